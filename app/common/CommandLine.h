@@ -1,0 +1,30 @@
+// The command line both executables share, plus each one's own options. Unknown
+// options and malformed values are reported, never guessed at.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+    std::string contentDir;  // empty: the built-in content beside the executable
+    std::string dataDir;     // empty: the XDG data home
+    std::string assetsDir;   // empty: the packaged assets beside the executable
+    bool headless = false;
+    long long frames = -1;   // -1: until the game quits
+    int fps = 60;
+    std::optional<unsigned> seed;
+    bool help = false;
+};
+
+struct ParseResult {
+    Options options;
+    std::string error;  // empty when the line parsed
+};
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args);
+std::string UsageText(const std::string& program);
+
+}  // namespace app

@@ -1,0 +1,85 @@
+// Base of every behaviour attached to a GameObject, with the engine's life-cycle calls.
+//
+// Order, dispatched only by Scene:
+//   Awake        once, when the object is first active in the hierarchy (after the whole
+//                instantiated hierarchy exists)
+//   OnEnable     each time the component becomes active and enabled (right after Awake)
+//   Start        once, before the component's first FixedUpdate or Update
+//   FixedUpdate  every physics step, Update every frame, LateUpdate after routines
+//   OnDisable    each time it stops being active and enabled (also before destruction)
+//   OnDestroy    once, when its object is destroyed (children before parents)
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/core/Routine.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Scene;
+
+// Identifies a routine started by a component, so it can be stopped.
+struct RoutineId {
+    unsigned value = 0;
+    explicit operator bool() const { return value != 0; }
+    bool operator==(const RoutineId&) const = default;
+};
+
+class Component {
+public:
+    Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+    virtual ~Component() = default;
+
+    GameObject& GetGameObject() const { return *m_GameObject; }
+    Transform& GetTransform() const;
+    Scene& GetScene() const;
+
+    bool IsEnabled() const { return m_Enabled; }
+    void SetEnabled(bool enabled);
+    bool IsActiveAndEnabled() const;
+
+    // Starts a routine: it runs at once up to its first wait, then once per frame.
+    RoutineId StartCoroutine(Routine routine);
+    void StopCoroutine(RoutineId id);
+    void StopAllCoroutines();
+
+    // A named method called with one string (the device bridge's answers). Return true
+    // when the method exists on this component.
+    virtual bool OnMessage(std::string_view method, const std::string& argument) {
+        (void)method;
+        (void)argument;
+        return false;
+    }
+
+protected:
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationFocus(bool hasFocus) { (void)hasFocus; }
+    virtual void OnApplicationPause(bool pauseStatus) { (void)pauseStatus; }
+    virtual void OnApplicationQuit() {}
+
+private:
+    friend class GameObject;
+    friend class Scene;
+
+    GameObject* m_GameObject = nullptr;
+    bool m_Enabled = true;
+    bool m_Awoken = false;
+    bool m_Started = false;
+    bool m_StartQueued = false;
+    bool m_EnableApplied = false;  // OnEnable ran and OnDisable has not yet
+    bool m_Destroyed = false;
+};
+
+}  // namespace engine

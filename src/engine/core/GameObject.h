@@ -1,0 +1,93 @@
+// A named node of the scene: a Transform, an active flag and its components.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Transform.h"
+
+namespace engine {
+
+class Scene;
+
+class GameObject {
+public:
+    GameObject(Scene& scene, std::string name);
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+    ~GameObject();
+
+    const std::string& GetName() const { return m_Name; }
+    void SetName(std::string name) { m_Name = std::move(name); }
+    Transform& GetTransform() { return m_Transform; }
+    const Transform& GetTransform() const { return m_Transform; }
+    Scene& GetScene() const { return *m_Scene; }
+
+    bool ActiveSelf() const { return m_ActiveSelf; }
+    bool ActiveInHierarchy() const;
+    void SetActive(bool active);
+    bool IsDestroyed() const { return m_Destroyed; }
+
+    // Adds a component; on an active object it is woken at once (Awake, OnEnable).
+    template <class T, class... Args>
+    T* AddComponent(Args&&... args) {
+        auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+        T* raw = owned.get();
+        Attach(std::move(owned));
+        return raw;
+    }
+
+    template <class T>
+    T* GetComponent() const {
+        for (auto& c : m_Components)
+            if (!c->m_Destroyed)
+                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !ActiveInHierarchy()) return nullptr;
+        if (auto* t = GetComponent<T>()) return t;
+        for (Transform* child : m_Transform.GetChildren())
+            if (auto* t = child->GetGameObject().GetComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+        if (!includeInactive && !ActiveInHierarchy()) return;
+        for (auto& c : m_Components)
+            if (!c->m_Destroyed)
+                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        for (Transform* child : m_Transform.GetChildren())
+            child->GetGameObject().GetComponentsInChildren<T>(out, includeInactive);
+    }
+
+    const std::vector<std::unique_ptr<Component>>& GetComponents() const { return m_Components; }
+
+    // Calls the named method on each component that has it; false when none has.
+    bool SendMessage(std::string_view method, const std::string& argument);
+
+private:
+    friend class Scene;
+    friend class Transform;
+
+    void Attach(std::unique_ptr<Component> component);
+    void OnParentChanged();
+
+    Scene* m_Scene;
+    std::string m_Name;
+    Transform m_Transform;
+    std::vector<std::unique_ptr<Component>> m_Components;
+    bool m_ActiveSelf = true;
+    bool m_Destroyed = false;
+    bool m_DestroyQueued = false;
+    bool m_WasActiveInHierarchy = false;
+};
+
+}  // namespace engine

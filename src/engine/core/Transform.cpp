@@ -1,0 +1,79 @@
+#include "engine/core/Transform.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+
+namespace engine {
+
+namespace {
+Vector3 SafeDivide(const Vector3& a, const Vector3& b) {
+    auto div = [](float n, float d) { return d == 0.0f ? 0.0f : n / d; };
+    return {div(a.x, b.x), div(a.y, b.y), div(a.z, b.z)};
+}
+}  // namespace
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+    if (parent == m_Parent) return;
+    if (parent != nullptr && parent->IsChildOf(*this)) return;  // would make a cycle
+    Vector3 worldPos = GetPosition();
+    Quaternion worldRot = GetRotation();
+    Vector3 worldScale = GetLossyScale();
+    if (m_Parent != nullptr) m_Parent->DetachChild(this);
+    m_Parent = parent;
+    if (parent != nullptr) parent->m_Children.push_back(this);
+    if (worldPositionStays) {
+        SetPosition(worldPos);
+        SetRotation(worldRot);
+        m_LocalScale = parent ? SafeDivide(worldScale, parent->GetLossyScale()) : worldScale;
+    }
+    m_GameObject->OnParentChanged();
+}
+
+void Transform::DetachChild(Transform* child) {
+    auto it = std::find(m_Children.begin(), m_Children.end(), child);
+    if (it != m_Children.end()) m_Children.erase(it);
+}
+
+int Transform::GetSiblingIndex() const {
+    if (m_Parent == nullptr) return 0;
+    auto& c = m_Parent->m_Children;
+    return static_cast<int>(std::find(c.begin(), c.end(), this) - c.begin());
+}
+
+bool Transform::IsChildOf(const Transform& ancestor) const {
+    for (const Transform* t = this; t != nullptr; t = t->m_Parent)
+        if (t == &ancestor) return true;
+    return false;
+}
+
+Vector3 Transform::GetPosition() const {
+    return m_Parent ? m_Parent->TransformPoint(m_LocalPosition) : m_LocalPosition;
+}
+
+Quaternion Transform::GetRotation() const {
+    return m_Parent ? (m_Parent->GetRotation() * m_LocalRotation).Normalized() : m_LocalRotation;
+}
+
+Vector3 Transform::GetLossyScale() const {
+    return m_Parent ? Vector3::Scale(m_Parent->GetLossyScale(), m_LocalScale) : m_LocalScale;
+}
+
+void Transform::SetPosition(const Vector3& world) {
+    m_LocalPosition = m_Parent ? m_Parent->InverseTransformPoint(world) : world;
+}
+
+void Transform::SetRotation(const Quaternion& world) {
+    m_LocalRotation = m_Parent ? (m_Parent->GetRotation().Inverse() * world).Normalized() : world;
+}
+
+Vector3 Transform::TransformPoint(const Vector3& local) const {
+    return GetPosition() + GetRotation() * Vector3::Scale(GetLossyScale(), local);
+}
+
+Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
+    Vector3 rel = world - GetPosition();
+    return SafeDivide(GetRotation().Inverse() * rel, GetLossyScale());
+}
+
+}  // namespace engine

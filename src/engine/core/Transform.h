@@ -1,0 +1,63 @@
+// Position, rotation and scale of a GameObject, relative to its parent.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Quaternion.h"
+#include "engine/core/Vector3.h"
+
+namespace engine {
+
+class GameObject;
+
+class Transform {
+public:
+    explicit Transform(GameObject& owner) : m_GameObject(&owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    GameObject& GetGameObject() const { return *m_GameObject; }
+
+    Transform* GetParent() const { return m_Parent; }
+    // Re-parents; with worldPositionStays the world position, rotation and scale are kept.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    const std::vector<Transform*>& GetChildren() const { return m_Children; }
+    int GetChildCount() const { return static_cast<int>(m_Children.size()); }
+    Transform* GetChild(int index) const { return m_Children.at(static_cast<size_t>(index)); }
+    int GetSiblingIndex() const;
+    bool IsChildOf(const Transform& ancestor) const;  // true for itself too
+
+    const Vector3& GetLocalPosition() const { return m_LocalPosition; }
+    const Quaternion& GetLocalRotation() const { return m_LocalRotation; }
+    const Vector3& GetLocalScale() const { return m_LocalScale; }
+    Vector3 GetLocalEulerAngles() const { return m_LocalRotation.EulerAngles(); }
+    void SetLocalPosition(const Vector3& p) { m_LocalPosition = p; }
+    void SetLocalRotation(const Quaternion& r) { m_LocalRotation = r; }
+    void SetLocalScale(const Vector3& s) { m_LocalScale = s; }
+    void SetLocalEulerAngles(const Vector3& degrees) { m_LocalRotation = Quaternion::Euler(degrees); }
+
+    Vector3 GetPosition() const;
+    Quaternion GetRotation() const;
+    Vector3 GetLossyScale() const;  // product of the scales up the chain (no shear)
+    Vector3 GetEulerAngles() const { return GetRotation().EulerAngles(); }
+    void SetPosition(const Vector3& world);
+    void SetRotation(const Quaternion& world);
+    void SetEulerAngles(const Vector3& degrees) { SetRotation(Quaternion::Euler(degrees)); }
+
+    Vector3 TransformPoint(const Vector3& local) const;
+    Vector3 InverseTransformPoint(const Vector3& world) const;
+    void Translate(const Vector3& delta) { m_LocalPosition += delta; }
+
+private:
+    friend class Scene;
+    void DetachChild(Transform* child);
+
+    GameObject* m_GameObject;
+    Transform* m_Parent = nullptr;
+    std::vector<Transform*> m_Children;
+    Vector3 m_LocalPosition;
+    Quaternion m_LocalRotation;
+    Vector3 m_LocalScale = Vector3::One();
+};
+
+}  // namespace engine

@@ -1,0 +1,50 @@
+#include "engine/host/HeadlessHost.h"
+
+namespace engine {
+
+HeadlessHost::HeadlessHost(const HeadlessConfig& config)
+    : m_Scene(std::make_unique<Scene>()),
+      m_FrameTime(1.0f / static_cast<float>(config.framesPerSecond > 0 ? config.framesPerSecond : 60)) {
+    m_Scene->GetScreen().SetSize(config.screenWidth, config.screenHeight);
+    m_Scene->GetApplication().SetHeadless(true);
+    m_Loop = std::make_unique<MainLoop>(*m_Scene);
+    m_Messages = std::make_unique<MessageQueue>(*m_Scene);
+    m_Scene->SetService<MessageQueue>(m_Messages.get());
+    m_Loop->AddHook(FramePhase::FrameStart, m_Messages.get());
+}
+
+HeadlessHost::~HeadlessHost() {
+    // The scene goes first: its destruction calls may still post to the queue.
+    m_Scene.reset();
+    m_Loop.reset();
+    m_Messages.reset();
+}
+
+void HeadlessHost::RunFrame() { m_Loop->RunFrame(m_FrameTime); }
+
+int HeadlessHost::RunFrames(int count) {
+    int run = 0;
+    for (; run < count && !m_Scene->GetApplication().IsQuitRequested(); ++run) RunFrame();
+    return run;
+}
+
+bool HeadlessHost::RunUntil(const std::function<bool()>& done, int maxFrames) {
+    for (int i = 0; i < maxFrames; ++i) {
+        if (done()) return true;
+        if (m_Scene->GetApplication().IsQuitRequested()) return false;
+        RunFrame();
+    }
+    return done();
+}
+
+void HeadlessHost::SetFocus(bool hasFocus) { m_Scene->NotifyApplicationFocus(hasFocus); }
+void HeadlessHost::SetPaused(bool paused) { m_Scene->NotifyApplicationPause(paused); }
+
+void HeadlessHost::Quit() {
+    if (m_HasQuit) return;
+    m_HasQuit = true;
+    m_Scene->GetApplication().Quit();
+    m_Scene->NotifyApplicationQuit();
+}
+
+}  // namespace engine
