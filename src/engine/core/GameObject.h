@@ -32,6 +32,10 @@ public:
     void SetActive(bool active);
     bool IsDestroyed() const { return m_Destroyed; }
 
+    // Engine layer (0-31), named through engine::Layers; new objects are on layer 0.
+    int GetLayer() const { return m_Layer; }
+    void SetLayer(int layer) { m_Layer = layer; }
+
     // Adds a component; on an active object it is woken at once (Awake, OnEnable).
     template <class T, class... Args>
     T* AddComponent(Args&&... args) {
@@ -84,6 +88,7 @@ private:
     std::string m_Name;
     Transform m_Transform;
     std::vector<std::unique_ptr<Component>> m_Components;
+    int m_Layer = 0;
     bool m_ActiveSelf = true;
     bool m_Destroyed = false;
     bool m_DestroyQueued = false;

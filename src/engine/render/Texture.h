@@ -1,0 +1,20 @@
+// A picture in memory: RGBA8 pixels, rows top-down. Render textures are textures whose
+// pixels the renderer fills (none in headless runs).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct Texture {
+    std::string name;
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> pixels;  // width * height * 4 bytes, or empty for a render texture
+    bool isRenderTexture = false;
+    int depthBits = 0;            // render textures: depth-buffer bits
+};
+
+}  // namespace engine
