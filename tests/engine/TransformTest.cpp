@@ -1,0 +1,60 @@
+// Parenting and local/world conversions.
+#include <gtest/gtest.h>
+
+#include "engine/core/Scene.h"
+
+namespace {
+
+void ExpectNear(const engine::Vector3& a, const engine::Vector3& b) {
+    EXPECT_NEAR(a.x, b.x, 1e-4f);
+    EXPECT_NEAR(a.y, b.y, 1e-4f);
+    EXPECT_NEAR(a.z, b.z, 1e-4f);
+}
+
+TEST(Transform, WorldFollowsParentPositionRotationAndScale) {
+    engine::Scene scene;
+    auto& parent = scene.CreateGameObject("p")->GetTransform();
+    auto& child = scene.CreateGameObject("c", &parent)->GetTransform();
+    parent.SetLocalPosition({10, 0, 0});
+    parent.SetLocalEulerAngles({0, 90, 0});
+    parent.SetLocalScale({2, 2, 2});
+    child.SetLocalPosition({0, 0, 1});
+    // Yaw 90 turns +z into +x; scale 2 doubles it.
+    ExpectNear(child.GetPosition(), {12, 0, 0});
+    ExpectNear(child.GetLossyScale(), {2, 2, 2});
+    ExpectNear(child.GetEulerAngles(), {0, 90, 0});
+
+    child.SetPosition({10, 0, 0});
+    ExpectNear(child.GetLocalPosition(), {0, 0, 0});
+    ExpectNear(parent.InverseTransformPoint(parent.TransformPoint({1, 2, 3})), {1, 2, 3});
+}
+
+TEST(Transform, ReparentingKeepsWorldOrLocalOnRequest) {
+    engine::Scene scene;
+    auto& a = scene.CreateGameObject("a")->GetTransform();
+    auto& b = scene.CreateGameObject("b")->GetTransform();
+    auto& c = scene.CreateGameObject("c")->GetTransform();
+    a.SetLocalPosition({5, 0, 0});
+    c.SetLocalPosition({1, 1, 1});
+    c.SetParent(&a, true);
+    ExpectNear(c.GetPosition(), {1, 1, 1});
+    ExpectNear(c.GetLocalPosition(), {-4, 1, 1});
+    c.SetParent(&b, false);
+    ExpectNear(c.GetLocalPosition(), {-4, 1, 1});
+    EXPECT_EQ(a.GetChildCount(), 0);
+    EXPECT_EQ(b.GetChild(0), &c);
+    b.SetParent(&c);
+    EXPECT_EQ(b.GetParent(), nullptr) << "a cycle is refused";
+}
+
+TEST(Transform, EulerAnglesRoundTrip) {
+    const engine::Vector3 cases[] = {{0, 0, 0}, {30, 0, 0}, {0, 45, 0}, {0, 0, 60}, {10, 200, 30}, {350, 10, 5}};
+    for (const auto& e : cases) {
+        engine::Quaternion q = engine::Quaternion::Euler(e);
+        engine::Quaternion back = engine::Quaternion::Euler(q.EulerAngles());
+        engine::Vector3 v{0.3f, -0.5f, 0.8f};
+        ExpectNear(q * v, back * v);
+    }
+}
+
+}  // namespace
