@@ -2,6 +2,8 @@
 // returning, where waiting objects are parked, and no heap traffic once built.
 #include <gtest/gtest.h>
 
+#include "AllocationCounter.h"
+
 #include <string>
 #include <vector>
 
@@ -13,11 +15,7 @@
 #include "foundation/ObjectPoolMgr.h"
 #include "foundation/Tools.h"
 
-// The counting allocator of this test program lives in TimeMgrTest.cpp.
-namespace alloc_probe {
-void Start();
-long Stop();
-}  // namespace alloc_probe
+
 
 namespace CarGame {
 namespace {
@@ -232,11 +230,11 @@ TEST_F(ObjectPoolMgrTest, TakingAndReturningAllocatesNothingOnceBuilt) {
     };
     cycle();
 
-    alloc_probe::Start();
+    testing_support::AllocationCounter::Start();
     for (int i = 0; i < 500; ++i) cycle();
-    const long allocations = alloc_probe::Stop();
+    const size_t allocations = testing_support::AllocationCounter::Stop();
 
-    EXPECT_EQ(allocations, 0);
+    EXPECT_EQ(allocations, 0u);
     for (auto* t : taken) ASSERT_NE(t, nullptr);
     EXPECT_TRUE(pool->IsContains("Coin", 7));
 }

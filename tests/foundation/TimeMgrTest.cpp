@@ -8,64 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "engine/host/HeadlessHost.h"
 #include "foundation/Action.h"
 #include "foundation/GameScene.h"
 #include "foundation/TimeMgr.h"
 #include "foundation/TimeTask.h"
 #include "foundation/Tools.h"
-
-// A counting global allocator for this test program (one per program: the pool tests
-// use it too). Only allocations made while counting is on are counted.
-namespace alloc_probe {
-bool g_Counting = false;
-long g_Count = 0;
-void Start() {
-    g_Count = 0;
-    g_Counting = true;
-}
-long Stop() {
-    g_Counting = false;
-    return g_Count;
-}
-}  // namespace alloc_probe
-
-void* operator new(std::size_t size) {
-    if (alloc_probe::g_Counting) ++alloc_probe::g_Count;
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return ::operator new(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    try {
-        return ::operator new(size);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
-    return ::operator new(size, tag);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
 
 namespace CarGame {
 namespace {
@@ -410,9 +359,9 @@ TEST_F(TimeMgrTest, ThrowingCallbackDoesNotStopTheStep) {
 
 TEST_F(TimeMgrTest, SchedulingDuringARunAllocatesNothing) {
     // The counter itself must see an allocation, or a zero below would prove nothing.
-    alloc_probe::Start();
+    testing_support::AllocationCounter::Start();
     ::operator delete(::operator new(16));
-    ASSERT_EQ(alloc_probe::Stop(), 1);
+    ASSERT_EQ(testing_support::AllocationCounter::Stop(), 1u);
 
     Counter once;
     Counter repeating;
@@ -430,11 +379,11 @@ TEST_F(TimeMgrTest, SchedulingDuringARunAllocatesNothing) {
     };
     host.RunFrames(1);  // starts the manager; the schedule stays within its reserve
 
-    alloc_probe::Start();
+    testing_support::AllocationCounter::Start();
     for (int i = 0; i < 1000; ++i) cycle();
-    const long allocations = alloc_probe::Stop();
+    const size_t allocations = testing_support::AllocationCounter::Stop();
 
-    EXPECT_EQ(allocations, 0);
+    EXPECT_EQ(allocations, 0u);
     EXPECT_EQ(adder.calls, 1001);
     EXPECT_EQ(child.count, 1001);
     EXPECT_EQ(repeating.count, 2000);  // at once, then due after the resume

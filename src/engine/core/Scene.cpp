@@ -233,23 +233,29 @@ void Scene::RunLateUpdate() {
     ForEachLive([](Component& c) { c.LateUpdate(); });
 }
 
-void Scene::NotifyApplicationFocus(bool hasFocus) {
-    m_Application.m_Focused = hasFocus;
-    ForEachLive([hasFocus](Component& c) { c.OnApplicationFocus(hasFocus); });
-}
-
-void Scene::NotifyApplicationPause(bool pauseStatus) {
-    ForEachLive([pauseStatus](Component& c) { c.OnApplicationPause(pauseStatus); });
-}
-
-void Scene::NotifyApplicationQuit() {
-    // Quit reaches every awoken, enabled component on an active object, started or not.
+template <class Fn>
+void Scene::ForEachEnabled(Fn&& fn) {
+    // Application notifications reach every awoken, enabled component on an active
+    // object, whether or not it has started.
     WalkGuard guard(m_WalkDepth);
     const size_t count = m_Live.size();
     for (size_t i = 0; i < count && i < m_Live.size(); ++i) {
         Component* c = m_Live[i];
-        if (c->m_EnableApplied && !c->m_Destroyed) c->OnApplicationQuit();
+        if (c->m_EnableApplied && !c->m_Destroyed) fn(*c);
     }
+}
+
+void Scene::NotifyApplicationFocus(bool hasFocus) {
+    m_Application.m_Focused = hasFocus;
+    ForEachEnabled([hasFocus](Component& c) { c.OnApplicationFocus(hasFocus); });
+}
+
+void Scene::NotifyApplicationPause(bool pauseStatus) {
+    ForEachEnabled([pauseStatus](Component& c) { c.OnApplicationPause(pauseStatus); });
+}
+
+void Scene::NotifyApplicationQuit() {
+    ForEachEnabled([](Component& c) { c.OnApplicationQuit(); });
 }
 
 RoutineId Scene::StartRoutine(Component& owner, Routine routine) {

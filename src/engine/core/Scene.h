@@ -109,6 +109,8 @@ private:
 
     template <class Fn>
     void ForEachLive(Fn&& fn);
+    template <class Fn>
+    void ForEachEnabled(Fn&& fn);
 
     std::vector<std::unique_ptr<GameObject>> m_Objects;
     std::vector<Component*> m_Live;          // awoken components, in order of waking

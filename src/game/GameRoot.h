@@ -1,0 +1,66 @@
+// The root manager of the game scene: device settings at creation, the game clock that a
+// level runs on, the level's life-cycle handlers, the midnight countdown, and focus,
+// background and quit handling.
+#pragma once
+
+#include "foundation/GameClock.h"
+#include "foundation/Singleton.h"
+
+namespace CarGame {
+
+class SenceCtrl;
+class RoadCtrl;
+class PropCtrl;
+class CarCtrl;
+class CameraCtrl;
+
+class GameRoot : public Singleton<GameRoot> {
+public:
+    // Scene references, wired by the scene builder as the controllers exist.
+    SenceCtrl* m_SenceCtrl = nullptr;
+    RoadCtrl* m_RoadCtrl = nullptr;
+    PropCtrl* m_PropCtrl = nullptr;
+    CarCtrl* m_CarCtrl = nullptr;
+    CameraCtrl* m_CameraCtrl = nullptr;
+
+    // A run is active and the clock runs.
+    bool IsBeginGame = false;
+    // Time gathered toward the next tick of the midnight countdown.
+    float Timer = 0.0f;
+    // The game clock: seconds of running play since the run began.
+    float GameTimer = 0.0f;
+    // Seconds left until the next local midnight.
+    double secondSpan = 0.0;
+    // Speed of the scenery's moving buildings.
+    float SceneBuildingMoveSpeed = 10.0f;
+    // Scale of every prop and road speed.
+    float PropMoveSpeed = 1.0f;
+    // The device has at most 2400 MB of memory.
+    bool IsSmallMemory = false;
+
+    static constexpr int kSmallMemoryMB = 2400;
+
+    // The span from start to end in seconds.
+    static double DiffSeconds(GameClock::TimePoint startTime, GameClock::TimePoint endTime);
+
+    // Level life-cycle handlers.
+    void OnBeginGame();
+    void OnRegainGameNotify();
+    void OnGamePause();
+    void OnGameFail();
+    void OnEndGame();
+    void OnClearGameNotify();
+    void OnMusicItemPlayGame(int musicId);
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void Start() override;
+    void Update() override;
+    void OnDisable() override;
+    void OnApplicationFocus(bool hasFocus) override;
+    void OnApplicationPause(bool pauseStatus) override;
+    void OnApplicationQuit() override;
+};
+
+}  // namespace CarGame
