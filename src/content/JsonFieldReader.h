@@ -1,0 +1,126 @@
+// Fills a record from a parsed JSON object through the record's MapJson field list.
+// Unknown keys are ignored and missing keys keep the field's default; a declared key whose
+// value has the wrong type is an error that names where it was found. Null stands for an
+// absent text, list or object (its default, or nullopt where the field is optional); a
+// null number or flag is an error.
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "content/JsonRecord.h"
+
+namespace CarGame {
+
+class JsonFieldReader {
+public:
+    // `path` locates `object` in error texts; `error` receives the first error and, once
+    // set, makes every later field a no-op.
+    JsonFieldReader(const nlohmann::json& object, std::string path, std::string& error)
+        : m_Object(object), m_Path(std::move(path)), m_Error(error) {}
+
+    template <class T>
+    void operator()(std::string_view key, T& field) {
+        if (!m_Error.empty()) return;
+        auto it = m_Object.find(key);
+        if (it == m_Object.end()) return;
+        Read(*it, field, Child(m_Path, key), m_Error);
+    }
+
+    // A key kept only for the file's shape: written as null, never read.
+    void AlwaysNull(std::string_view) {}
+
+    // Reads a record from `value`, which must be an object. False with `error` set otherwise.
+    template <JsonRecord T>
+    static bool ReadRecord(const nlohmann::json& value, T& out, const std::string& path, std::string& error) {
+        if (!value.is_object()) return Fail(value, "an object", path, error);
+        JsonFieldReader reader(value, path, error);
+        T::MapJson(reader, out);
+        return error.empty();
+    }
+
+    // Reads `value`, which must be an array of records, into a fresh list.
+    template <JsonRecord T>
+    static bool ReadRecords(const nlohmann::json& value, std::vector<T>& out, const std::string& path,
+                            std::string& error) {
+        if (!value.is_array()) return Fail(value, "an array", path, error);
+        return ReadList(value, out, path, error);
+    }
+
+private:
+    static bool Read(const nlohmann::json& value, int& out, const std::string& path, std::string& error);
+    static bool Read(const nlohmann::json& value, float& out, const std::string& path, std::string& error);
+    static bool Read(const nlohmann::json& value, bool& out, const std::string& path, std::string& error);
+    static bool Read(const nlohmann::json& value, std::string& out, const std::string& path,
+                     std::string& error);
+    static bool Read(const nlohmann::json& value, std::optional<std::string>& out, const std::string& path,
+                     std::string& error);
+
+    template <JsonRecord T>
+    static bool Read(const nlohmann::json& value, T& out, const std::string& path, std::string& error) {
+        if (value.is_null()) {
+            out = T{};
+            return true;
+        }
+        return ReadRecord(value, out, path, error);
+    }
+
+    template <class T>
+    static bool Read(const nlohmann::json& value, std::vector<T>& out, const std::string& path,
+                     std::string& error) {
+        out.clear();
+        if (value.is_null()) return true;
+        if (!value.is_array()) return Fail(value, "an array", path, error);
+        return ReadList(value, out, path, error);
+    }
+
+    template <class T>
+    static bool Read(const nlohmann::json& value, std::optional<std::vector<T>>& out, const std::string& path,
+                     std::string& error) {
+        out.reset();
+        if (value.is_null()) return true;
+        if (!value.is_array()) return Fail(value, "an array", path, error);
+        std::vector<T> list;
+        if (!ReadList(value, list, path, error)) return false;
+        out = std::move(list);
+        return true;
+    }
+
+    // Elements of a list must have the element type; null is not an element.
+    template <class T>
+    static bool ReadList(const nlohmann::json& array, std::vector<T>& out, const std::string& path,
+                         std::string& error) {
+        out.clear();
+        out.reserve(array.size());
+        for (std::size_t i = 0; i < array.size(); ++i) {
+            const nlohmann::json& element = array[i];
+            std::string where = Index(path, i);
+            if (element.is_null()) {
+                error = where + ": null is not allowed in a list";
+                return false;
+            }
+            T item{};
+            if constexpr (JsonRecord<T>) {
+                if (!ReadRecord(element, item, where, error)) return false;
+            } else {
+                if (!Read(element, item, where, error)) return false;
+            }
+            out.push_back(std::move(item));
+        }
+        return true;
+    }
+
+    static bool Fail(const nlohmann::json& value, std::string_view expected, const std::string& path,
+                     std::string& error);
+    static std::string Child(const std::string& path, std::string_view key);
+    static std::string Index(const std::string& path, std::size_t index);
+
+    const nlohmann::json& m_Object;
+    std::string m_Path;
+    std::string& m_Error;
+};
+
+}  // namespace CarGame

@@ -1,0 +1,80 @@
+// The player's whole progress: the one save record, held by PlayerDataMgr and kept on disk
+// as one JSON object whose keys are the field names below.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "progress/PlayerMusicData.h"
+#include "progress/PlayerStoreItemData.h"
+
+namespace CarGame {
+
+// A default-constructed record is what a save without any keys reads as: numbers 0, texts
+// and lists absent. A new player starts from NewPlayerDefaults() instead.
+struct PlayerData {
+    int OpenVibrate = 0;      // 1 on, anything else off
+    int OpenSound = 0;        // 1 on
+    int OpenEffectSound = 0;  // 1 on
+    int hasComment = 0;       // 1 once the rating prompt was accepted
+    int curPlayMusicId = 0;
+    int gold = 0;
+    int carId = 0;
+    int carColorId = 0;
+    int mileageCarId = 0;
+    int mileageNum = 0;     // 0..5
+    int getMileageNum = 0;  // mileage awards opened so far
+    std::optional<std::vector<PlayerStoreItemData>> storeItemDataList;
+    std::optional<std::vector<PlayerMusicData>> musicDataList;
+    std::optional<std::vector<int>> collectMusicIds;  // favourites, in the order added
+    int totalStarNum = 0;
+    int noviceGuide = 0;  // 0 until the first level has begun
+    int totalGameCounts = 0;
+    int deliveryMusicId = 0;                  // today's daily song
+    int hasKeysNum = 0;                       // 0..3
+    std::optional<std::string> lastLoginDay;  // "dd-MM-yyyy"
+    int showInterNum = 0;
+    int showInterRewardMusicId = 0;
+    int showInterGetRewardNum = 0;
+    // An old list kept only for the file's shape: always saved as null, ignored on load.
+    std::optional<std::vector<PlayerMusicData>> musicDatas;
+
+    bool operator==(const PlayerData&) const = default;
+
+    // The starting values of a new player that need no table: every setting on, counters
+    // 0, empty (not absent) car, song and favourite lists, an empty last-login day.
+    // PlayerDataMgr then fills what comes from the catalogues: the first song, the first
+    // car with its default colour, the free songs, the daily song and the mileage car.
+    static PlayerData NewPlayerDefaults();
+
+    template <class F, class Self>
+    static void MapJson(F& f, Self& self) {
+        f("OpenVibrate", self.OpenVibrate);
+        f("OpenSound", self.OpenSound);
+        f("OpenEffectSound", self.OpenEffectSound);
+        f("hasComment", self.hasComment);
+        f("curPlayMusicId", self.curPlayMusicId);
+        f("gold", self.gold);
+        f("carId", self.carId);
+        f("carColorId", self.carColorId);
+        f("mileageCarId", self.mileageCarId);
+        f("mileageNum", self.mileageNum);
+        f("getMileageNum", self.getMileageNum);
+        f("storeItemDataList", self.storeItemDataList);
+        f("musicDataList", self.musicDataList);
+        f("collectMusicIds", self.collectMusicIds);
+        f("totalStarNum", self.totalStarNum);
+        f("noviceGuide", self.noviceGuide);
+        f("totalGameCounts", self.totalGameCounts);
+        f("deliveryMusicId", self.deliveryMusicId);
+        f("hasKeysNum", self.hasKeysNum);
+        f("lastLoginDay", self.lastLoginDay);
+        f("showInterNum", self.showInterNum);
+        f("showInterRewardMusicId", self.showInterRewardMusicId);
+        f("showInterGetRewardNum", self.showInterGetRewardNum);
+        f.AlwaysNull("musicDatas");
+    }
+};
+
+}  // namespace CarGame
