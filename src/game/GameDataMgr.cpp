@@ -1,0 +1,139 @@
+#include "game/GameDataMgr.h"
+
+#include "content/TableParser.h"
+#include "foundation/EventManager.h"
+#include "foundation/GameConfig.h"
+#include "foundation/Tools.h"
+#include "game/GameRoot.h"
+
+namespace CarGame {
+
+namespace {
+constexpr auto kRed = GlobalEnum::DebugColor::Red;
+
+template <class Row>
+const Row* FindById(const std::vector<Row>& rows, int id) {
+    for (const Row& r : rows)
+        if (r.id == id) return &r;
+    return nullptr;
+}
+}  // namespace
+
+// An unreadable text is handled like the empty one: the parser has logged why.
+void GameDataMgr::OnInitSceneData(const std::string& content) {
+    auto rows = TableParser::Parse<SceneTable>("scene", content);
+    if (!rows) {
+        Tools::Debug(kRed, "场景资源数据获取失败");
+        return;
+    }
+    m_SceneList = std::move(*rows);
+}
+
+void GameDataMgr::OnInitSceneResData(const std::string& content) {
+    auto rows = TableParser::Parse<SceneResTable>("ScenesResTable", content);
+    if (!rows) {
+        Tools::Debug(kRed, "场景资源数据获取失败");
+        return;
+    }
+    m_ResTableList = std::move(*rows);
+}
+
+void GameDataMgr::OnInitPropTableList(const std::string& content) {
+    m_PropTableList = TableParser::Parse<PropTable>("prop", content);
+    if (!m_PropTableList) Tools::Debug(kRed, "道具数据出错");
+}
+
+void GameDataMgr::OnGetCurMusicScore(const std::string& content) {
+    m_CurPlayMusicScore = TableParser::Parse<MusicScore>("chart", content);
+    if (!m_CurPlayMusicScore) Tools::Debug(kRed, "关卡乐谱获取失败");
+}
+
+const SceneTable* GameDataMgr::OnGetSceneTableById(int id) const {
+    const SceneTable* t = FindById(m_SceneList, id);
+    if (t == nullptr) Tools::Debug(kRed, "id" + std::to_string(id) + "的场景表中不存在。");
+    return t;
+}
+
+const SceneResTable* GameDataMgr::OnGetSceneResTable(int id) const {
+    const SceneResTable* t = FindById(m_ResTableList, id);
+    if (t == nullptr) Tools::Debug(kRed, "id" + std::to_string(id) + "的场景资源数据不存在。");
+    return t;
+}
+
+const PropTable* GameDataMgr::GetPropTableById(int id) const {
+    return m_PropTableList ? FindById(*m_PropTableList, id) : nullptr;
+}
+
+const MusicScore* GameDataMgr::LastMusicScore() const {
+    if (!m_CurPlayMusicScore || m_CurPlayMusicScore->empty()) return nullptr;
+    return &m_CurPlayMusicScore->back();
+}
+
+float GameDataMgr::MoveSpeedFor(float bpm, float propMoveSpeed) {
+    // Seconds per beat (60 / bpm, not bpm / 60): a slower song moves the road faster.
+    const float beat = bpm > 0.0f ? 60.0f / bpm : 0.5f;
+    const float speed = beat * propMoveSpeed;
+    return speed > 0.0f ? speed : kFallbackMoveSpeed;
+}
+
+float GameDataMgr::PosXAt(int frameTime, float gameTimer, float moveSpeed) {
+    return (static_cast<float>(frameTime) / static_cast<float>(GameConfig::MillisecondsToSeconds) - gameTimer) *
+           moveSpeed;
+}
+
+int GameDataMgr::FrameTimeAt(float posX, float gameTimer, float moveSpeed) {
+    return static_cast<int>((posX / moveSpeed + gameTimer) * static_cast<float>(GameConfig::MillisecondsToSeconds));
+}
+
+float GameDataMgr::MoveSpeed() const {
+    const float bpm = m_CurPlayMusicData ? m_CurPlayMusicData->bpm : 0.0f;
+    GameRoot* root = GameRoot::Instance();
+    return MoveSpeedFor(bpm, root != nullptr ? root->PropMoveSpeed : 0.0f);
+}
+
+float GameDataMgr::GetPosX(int frameTime) const {
+    GameRoot* root = GameRoot::Instance();
+    return PosXAt(frameTime, root != nullptr ? root->GameTimer : 0.0f, MoveSpeed());
+}
+
+int GameDataMgr::GetFrameTime(float posX) const {
+    GameRoot* root = GameRoot::Instance();
+    return FrameTimeAt(posX, root != nullptr ? root->GameTimer : 0.0f, MoveSpeed());
+}
+
+void GameDataMgr::OnChangeHeartNum(int num) {
+    m_HeartNum = num;
+    EventManager::OnChangeHeartNumNotify.BroadCastEvent();
+}
+
+void GameDataMgr::OnChangeCarSpeed(int num) {
+    m_CarSpeed = num;
+    EventManager::OnChangeCarSpeedNotify.BroadCastEvent();
+}
+
+void GameDataMgr::OnChangeSpeedUpNum(int num) {
+    m_SpeedUpNum = num;
+    EventManager::OnSpeedUpNumNotify.BroadCastEvent();
+}
+
+void GameDataMgr::OnChangeGameTotalScoreNum(int num) {
+    m_GameTotalScoreNum = num < 0 ? 0 : num;
+    EventManager::OnUpdateGameTotalScore.BroadCastEvent();
+}
+
+void GameDataMgr::OnChangeGameCupNum(int num) {
+    m_GameCupNum = num;
+    EventManager::OnUpdateCupNum.BroadCastEvent();
+}
+
+void GameDataMgr::OnChangeGameCombeNum(int num) {
+    m_GameCombeNum = num;
+    EventManager::OnUpdateGameCombeNum.BroadCastEvent();
+}
+
+void GameDataMgr::OnChangeColorIndex() {
+    m_ChangeColorIndex = (m_ChangeColorIndex + 1) % 3;
+    EventManager::OnChangeColorNotify.BroadCastEvent();
+}
+
+}  // namespace CarGame
