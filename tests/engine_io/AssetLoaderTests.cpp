@@ -1,5 +1,3 @@
-#include "engine/assets/AssetLoader.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/AssetLoader.h"
 #include "engine/core/Log.h"
 #include "engine/host/HeadlessHost.h"
 #include "engine_io/TestFiles.h"
@@ -81,10 +80,11 @@ protected:
         const long long now = GetScene().GetTime().GetFrameCount();
         if (now != requestFrame) return;
         requestedIn = now;
-        GetScene().GetService<engine::AssetLoader>()->LoadAsync(address, AssetKind::Text, [this](const AssetResult& r) {
-            completedIn.push_back(GetScene().GetTime().GetFrameCount());
-            results.push_back(r);
-        });
+        GetScene().GetService<engine::AssetLoader>()->LoadAsync(
+            address, AssetKind::Text, [this](const AssetResult& r) {
+                completedIn.push_back(GetScene().GetTime().GetFrameCount());
+                results.push_back(r);
+            });
         EXPECT_TRUE(completedIn.empty()) << "completed inside the call";
     }
 };
@@ -144,7 +144,8 @@ TEST_F(AssetLoaderTest, CancelledRequestsNeverCallBack) {
     auto first = Loader().LoadAsync("scene", AssetKind::Text, [&](const AssetResult&) { ++calls; });
     engine::AssetRequestId second;
     // The first completion cancels the second, which is due in the same pump.
-    Loader().LoadAsync("notes", AssetKind::Text, [&](const AssetResult&) { EXPECT_TRUE(Loader().Cancel(second)); });
+    Loader().LoadAsync("notes", AssetKind::Text,
+                       [&](const AssetResult&) { EXPECT_TRUE(Loader().Cancel(second)); });
     second = Loader().LoadAsync("raw", AssetKind::Text, [&](const AssetResult&) { calls += 100; });
     EXPECT_TRUE(Loader().Cancel(first));
     EXPECT_FALSE(Loader().Cancel(first));
@@ -177,14 +178,11 @@ TEST_F(AssetLoaderTest, TextAddressesMapToFilesInOrder) {
         const char* text;
     };
     const Case cases[] = {
-        {"scene", "[{\"id\":1}]"},        // <address>.json
-        {"scene.json", "[{\"id\":1}]"},   // the address itself
-        {"notes", "plain notes"},          // <address>.txt
-        {"raw", "no extension"},
-        {"both", "exact name wins"},
-        {"tables/car_table", "[]"},
-        {"./scene", "[{\"id\":1}]"},
-        {"inner", "[{\"id\":1}]"},  // a symlink that stays inside
+        {"scene", "[{\"id\":1}]"},       // <address>.json
+        {"scene.json", "[{\"id\":1}]"},  // the address itself
+        {"notes", "plain notes"},        // <address>.txt
+        {"raw", "no extension"},        {"both", "exact name wins"}, {"tables/car_table", "[]"},
+        {"./scene", "[{\"id\":1}]"},    {"inner", "[{\"id\":1}]"},  // a symlink that stays inside
     };
     for (const Case& c : cases) {
         AssetResult r = LoadQuietly(c.address, AssetKind::Text);
@@ -204,8 +202,8 @@ TEST_F(AssetLoaderTest, AddressesCannotLeaveTheAssetsFolder) {
         {"../outside/secret", "'..'"},
         {"tables/../../outside/secret", "'..'"},
         {(Outside() / "secret").string(), "absolute"},
-        {"link", "outside"},                       // symlinked file
-        {"linked_folder/secret", "outside"},       // symlinked folder
+        {"link", "outside"},                  // symlinked file
+        {"linked_folder/secret", "outside"},  // symlinked folder
         {"..\\outside\\secret", "back-slash"},
         {"", "empty"},
     };
@@ -304,15 +302,20 @@ TEST_F(AssetLoaderTest, BrokenAtlasesFailWithTheirReason) {
         {"array", "[]", "JSON object"},
         {"nopicture", R"({"texture": "gone.png", "sprites": []})", "gone.png"},
         {"escape", R"({"texture": "../../outside/secret.png", "sprites": []})", "'..'"},
-        {"outside", R"({"texture": "store.png", "sprites": [{"name": "a", "x": 3, "y": 0, "width": 2, "height": 2}]})",
+        {"outside",
+         R"({"texture": "store.png", "sprites": [{"name": "a", "x": 3, "y": 0, "width": 2, "height": 2}]})",
          "outside"},
-        {"negative", R"({"texture": "store.png", "sprites": [{"name": "a", "x": -1, "y": 0, "width": 1, "height": 1}]})",
+        {"negative",
+         R"({"texture": "store.png", "sprites": [{"name": "a", "x": -1, "y": 0, "width": 1, "height": 1}]})",
          "'x'"},
-        {"noname", R"({"texture": "store.png", "sprites": [{"x": 0, "y": 0, "width": 1, "height": 1}]})", "'name'"},
-        {"twice", R"({"texture": "store.png", "sprites": [{"name": "a", "x": 0, "y": 0, "width": 1, "height": 1},
+        {"noname", R"({"texture": "store.png", "sprites": [{"x": 0, "y": 0, "width": 1, "height": 1}]})",
+         "'name'"},
+        {"twice",
+         R"({"texture": "store.png", "sprites": [{"name": "a", "x": 0, "y": 0, "width": 1, "height": 1},
                                                            {"name": "a", "x": 1, "y": 0, "width": 1, "height": 1}]})",
          "twice"},
-        {"pivot", R"({"texture": "store.png", "sprites": [{"name": "a", "x": 0, "y": 0, "width": 1, "height": 1,
+        {"pivot",
+         R"({"texture": "store.png", "sprites": [{"name": "a", "x": 0, "y": 0, "width": 1, "height": 1,
                                                            "pivot": "middle"}]})",
          "'pivot'"},
     };
@@ -345,7 +348,8 @@ struct ProbeMarker : engine::Component {
 TEST_F(AssetLoaderTest, TemplatesComeFromCodeOrFromARegisteredLoader) {
     engine::AssetLoader& loader = Loader();
     loader.RegisterTemplate("PlayingPanel", engine::Prefab{"PlayingPanel", [](engine::GameObject& root) {
-                                                               root.AddComponent<ProbeMarker>()->from = "code";
+                                                               root.AddComponent<ProbeMarker>()->from =
+                                                                   "code";
                                                            }});
     // A loader for layout files: the file's text becomes the marker.
     loader.RegisterTemplateLoader("layout.json", [](const std::string& path, const std::string& text) {
@@ -355,9 +359,8 @@ TEST_F(AssetLoaderTest, TemplatesComeFromCodeOrFromARegisteredLoader) {
             return parsed;
         }
         EXPECT_TRUE(path.ends_with(".layout.json")) << path;
-        parsed.prefab = engine::Prefab{"", [text](engine::GameObject& root) {
-                                           root.AddComponent<ProbeMarker>()->from = text;
-                                       }};
+        parsed.prefab = engine::Prefab{
+            "", [text](engine::GameObject& root) { root.AddComponent<ProbeMarker>()->from = text; }};
         return parsed;
     });
     WriteText(Assets() / "HomePanel.layout.json", "from file");

@@ -1,10 +1,9 @@
-#include "engine/host/FileSystem.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "engine/host/DataFolder.h"
+#include "engine/host/FileSystem.h"
 #include "engine_io/TestFiles.h"
 
 namespace {
@@ -37,6 +36,10 @@ struct FaultCase {
     const char* name;
     FileSystemFaults faults;
 };
+
+void PrintTo(const FaultCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class FileSystemWriteFault : public testing::TestWithParam<FaultCase> {};
 
@@ -71,11 +74,12 @@ TEST_P(FileSystemWriteFault, KeepsTheOldFileAndRemovesTheTemporary) {
     EXPECT_EQ(ReadText(path), newText);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Faults, FileSystemWriteFault,
-    testing::Values(FaultCase{"DiskFullAtOnce", {0, false, false}}, FaultCase{"DiskFullMidway", {4096, false, false}},
-                    FaultCase{"SyncFails", {-1, true, false}}, FaultCase{"RenameFails", {-1, false, true}}),
-    [](const testing::TestParamInfo<FaultCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Faults, FileSystemWriteFault,
+                         testing::Values(FaultCase{"DiskFullAtOnce", {0, false, false}},
+                                         FaultCase{"DiskFullMidway", {4096, false, false}},
+                                         FaultCase{"SyncFails", {-1, true, false}},
+                                         FaultCase{"RenameFails", {-1, false, true}}),
+                         [](const testing::TestParamInfo<FaultCase>& info) { return info.param.name; });
 
 TEST(FileSystemWrite, FullDiskErrorSaysHowFarItGot) {
     TempFolder dir;

@@ -1,5 +1,3 @@
-#include "engine/bridge/NativeBridge.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -7,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/bridge/NativeBridge.h"
 #include "engine/core/Log.h"
 #include "engine/host/HeadlessHost.h"
 
@@ -54,7 +53,8 @@ public:
         return NativeResult::NoSuchMethod();
     }
     NativeResult GetStaticField(const NativeCall& call) override {
-        if (call.method == "currentActivity") return NativeResult::Ok(call.bridge.Wrap(m_Activity, "Activity"));
+        if (call.method == "currentActivity")
+            return NativeResult::Ok(call.bridge.Wrap(m_Activity, "Activity"));
         return NativeResult::NoSuchMethod();
     }
     std::shared_ptr<engine::NativeObject> NewObject(const NativeCall& call, std::string& error) override {
@@ -86,7 +86,9 @@ int WarningLines(Fn&& fn) {
 
 class NativeBridgeTest : public testing::Test {
 protected:
-    NativeBridgeTest() { EXPECT_TRUE(m_Bridge.RegisterClass("com.example.Tools", std::make_unique<ToolsClass>())); }
+    NativeBridgeTest() {
+        EXPECT_TRUE(m_Bridge.RegisterClass("com.example.Tools", std::make_unique<ToolsClass>()));
+    }
     NativeBridge m_Bridge;
 };
 
@@ -125,7 +127,8 @@ TEST_F(NativeBridgeTest, InstancesKeepTheirOwnState) {
     ASSERT_TRUE(one);
     EXPECT_EQ(m_Bridge.CallStatic("com.example.Tools", "instance").AsHandle(), one);
     m_Bridge.Call(one, "add", {3});
-    EXPECT_EQ(m_Bridge.Call(m_Bridge.CallStatic("com.example.Tools", "instance").AsHandle(), "add", {0}).AsInteger(),
+    EXPECT_EQ(m_Bridge.Call(m_Bridge.CallStatic("com.example.Tools", "instance").AsHandle(), "add", {0})
+                  .AsInteger(),
               3);
     NativeHandle activity = m_Bridge.GetStaticField("com.example.Tools", "currentActivity").AsHandle();
     EXPECT_TRUE(m_Bridge.IsObjectAlive(activity));
@@ -148,9 +151,12 @@ TEST_F(NativeBridgeTest, FailuresGiveOneLogLineAndNoThrow) {
         const char* says;
     };
     const Case cases[] = {
-        {"missing class", [&] { return m_Bridge.CallStatic("com.example.Missing", "instance"); }, "no native class"},
-        {"missing static", [&] { return m_Bridge.CallStatic("com.example.Tools", "Nope"); }, "no static method 'Nope'"},
-        {"missing field", [&] { return m_Bridge.GetStaticField("com.example.Tools", "nope"); }, "no static field"},
+        {"missing class", [&] { return m_Bridge.CallStatic("com.example.Missing", "instance"); },
+         "no native class"},
+        {"missing static", [&] { return m_Bridge.CallStatic("com.example.Tools", "Nope"); },
+         "no static method 'Nope'"},
+        {"missing field", [&] { return m_Bridge.GetStaticField("com.example.Tools", "nope"); },
+         "no static field"},
         {"missing method", [&] { return m_Bridge.Call(counter, "subtract", {1}); }, "no method 'subtract'"},
         {"bad argument", [&] { return m_Bridge.Call(counter, "add", {"one"}); }, "needs an integer"},
         {"throws", [&] { return m_Bridge.Call(counter, "explode"); }, "native fault"},
@@ -170,7 +176,10 @@ TEST_F(NativeBridgeTest, FailuresGiveOneLogLineAndNoThrow) {
     EXPECT_FALSE(none);
     EXPECT_EQ(WarningLines([&] { none = m_Bridge.NewObject("com.example.Tools", {"x"}); }), 1);
     EXPECT_FALSE(none);
-    EXPECT_EQ(WarningLines([&] { EXPECT_FALSE(m_Bridge.RegisterClass("com.example.Tools", std::make_unique<ToolsClass>())); }), 1);
+    EXPECT_EQ(WarningLines([&] {
+                  EXPECT_FALSE(m_Bridge.RegisterClass("com.example.Tools", std::make_unique<ToolsClass>()));
+              }),
+              1);
     // A success writes nothing.
     EXPECT_EQ(WarningLines([&] { m_Bridge.Call(counter, "add", {1}); }), 0);
 }

@@ -50,8 +50,9 @@ inline std::vector<unsigned char> PatternPixels(int width, int height) {
     std::vector<unsigned char> pixels;
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            pixels.insert(pixels.end(), {static_cast<unsigned char>(x * 40), static_cast<unsigned char>(y * 40),
-                                         static_cast<unsigned char>(100 + x + y), 255});
+            pixels.insert(pixels.end(),
+                          {static_cast<unsigned char>(x * 40), static_cast<unsigned char>(y * 40),
+                           static_cast<unsigned char>(100 + x + y), 255});
     return pixels;
 }
 

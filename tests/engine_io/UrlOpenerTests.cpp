@@ -1,5 +1,3 @@
-#include "engine/host/UrlOpener.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -9,6 +7,7 @@
 #include <thread>
 
 #include "engine/core/Log.h"
+#include "engine/host/UrlOpener.h"
 #include "engine_io/TestFiles.h"
 
 namespace {
@@ -59,8 +58,8 @@ TEST(UrlOpenerTest, LaunchPassesTheAddressAsOneArgument) {
     testfiles::TempFolder dir;
     const std::string out = dir / "argv.txt";
     const std::string script = dir / "fake-open";
-    testfiles::WriteText(script, "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > '" + out + ".part' && mv '" + out +
-                                     ".part' '" + out + "'\n");
+    testfiles::WriteText(script, "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > '" + out + ".part' && mv '" +
+                                     out + ".part' '" + out + "'\n");
     ::chmod(script.c_str(), 0755);
 
     UrlOpener opener(UrlOpener::Mode::Launch, script);

@@ -17,12 +17,18 @@ enum class AssetKind {
 
 constexpr std::string_view AssetKindName(AssetKind kind) {
     switch (kind) {
-        case AssetKind::Text: return "text";
-        case AssetKind::Texture: return "texture";
-        case AssetKind::Sprite: return "sprite";
-        case AssetKind::SpriteAtlas: return "sprite atlas";
-        case AssetKind::Template: return "template";
-        case AssetKind::AudioClip: return "audio clip";
+        case AssetKind::Text:
+            return "text";
+        case AssetKind::Texture:
+            return "texture";
+        case AssetKind::Sprite:
+            return "sprite";
+        case AssetKind::SpriteAtlas:
+            return "sprite atlas";
+        case AssetKind::Template:
+            return "template";
+        case AssetKind::AudioClip:
+            return "audio clip";
     }
     return "asset";
 }

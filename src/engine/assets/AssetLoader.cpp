@@ -12,15 +12,17 @@ namespace engine {
 namespace {
 
 bool EndsWith(const std::string& text, const std::string& suffix) {
-    return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+    return text.size() >= suffix.size() &&
+           text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
 }  // namespace
 
 AssetLoader::AssetLoader(std::string assetsFolder, const Time& clock)
     : m_AssetsFolder(std::move(assetsFolder)),
-      m_ResourcesFolder(m_AssetsFolder.empty() ? std::string()
-                                               : (std::filesystem::path(m_AssetsFolder) / "Resources").string()),
+      m_ResourcesFolder(m_AssetsFolder.empty()
+                            ? std::string()
+                            : (std::filesystem::path(m_AssetsFolder) / "Resources").string()),
       m_Clock(clock) {}
 
 AssetLoader::~AssetLoader() = default;
@@ -82,7 +84,9 @@ int AssetLoader::Pump() {
     return delivered;
 }
 
-void AssetLoader::OnFrame(FramePhase, float) { Pump(); }
+void AssetLoader::OnFrame(FramePhase, float) {
+    Pump();
+}
 
 AssetResult AssetLoader::WaitForCompletion(const std::string& address, AssetKind kind) {
     return Acquire(Source::Assets, address, kind);
@@ -144,7 +148,8 @@ AssetResult AssetLoader::Acquire(Source source, const std::string& address, Asse
     if (result.ok) {
         m_Cache.emplace(key, result);
     } else {
-        result.error = "cannot load " + std::string(AssetKindName(kind)) + " '" + address + "': " + result.error;
+        result.error =
+            "cannot load " + std::string(AssetKindName(kind)) + " '" + address + "': " + result.error;
         Log(LogLevel::Warning, "assets: " + result.error);
     }
     return result;
@@ -156,12 +161,18 @@ AssetResult AssetLoader::LoadUncached(Source source, const std::string& address,
                                      : AssetLocator(m_ResourcesFolder, address, "resources folder");
     if (auto custom = m_KindLoaders.find(kind); custom != m_KindLoaders.end()) return custom->second(locator);
     switch (kind) {
-        case AssetKind::Text: return BuiltInAssetLoaders::LoadText(locator);
-        case AssetKind::Texture: return BuiltInAssetLoaders::LoadTexture(locator);
-        case AssetKind::Sprite: return BuiltInAssetLoaders::LoadSprite(locator);
-        case AssetKind::SpriteAtlas: return BuiltInAssetLoaders::LoadAtlas(locator);
-        case AssetKind::Template: return LoadTemplate(locator);
-        case AssetKind::AudioClip: break;
+        case AssetKind::Text:
+            return BuiltInAssetLoaders::LoadText(locator);
+        case AssetKind::Texture:
+            return BuiltInAssetLoaders::LoadTexture(locator);
+        case AssetKind::Sprite:
+            return BuiltInAssetLoaders::LoadSprite(locator);
+        case AssetKind::SpriteAtlas:
+            return BuiltInAssetLoaders::LoadAtlas(locator);
+        case AssetKind::Template:
+            return LoadTemplate(locator);
+        case AssetKind::AudioClip:
+            break;
     }
     return AssetResult::Failure("no loader is registered for this kind");
 }
@@ -173,8 +184,9 @@ AssetResult AssetLoader::LoadTemplate(const AssetLocator& locator) {
     std::string tried;
     for (const auto& [extension, loader] : m_TemplateLoaders) {
         // An address may already carry its extension.
-        LocatedText file = EndsWith(address, extension) ? locator.ReadText({""}, BuiltInAssetLoaders::kMaxTextBytes)
-                                                        : locator.ReadText({extension}, BuiltInAssetLoaders::kMaxTextBytes);
+        LocatedText file = EndsWith(address, extension)
+                               ? locator.ReadText({""}, BuiltInAssetLoaders::kMaxTextBytes)
+                               : locator.ReadText({extension}, BuiltInAssetLoaders::kMaxTextBytes);
         if (!file) {
             if (!file.missing) return AssetResult::Failure(file.error);
             tried += (tried.empty() ? "" : ", ") + extension;
@@ -182,8 +194,9 @@ AssetResult AssetLoader::LoadTemplate(const AssetLocator& locator) {
         }
         TemplateParse parsed = loader(file.path, file.text);
         if (!parsed.prefab || !parsed.prefab->IsValid())
-            return AssetResult::Failure(file.path + ": " +
-                                        (parsed.error.empty() ? std::string("no template was built") : parsed.error));
+            return AssetResult::Failure(
+                file.path + ": " +
+                (parsed.error.empty() ? std::string("no template was built") : parsed.error));
         if (parsed.prefab->name.empty()) parsed.prefab->name = locator.GetName();
         return AssetResult::Success(std::make_shared<const Prefab>(std::move(*parsed.prefab)));
     }

@@ -121,7 +121,8 @@ LocatedFile AssetLocator::FindBeside(const std::string& file, std::string_view r
         return out;
     }
     const fs::path folder = fs::path(file).parent_path().lexically_relative(root);
-    const std::string rel = (folder.empty() || folder == "." ? fs::path(relative) : folder / relative).string();
+    const std::string rel =
+        (folder.empty() || folder == "." ? fs::path(relative) : folder / relative).string();
     out = Resolve(root, rel);
     if (!out && out.missing) out.error = "no file '" + std::string(relative) + "' beside " + file;
     return out;

@@ -52,15 +52,17 @@ bool ReadSprite(const nlohmann::json& entry, const Texture& texture, Sprite& spr
     }
     sprite.name = name->get<std::string>();
     if (!ReadInt(entry, "x", 0, sprite.x, error) || !ReadInt(entry, "y", 0, sprite.y, error) ||
-        !ReadInt(entry, "width", 1, sprite.width, error) || !ReadInt(entry, "height", 1, sprite.height, error))
+        !ReadInt(entry, "width", 1, sprite.width, error) ||
+        !ReadInt(entry, "height", 1, sprite.height, error))
         return false;
     if (sprite.x + sprite.width > texture.width || sprite.y + sprite.height > texture.height) {
-        error = "rectangle lies outside the " + std::to_string(texture.width) + "x" + std::to_string(texture.height) +
-                " picture";
+        error = "rectangle lies outside the " + std::to_string(texture.width) + "x" +
+                std::to_string(texture.height) + " picture";
         return false;
     }
     if (auto pivot = entry.find("pivot"); pivot != entry.end()) {
-        if (!pivot->is_array() || pivot->size() != 2 || !(*pivot)[0].is_number() || !(*pivot)[1].is_number()) {
+        if (!pivot->is_array() || pivot->size() != 2 || !(*pivot)[0].is_number() ||
+            !(*pivot)[1].is_number()) {
             error = "'pivot' must be an array of two numbers";
             return false;
         }
@@ -108,7 +110,8 @@ AssetResult BuiltInAssetLoaders::LoadAtlas(const AssetLocator& locator) {
     std::string error;
     std::optional<nlohmann::json> doc = JsonText::Parse(found.text, error);
     if (!doc) return AssetResult::Failure(where + ": " + error);
-    if (!doc->is_object()) return AssetResult::Failure(where + ": an atlas description must be a JSON object");
+    if (!doc->is_object())
+        return AssetResult::Failure(where + ": an atlas description must be a JSON object");
     auto textureName = doc->find("texture");
     if (textureName == doc->end() || !textureName->is_string())
         return AssetResult::Failure(where + ": 'texture' must name the atlas picture");
@@ -118,7 +121,8 @@ AssetResult BuiltInAssetLoaders::LoadAtlas(const AssetLocator& locator) {
 
     LocatedFile picturePath = locator.FindBeside(where, textureName->get<std::string>());
     if (!picturePath) return AssetResult::Failure(where + ": " + picturePath.error);
-    auto texture = ReadPicture(picturePath.path, std::filesystem::path(picturePath.path).stem().string(), error);
+    auto texture =
+        ReadPicture(picturePath.path, std::filesystem::path(picturePath.path).stem().string(), error);
     if (!texture) return AssetResult::Failure(error);
 
     auto atlas = std::make_shared<SpriteAtlas>();

@@ -2,11 +2,10 @@
 // wants it): never throws, and refuses nesting deeper than a cap before parsing.
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
 
 namespace engine {
 

@@ -17,7 +17,8 @@ std::string Reason() {
 }  // namespace
 
 std::shared_ptr<Texture> PngDecoder::Decode(std::string_view bytes, std::string name, std::string& error) {
-    if (bytes.size() < sizeof kPngSignature || std::memcmp(bytes.data(), kPngSignature, sizeof kPngSignature) != 0) {
+    if (bytes.size() < sizeof kPngSignature ||
+        std::memcmp(bytes.data(), kPngSignature, sizeof kPngSignature) != 0) {
         error = "not a PNG picture";
         return nullptr;
     }

@@ -8,7 +8,9 @@ namespace engine {
 
 namespace {
 
-std::string Quote(std::string_view text) { return "'" + std::string(text) + "'"; }
+std::string Quote(std::string_view text) {
+    return "'" + std::string(text) + "'";
+}
 
 }  // namespace
 
@@ -34,7 +36,9 @@ bool NativeBridge::RegisterClass(std::string className, std::unique_ptr<NativeCl
     return true;
 }
 
-bool NativeBridge::IsClassAvailable(std::string_view className) const { return FindClass(className) != nullptr; }
+bool NativeBridge::IsClassAvailable(std::string_view className) const {
+    return FindClass(className) != nullptr;
+}
 
 NativeClass* NativeBridge::FindClass(std::string_view className) const {
     auto it = m_Classes.find(className);
@@ -109,7 +113,8 @@ NativeResult NativeBridge::Call(NativeHandle handle, std::string_view method, co
     // Copies keep the object and its name alive even if the method releases the handle.
     const std::shared_ptr<NativeObject> object = it->second.object;
     const std::string className = it->second.className;
-    const std::string what = "call " + className + "#" + std::to_string(handle.id) + "." + std::string(method);
+    const std::string what =
+        "call " + className + "#" + std::to_string(handle.id) + "." + std::string(method);
     NativeResult result;
     try {
         result = object->Call(NativeCall{*this, className, method, args});
@@ -138,6 +143,8 @@ void NativeBridge::ReleaseObject(NativeHandle handle) {
     m_Objects.erase(it);
 }
 
-bool NativeBridge::IsObjectAlive(NativeHandle handle) const { return m_Objects.count(handle.id) != 0; }
+bool NativeBridge::IsObjectAlive(NativeHandle handle) const {
+    return m_Objects.count(handle.id) != 0;
+}
 
 }  // namespace engine

@@ -19,9 +19,12 @@ struct NativeHandle {
 };
 
 // A text literal becomes a std::string (never a bool); a Java long is long long.
-using NativeValue = std::variant<std::monostate, bool, int, long long, float, double, std::string, NativeHandle>;
+using NativeValue =
+    std::variant<std::monostate, bool, int, long long, float, double, std::string, NativeHandle>;
 
-inline bool NativeIsNone(const NativeValue& v) { return std::holds_alternative<std::monostate>(v); }
+inline bool NativeIsNone(const NativeValue& v) {
+    return std::holds_alternative<std::monostate>(v);
+}
 
 inline std::optional<bool> NativeAsBool(const NativeValue& v) {
     if (auto* b = std::get_if<bool>(&v)) return *b;
@@ -44,7 +47,9 @@ inline std::optional<double> NativeAsNumber(const NativeValue& v) {
 }
 
 // The text, or null for any other value (a Java null string arrives as no value).
-inline const std::string* NativeAsString(const NativeValue& v) { return std::get_if<std::string>(&v); }
+inline const std::string* NativeAsString(const NativeValue& v) {
+    return std::get_if<std::string>(&v);
+}
 
 inline NativeHandle NativeAsHandle(const NativeValue& v) {
     if (auto* h = std::get_if<NativeHandle>(&v)) return *h;

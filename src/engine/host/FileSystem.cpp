@@ -22,10 +22,16 @@ namespace {
 std::atomic<const FileSystemFaults*> g_Faults{nullptr};
 std::atomic<unsigned> g_TempCounter{0};
 
-std::string ErrnoText(int err) { return std::generic_category().message(err); }
+std::string ErrnoText(int err) {
+    return std::generic_category().message(err);
+}
 
-FileResult Ok() { return {true, {}}; }
-FileResult Fail(std::string error) { return {false, std::move(error)}; }
+FileResult Ok() {
+    return {true, {}};
+}
+FileResult Fail(std::string error) {
+    return {false, std::move(error)};
+}
 
 std::string FolderOf(const std::string& path) {
     fs::path parent = fs::path(path).parent_path();
@@ -94,7 +100,8 @@ FileReadResult FileSystem::ReadWholeFile(const std::string& path, size_t maxByte
     const std::string limitText = "larger than the limit of " + std::to_string(maxBytes) + " bytes";
     if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
         ::close(fd);
-        result.error = "refusing to read " + path + ": " + std::to_string(st.st_size) + " bytes, " + limitText;
+        result.error =
+            "refusing to read " + path + ": " + std::to_string(st.st_size) + " bytes, " + limitText;
         return result;
     }
     // The size is a hint only: the file may grow while we read, so the cap is kept per read.
@@ -143,15 +150,16 @@ FileResult FileSystem::WriteFileAtomic(const std::string& path, const std::strin
     std::string temp;
     int fd = -1;
     for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-        temp = (fs::path(folder) / ("." + target.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" +
-                                    std::to_string(g_TempCounter.fetch_add(1))))
+        temp = (fs::path(folder) / ("." + target.filename().string() + ".tmp-" + std::to_string(::getpid()) +
+                                    "-" + std::to_string(g_TempCounter.fetch_add(1))))
                    .string();
         fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
         if (fd < 0 && errno != EEXIST) break;
     }
     if (fd < 0) {
         const int err = errno;
-        return Fail("cannot write " + path + ": cannot create a temporary file in " + folder + ": " + ErrnoText(err));
+        return Fail("cannot write " + path + ": cannot create a temporary file in " + folder + ": " +
+                    ErrnoText(err));
     }
 
     auto abandon = [&](const std::string& what, int err) {
@@ -163,7 +171,8 @@ FileResult FileSystem::WriteFileAtomic(const std::string& path, const std::strin
     size_t written = 0;
     if (!WriteAll(fd, text, faults, written)) {
         const int err = errno;
-        return abandon("write stopped after " + std::to_string(written) + " of " + std::to_string(text.size()) + " bytes",
+        return abandon("write stopped after " + std::to_string(written) + " of " +
+                           std::to_string(text.size()) + " bytes",
                        err);
     }
     if (faults != nullptr && faults->failSync) return abandon("sync failed", EIO);
@@ -192,7 +201,8 @@ FileResult FileSystem::EnsureDirectory(const std::string& path) {
     if (fs::is_directory(path, ec)) return Ok();
     fs::create_directories(path, ec);
     if (ec) return Fail("cannot create folder " + path + ": " + ec.message());
-    if (!fs::is_directory(path, ec)) return Fail("cannot create folder " + path + ": something else is in the way");
+    if (!fs::is_directory(path, ec))
+        return Fail("cannot create folder " + path + ": something else is in the way");
     return Ok();
 }
 
@@ -209,7 +219,8 @@ FileResult FileSystem::CopyFile(const std::string& from, const std::string& to, 
 
 FileResult FileSystem::RenameFile(const std::string& from, const std::string& to) {
     const FileSystemFaults* faults = g_Faults.load();
-    if (faults != nullptr && faults->failRename) return Fail("cannot rename " + from + " to " + to + ": " + ErrnoText(EIO));
+    if (faults != nullptr && faults->failRename)
+        return Fail("cannot rename " + from + " to " + to + ": " + ErrnoText(EIO));
     if (::rename(from.c_str(), to.c_str()) != 0) {
         const int err = errno;
         return Fail("cannot rename " + from + " to " + to + ": " + ErrnoText(err));

@@ -51,7 +51,8 @@ public:
     // True when path names an existing regular file (following symlinks).
     static bool FileExists(const std::string& path);
     // Copies a regular file through WriteFileAtomic (the copy is complete or absent).
-    static FileResult CopyFile(const std::string& from, const std::string& to, size_t maxBytes = kDefaultCopyLimit);
+    static FileResult CopyFile(const std::string& from, const std::string& to,
+                               size_t maxBytes = kDefaultCopyLimit);
     // Renames within one file system and syncs the target's folder.
     static FileResult RenameFile(const std::string& from, const std::string& to);
     // Removes a file; a file that is already gone counts as removed.

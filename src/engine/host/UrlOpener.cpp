@@ -46,7 +46,8 @@ bool UrlOpener::IsAllowedAddress(std::string_view address, std::string* reason) 
     if (address.empty()) return refuse("the address is empty");
     if (address.size() > kMaxAddressLength) return refuse("the address is too long");
     for (char c : address)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return refuse("the address holds control characters");
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+            return refuse("the address holds control characters");
     size_t rest = 0;
     if (StartsWithNoCase(address, "https://"))
         rest = 8;
@@ -82,7 +83,8 @@ bool UrlOpener::OpenUrl(std::string_view address) {
 bool UrlOpener::Launch(const std::string& address) {
     int report[2];
     if (::pipe2(report, O_CLOEXEC) != 0) {
-        Log(LogLevel::Warning, "url: cannot start " + m_Program + ": " + std::generic_category().message(errno));
+        Log(LogLevel::Warning,
+            "url: cannot start " + m_Program + ": " + std::generic_category().message(errno));
         return false;
     }
     // Everything the children use is prepared before fork: after it only
@@ -94,7 +96,8 @@ bool UrlOpener::Launch(const std::string& address) {
         const int err = errno;
         ::close(report[0]);
         ::close(report[1]);
-        Log(LogLevel::Warning, "url: cannot start " + m_Program + ": " + std::generic_category().message(err));
+        Log(LogLevel::Warning,
+            "url: cannot start " + m_Program + ": " + std::generic_category().message(err));
         return false;
     }
     if (middle == 0) {
@@ -126,7 +129,8 @@ bool UrlOpener::Launch(const std::string& address) {
         return false;
     }
     if (got == static_cast<ssize_t>(sizeof execError)) {
-        Log(LogLevel::Warning, "url: cannot start " + m_Program + ": " + std::generic_category().message(execError));
+        Log(LogLevel::Warning,
+            "url: cannot start " + m_Program + ": " + std::generic_category().message(execError));
         return false;
     }
     Log(LogLevel::Info, "url: opening " + address);
