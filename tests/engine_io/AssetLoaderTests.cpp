@@ -31,12 +31,18 @@ protected:
         WriteText(a / "Resources/Audio/3.json", "resource three");
         WriteText(a / "Resources/only_here.txt", "in resources");
         testfiles::WritePng(a / "pic.png", 2, 2);
+        WriteText(a / "truncated.png",
+                  testfiles::ReadText(a / "pic.png").substr(0, 40));  // header, half the data
         testfiles::WritePng(a / "ui/store.png", 4, 2);
         WriteText(a / "ui/StoreAtlas.atlas.json", R"({"texture": "store.png", "sprites": [
             {"name": "car_1", "x": 0, "y": 0, "width": 2, "height": 2},
             {"name": "car_2", "x": 2, "y": 0, "width": 2, "height": 2, "pivot": [0, 1]}]})");
         WriteText(a / "bad.png", "\x89PNG\r\n\x1a\n" + std::string(64, 'z'));
         WriteText(a / "text.png", "not a picture at all");
+        // A header claiming 100000 x 1 pixels: refused before any pixel memory is taken.
+        WriteText(a / "huge.png",
+                  std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\x01\x86\xa0\0\0\0\x01\x08\x06\0\0\0", 33) +
+                      std::string(4, '\0'));
         WriteText(Outside() / "secret.json", "outside the assets");
         testfiles::WritePng(Outside() / "secret.png", 2, 2);
         fs::create_symlink(Outside() / "secret.json", a / "link.json");
@@ -258,10 +264,16 @@ TEST_F(AssetLoaderTest, PicturesDecodeToTopDownRgba) {
     EXPECT_EQ(sprite.GetSprite()->width, 2);
     EXPECT_EQ(sprite.GetSprite()->texture->pixels, texture->pixels);
 
-    for (const char* broken : {"bad", "text", "scene"}) {
-        AssetResult bad = LoadQuietly(broken, AssetKind::Texture);
-        EXPECT_FALSE(bad.ok) << broken;
-        EXPECT_FALSE(bad.error.empty());
+    struct Broken {
+        const char* address;
+        const char* why;
+    };
+    for (const Broken& broken :
+         {Broken{"bad", "PNG header"}, Broken{"truncated", "corrupt PNG"}, Broken{"text", "not a PNG"},
+          Broken{"scene", "no file"}, Broken{"huge", "100000x1"}}) {
+        AssetResult bad = LoadQuietly(broken.address, AssetKind::Texture);
+        EXPECT_FALSE(bad.ok) << broken.address;
+        EXPECT_NE(bad.error.find(broken.why), std::string::npos) << broken.address << ": " << bad.error;
     }
 }
 
