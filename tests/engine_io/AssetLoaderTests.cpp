@@ -41,7 +41,7 @@ protected:
         WriteText(a / "text.png", "not a picture at all");
         // A header claiming 100000 x 1 pixels: refused before any pixel memory is taken.
         WriteText(a / "huge.png",
-                  std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\x01\x86\xa0\0\0\0\x01\x08\x06\0\0\0", 33) +
+                  std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\x01\x86\xa0\0\0\0\x01\x08\x06\0\0\0", 29) +
                       std::string(4, '\0'));
         WriteText(Outside() / "secret.json", "outside the assets");
         testfiles::WritePng(Outside() / "secret.png", 2, 2);
