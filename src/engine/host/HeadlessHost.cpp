@@ -1,5 +1,7 @@
 #include "engine/host/HeadlessHost.h"
 
+#include "engine/core/Log.h"
+
 namespace engine {
 
 HeadlessHost::HeadlessHost(const HeadlessConfig& config)
@@ -11,12 +13,28 @@ HeadlessHost::HeadlessHost(const HeadlessConfig& config)
     m_Messages = std::make_unique<MessageQueue>(*m_Scene);
     m_Scene->SetService<MessageQueue>(m_Messages.get());
     m_Loop->AddHook(FramePhase::FrameStart, m_Messages.get());
+
+    m_Bridge = std::make_unique<NativeBridge>();
+    m_Scene->SetService<NativeBridge>(m_Bridge.get());
+    // Each frame the bridge's answers come first, then the due asset completions.
+    m_Assets = std::make_unique<AssetLoader>(config.assetsDir, m_Scene->GetTime());
+    m_Scene->SetService<AssetLoader>(m_Assets.get());
+    m_Loop->AddHook(FramePhase::FrameStart, m_Assets.get());
+    m_UrlOpener = std::make_unique<UrlOpener>(UrlOpener::Mode::LogOnly);
+    m_Scene->SetService<UrlOpener>(m_UrlOpener.get());
+    if (!config.dataDir.empty()) {
+        m_DataFolder = std::make_unique<DataFolder>(config.dataDir);
+        if (FileResult made = m_DataFolder->Ensure(); !made) Log(LogLevel::Error, "host: " + made.error);
+        m_Scene->SetService<DataFolder>(m_DataFolder.get());
+    }
 }
 
 HeadlessHost::~HeadlessHost() {
     // The scene goes first: its destruction calls may still post to the queue.
     m_Scene.reset();
     m_Loop.reset();
+    m_Assets.reset();
+    m_Bridge.reset();
     m_Messages.reset();
 }
 

@@ -1,13 +1,22 @@
 // Runs the scene without a window: every frame lasts exactly 1/fps seconds, the screen
-// is virtual (1080 x 2340 unless told otherwise), and nothing waits for a clock.
+// is virtual (1080 x 2340 unless told otherwise), and nothing waits for a clock. It
+// provides the scene services every host provides: the bridge's message queue and
+// native classes, the asset loader, the address opener (log only) and, when a folder
+// is given, the data folder.
 #pragma once
 
 #include <functional>
 #include <memory>
 
+#include <string>
+
+#include "engine/assets/AssetLoader.h"
 #include "engine/bridge/MessageQueue.h"
+#include "engine/bridge/NativeBridge.h"
 #include "engine/core/MainLoop.h"
 #include "engine/core/Scene.h"
+#include "engine/host/DataFolder.h"
+#include "engine/host/UrlOpener.h"
 
 namespace engine {
 
@@ -15,6 +24,8 @@ struct HeadlessConfig {
     int framesPerSecond = 60;
     int screenWidth = Screen::kDefaultWidth;
     int screenHeight = Screen::kDefaultHeight;
+    std::string assetsDir;  // the packaged assets; empty: every load fails with a clear error
+    std::string dataDir;    // the app's data folder, created when missing; empty: no DataFolder service
 };
 
 class HeadlessHost {
@@ -25,6 +36,10 @@ public:
     Scene& GetScene() { return *m_Scene; }
     MainLoop& GetMainLoop() { return *m_Loop; }
     MessageQueue& GetMessages() { return *m_Messages; }
+    NativeBridge& GetBridge() { return *m_Bridge; }
+    AssetLoader& GetAssets() { return *m_Assets; }
+    UrlOpener& GetUrlOpener() { return *m_UrlOpener; }
+    DataFolder* GetDataFolder() { return m_DataFolder.get(); }
     float GetFrameTime() const { return m_FrameTime; }
 
     void RunFrame();
@@ -44,6 +59,10 @@ private:
     std::unique_ptr<Scene> m_Scene;
     std::unique_ptr<MainLoop> m_Loop;
     std::unique_ptr<MessageQueue> m_Messages;
+    std::unique_ptr<NativeBridge> m_Bridge;
+    std::unique_ptr<AssetLoader> m_Assets;
+    std::unique_ptr<UrlOpener> m_UrlOpener;
+    std::unique_ptr<DataFolder> m_DataFolder;
     float m_FrameTime;
     bool m_HasQuit = false;
 };

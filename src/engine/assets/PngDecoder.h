@@ -1,0 +1,21 @@
+// Decodes the game's own packaged PNG pictures into RGBA8 textures (stb_image), refusing
+// anything that is not a PNG or is implausibly large before any pixels are allocated.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+class PngDecoder {
+public:
+    static constexpr int kMaxSide = 8192;
+
+    // A texture named name, or null with error set.
+    static std::shared_ptr<Texture> Decode(std::string_view bytes, std::string name, std::string& error);
+};
+
+}  // namespace engine
