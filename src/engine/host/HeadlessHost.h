@@ -24,8 +24,8 @@ struct HeadlessConfig {
     int framesPerSecond = 60;
     int screenWidth = Screen::kDefaultWidth;
     int screenHeight = Screen::kDefaultHeight;
-    std::string assetsDir;  // the packaged assets; empty: every load fails with a clear error
-    std::string dataDir;    // the app's data folder, created when missing; empty: no DataFolder service
+    std::string assetsDir = {};  // the packaged assets; empty: every load fails with a clear error
+    std::string dataDir = {};    // the app's data folder, created when missing; empty: no DataFolder service
 };
 
 class HeadlessHost {
