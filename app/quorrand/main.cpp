@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/CommandLine.h"
+#include "common/Paths.h"
 #include "engine/host/HeadlessHost.h"
 #include "foundation/GameScene.h"
 #include "foundation/Tools.h"
@@ -37,7 +38,11 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
 
-    engine::HeadlessHost host({.framesPerSecond = opt.fps});
+    engine::HeadlessConfig config;
+    config.framesPerSecond = opt.fps;
+    config.assetsDir = opt.assetsDir.empty() ? app::DefaultAssetsDir() : opt.assetsDir;
+    config.dataDir = opt.dataDir.empty() ? app::DefaultDataDir() : opt.dataDir;
+    engine::HeadlessHost host(config);
     CarGame::GameSceneBuilder::Build(host.GetScene());
 
     const bool paced = opt.frames < 0;

@@ -1,0 +1,41 @@
+// Runs the loading steps of start-up and of song loading one after another, reporting
+// progress after each; also requests the song list from the content service.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "engine/core/Routine.h"
+#include "foundation/Singleton.h"
+
+namespace CarGame {
+
+class NetworkManager : public Singleton<NetworkManager> {
+public:
+    // A step receives its completion callback and must call it once when done.
+    using Completion = std::function<void()>;
+    using Step = std::function<void(const Completion&)>;
+
+    std::vector<Step> m_NetWorkList;
+    int m_MaxLoadNum = 0;
+
+    // Steps completed so far; writing it reports progress (and the finish at the end).
+    int LoadNum() const { return m_LoadNum; }
+    void SetLoadNum(int value);
+
+    // Builds the start-up list and starts the runner.
+    void OnInint();
+    // Starts the runner over the current list.
+    void OnRunNetWorkList();
+    // Abandons a running list where it stands.
+    void OnStopLoading();
+    bool IsRunning() const { return m_Running; }
+
+private:
+    engine::Routine RunList();
+    int m_LoadNum = 0;
+    bool m_Running = false;
+    unsigned m_RunId = 0;
+};
+
+}  // namespace CarGame
