@@ -1,0 +1,34 @@
+// Base of every visible UI element: a colour and whether it takes pointer events over
+// its rectangle. Graphics are plain data; a renderer reads them, hit testing works alone.
+#pragma once
+
+#include "engine/core/Color.h"
+#include "engine/core/Component.h"
+#include "engine/core/Vector2.h"
+
+namespace engine {
+
+class Canvas;
+class RectTransform;
+
+class Graphic : public Component {
+public:
+    Color color = Color::White();
+    // Takes pointer events (even when fully transparent, so invisible hit areas work).
+    bool raycastTarget = true;
+
+    RectTransform* GetRectTransform() const;
+    // The canvas the graphic is drawn on (nearest on the object or above it), or null.
+    const Canvas* GetCanvas() const;
+    // The colour's alpha times every enclosing CanvasGroup's alpha: what a renderer draws.
+    float GetInheritedAlpha() const;
+
+    // Called for a screen point already inside the rectangle: shaped graphics (discs,
+    // rings) answer whether the point really lies on them.
+    virtual bool IsRaycastLocationValid(Vector2 screenPoint) const {
+        (void)screenPoint;
+        return true;
+    }
+};
+
+}  // namespace engine

@@ -1,0 +1,140 @@
+#include "engine/ui/RectTransform.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Canvas.h"
+
+namespace engine {
+
+namespace {
+
+Vector2 Mul(Vector2 a, Vector2 b) {
+    return {a.x * b.x, a.y * b.y};
+}
+Vector2 ScaleXY(const Vector3& v) {
+    return {v.x, v.y};
+}
+
+// Lays one object out inside its parent's space.
+RectTransform::Space ChildSpace(const RectTransform::Space& parent, const GameObject& object) {
+    Vector2 aMin{0.0f, 0.0f}, aMax{1.0f, 1.0f}, pivot{0.5f, 0.5f}, sizeDelta, anchored;
+    if (const auto* rt = object.GetComponent<RectTransform>()) {
+        aMin = rt->anchorMin;
+        aMax = rt->anchorMax;
+        pivot = rt->pivot;
+        sizeDelta = rt->sizeDelta;
+        anchored = rt->anchoredPosition;
+    }
+    const Transform& t = object.GetTransform();
+    Vector2 pMin = parent.localRect.Min();
+    Vector2 pSize = parent.localRect.Size();
+    Vector2 cornerMin = pMin + Mul(pSize, aMin);
+    Vector2 cornerMax = pMin + Mul(pSize, aMax);
+    Vector2 span = cornerMax - cornerMin;
+    Vector2 size = span + sizeDelta;
+    size = {std::max(size.x, 0.0f), std::max(size.y, 0.0f)};
+    Vector2 pivotPos =
+        cornerMin + Mul(span, pivot) + anchored + Vector2{t.GetLocalPosition().x, t.GetLocalPosition().y};
+
+    RectTransform::Space s;
+    s.localRect = {-size.x * pivot.x, -size.y * pivot.y, size.x, size.y};
+    s.scale = Mul(parent.scale, ScaleXY(t.GetLocalScale()));
+    s.offset = parent.LocalToCanvas(pivotPos);
+    s.screenScale = parent.screenScale;
+    s.rootCanvas = parent.rootCanvas;
+    return s;
+}
+
+}  // namespace
+
+Rect RectTransform::Space::CanvasRect() const {
+    return Rect::FromCorners(LocalToCanvas(localRect.Min()), LocalToCanvas(localRect.Max()));
+}
+
+Rect RectTransform::Space::ScreenRect() const {
+    Rect r = CanvasRect();
+    return {r.x * screenScale, r.y * screenScale, r.width * screenScale, r.height * screenScale};
+}
+
+RectTransform::Space RectTransform::ResolveSpace(const GameObject& object) {
+    // The chain from the object up to its root canvas (the topmost canvas), or to the top
+    // of the hierarchy when no canvas encloses it.
+    std::vector<const GameObject*> chain;
+    size_t rootIndex = 0;
+    const Canvas* root = nullptr;
+    for (const Transform* t = &object.GetTransform(); t != nullptr; t = t->GetParent()) {
+        const GameObject& o = t->GetGameObject();
+        chain.push_back(&o);
+        if (const auto* c = o.GetComponent<Canvas>()) {
+            root = c;
+            rootIndex = chain.size() - 1;
+        }
+    }
+
+    Space space;
+    size_t next;  // the first chain element laid out as a child
+    if (root != nullptr) {
+        const GameObject& canvasObject = *chain[rootIndex];
+        chain.resize(rootIndex + 1);
+        Vector2 lossy = ScaleXY(canvasObject.GetTransform().GetLossyScale());
+        space.rootCanvas = root;
+        if (root->renderMode == RenderMode::WorldSpace) {
+            // A world canvas's space is its own pivot-relative rectangle.
+            const auto* rt = canvasObject.GetComponent<RectTransform>();
+            Vector2 size = rt ? rt->sizeDelta : Vector2{};
+            Vector2 pivot = rt ? rt->pivot : Vector2{0.5f, 0.5f};
+            space.localRect = {-size.x * pivot.x, -size.y * pivot.y, size.x, size.y};
+            space.scale = lossy;
+        } else {
+            float factor = root->GetScaleFactor();
+            Screen& screen = canvasObject.GetScene().GetScreen();
+            Vector2 size{static_cast<float>(screen.GetWidth()) / factor,
+                         static_cast<float>(screen.GetHeight()) / factor};
+            space.localRect = {-size.x * 0.5f, -size.y * 0.5f, size.x, size.y};
+            space.scale = lossy;
+            space.offset = size * 0.5f;
+            space.screenScale = factor;
+        }
+        next = rootIndex;  // the canvas itself is done; its children follow
+    } else {
+        Screen& screen = object.GetScene().GetScreen();
+        space.localRect = {0.0f, 0.0f, static_cast<float>(screen.GetWidth()),
+                           static_cast<float>(screen.GetHeight())};
+        next = chain.size();
+    }
+    while (next-- > 0) space = ChildSpace(space, *chain[next]);
+    return space;
+}
+
+Rect RectTransform::GetRect() const {
+    return ResolveSpace(GetGameObject()).localRect;
+}
+Rect RectTransform::GetCanvasRect() const {
+    return ResolveSpace(GetGameObject()).CanvasRect();
+}
+Rect RectTransform::GetScreenRect() const {
+    return ResolveSpace(GetGameObject()).ScreenRect();
+}
+
+bool RectTransform::ScreenPointToLocal(Vector2 screenPoint, Vector2& local) const {
+    Space s = ResolveSpace(GetGameObject());
+    float sx = s.scale.x * s.screenScale;
+    float sy = s.scale.y * s.screenScale;
+    if (sx == 0.0f || sy == 0.0f) return false;
+    local = {(screenPoint.x - s.offset.x * s.screenScale) / sx,
+             (screenPoint.y - s.offset.y * s.screenScale) / sy};
+    return true;
+}
+
+void RectTransform::StretchToParent() {
+    anchorMin = {0.0f, 0.0f};
+    anchorMax = {1.0f, 1.0f};
+    pivot = {0.5f, 0.5f};
+    sizeDelta = {};
+    anchoredPosition = {};
+}
+
+}  // namespace engine

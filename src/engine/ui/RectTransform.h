@@ -1,0 +1,71 @@
+// The rectangle of a UI object inside its parent's rectangle: anchors, pivot, size delta
+// and anchored position, resolved on demand into canvas units and screen pixels.
+//
+// Coordinates: canvas and screen space have their origin at the bottom-left corner with y
+// growing upward; screen space is in pixels, canvas space in reference units (pixels
+// divided by the canvas scaler's factor). A root screen-space canvas covers the whole
+// screen. The object's Transform takes part too: its local scale (x, y) scales the
+// rectangle and everything under it about the pivot (scale 0 collapses it, which hides
+// it from hit testing), and its local position (x, y) is added to the anchored position.
+// Rotation and z are ignored: UI rectangles stay axis-aligned.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Vector2.h"
+#include "engine/ui/Rect.h"
+
+namespace engine {
+
+class Canvas;
+class GameObject;
+
+class RectTransform : public Component {
+public:
+    // Where an object's pivot-relative space lands in its root canvas.
+    struct Space {
+        Rect localRect;             // the object's rectangle relative to its pivot, unscaled
+        Vector2 scale{1.0f, 1.0f};  // local units to canvas units (scales down the chain)
+        Vector2 offset;             // canvas position of the pivot
+        float screenScale = 1.0f;   // canvas units to screen pixels
+        const Canvas* rootCanvas = nullptr;
+
+        Vector2 LocalToCanvas(Vector2 p) const {
+            return {offset.x + scale.x * p.x, offset.y + scale.y * p.y};
+        }
+        Rect CanvasRect() const;
+        Rect ScreenRect() const;
+    };
+
+    // Fractions of the parent rectangle the corners hang from; equal anchors fix the size,
+    // spread anchors stretch it with the parent.
+    Vector2 anchorMin{0.5f, 0.5f};
+    Vector2 anchorMax{0.5f, 0.5f};
+    // The point (fraction of this rectangle) that sits at the anchored position and that
+    // scaling happens about.
+    Vector2 pivot{0.5f, 0.5f};
+    // The size beyond the anchors' span (the whole size when the anchors meet).
+    Vector2 sizeDelta{100.0f, 100.0f};
+    // The pivot's offset from the anchor reference point.
+    Vector2 anchoredPosition;
+
+    // The rectangle relative to the pivot, in this object's own (unscaled) units.
+    Rect GetRect() const;
+    // The rectangle in its root canvas's units, after every scale on the way.
+    Rect GetCanvasRect() const;
+    // The rectangle in screen pixels (origin bottom-left).
+    Rect GetScreenRect() const;
+    bool ContainsScreenPoint(Vector2 screenPoint) const { return GetScreenRect().Contains(screenPoint); }
+    // A screen point in this rectangle's pivot-relative units; false when the object is
+    // collapsed to zero scale (no such point).
+    bool ScreenPointToLocal(Vector2 screenPoint, Vector2& local) const;
+
+    // Fills the parent exactly: anchors (0,0)-(1,1), centred pivot, no size delta or offset.
+    void StretchToParent();
+
+    // The same resolution for any object: one without a RectTransform fills its parent's
+    // rectangle; one outside every canvas is placed in a screen-sized pixel rectangle.
+    static Space ResolveSpace(const GameObject& object);
+    static Rect GetScreenRectOf(const GameObject& object) { return ResolveSpace(object).ScreenRect(); }
+};
+
+}  // namespace engine

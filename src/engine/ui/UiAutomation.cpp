@@ -1,0 +1,75 @@
+#include "engine/ui/UiAutomation.h"
+
+#include <memory>
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/ExecuteEvents.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiRaycaster.h"
+
+namespace engine {
+
+namespace {
+
+UiAutomation::ClickResult Fail(std::string message) {
+    Log(LogLevel::Warning, "ClickByName: " + message);
+    return {false, std::move(message)};
+}
+
+std::string Quoted(std::string_view name) {
+    return "'" + std::string(name) + "'";
+}
+
+}  // namespace
+
+Button* UiAutomation::FindButton(Scene& scene, std::string_view name) {
+    for (auto& o : scene.GetObjects())
+        if (!o->IsDestroyed() && o->GetName() == name && o->ActiveInHierarchy())
+            if (auto* b = o->GetComponent<Button>()) return b;
+    return nullptr;
+}
+
+UiAutomation::ClickResult UiAutomation::ClickByName(Scene& scene, std::string_view name) {
+    Button* button = FindButton(scene, name);
+    if (button == nullptr) {
+        for (auto& o : scene.GetObjects())
+            if (!o->IsDestroyed() && o->GetName() == name && o->GetComponent<Button>() != nullptr)
+                return Fail("button " + Quoted(name) + " is inactive");
+        return Fail("no button named " + Quoted(name));
+    }
+    GameObject* target = &button->GetGameObject();
+    if (!button->IsEnabled()) return Fail("button " + Quoted(name) + " is disabled");
+    if (!button->IsInteractable()) return Fail("button " + Quoted(name) + " is not interactable");
+
+    Rect rect = RectTransform::GetScreenRectOf(*target);
+    if (rect.IsEmpty()) return Fail("button " + Quoted(name) + " is hidden: its screen rectangle is empty");
+    Vector2 centre = rect.Center();
+    Screen& screen = scene.GetScreen();
+    if (centre.x < 0.0f || centre.y < 0.0f || centre.x > static_cast<float>(screen.GetWidth()) ||
+        centre.y > static_cast<float>(screen.GetHeight()))
+        return Fail("button " + Quoted(name) + " is off screen");
+
+    RaycastResult hit = UiRaycaster::Raycast(scene, centre);
+    if (!hit.IsValid())
+        return Fail("nothing takes pointer events at the centre of " + Quoted(name) +
+                    " (no raycast target there, or raycasts are blocked)");
+    GameObject* handler = ExecuteEvents::GetEventHandler<IPointerClickHandler>(hit.gameObject);
+    if (handler != target)
+        return Fail("button " + Quoted(name) + " is covered by " + Quoted(hit.gameObject->GetName()));
+
+    std::unique_ptr<EventSystem> own;
+    EventSystem* events = scene.GetService<EventSystem>();
+    if (events == nullptr) {
+        own = std::make_unique<EventSystem>(scene);
+        events = own.get();
+    }
+    events->PointerDown(centre, kPointerId);
+    GameObject* clicked = events->PointerUp(centre, kPointerId);
+    if (clicked != target) return Fail("the press on " + Quoted(name) + " did not end in a click");
+    return {true, {}};
+}
+
+}  // namespace engine
