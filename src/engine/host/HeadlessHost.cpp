@@ -1,5 +1,7 @@
 #include "engine/host/HeadlessHost.h"
 
+#include "engine/audio/NullAudioDevice.h"
+
 namespace engine {
 
 HeadlessHost::HeadlessHost(const HeadlessConfig& config)
@@ -11,13 +13,18 @@ HeadlessHost::HeadlessHost(const HeadlessConfig& config)
     m_Messages = std::make_unique<MessageQueue>(*m_Scene);
     m_Scene->SetService<MessageQueue>(m_Messages.get());
     m_Loop->AddHook(FramePhase::FrameStart, m_Messages.get());
+    m_Audio = std::make_unique<AudioSystem>(std::make_unique<NullAudioDevice>());
+    m_Scene->SetService<AudioSystem>(m_Audio.get());
+    m_Loop->AddHook(FramePhase::FrameStart, m_Audio.get());
 }
 
 HeadlessHost::~HeadlessHost() {
-    // The scene goes first: its destruction calls may still post to the queue.
+    // The scene goes first: its destruction calls may still post to the queue and give
+    // voices back to the audio system.
     m_Scene.reset();
     m_Loop.reset();
     m_Messages.reset();
+    m_Audio.reset();
 }
 
 void HeadlessHost::RunFrame() { m_Loop->RunFrame(m_FrameTime); }

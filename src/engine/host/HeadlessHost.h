@@ -1,10 +1,12 @@
 // Runs the scene without a window: every frame lasts exactly 1/fps seconds, the screen
-// is virtual (1080 x 2340 unless told otherwise), and nothing waits for a clock.
+// is virtual (1080 x 2340 unless told otherwise), sound is silent with play positions on
+// the engine clock, and nothing waits for a clock.
 #pragma once
 
 #include <functional>
 #include <memory>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/bridge/MessageQueue.h"
 #include "engine/core/MainLoop.h"
 #include "engine/core/Scene.h"
@@ -25,6 +27,7 @@ public:
     Scene& GetScene() { return *m_Scene; }
     MainLoop& GetMainLoop() { return *m_Loop; }
     MessageQueue& GetMessages() { return *m_Messages; }
+    AudioSystem& GetAudio() { return *m_Audio; }
     float GetFrameTime() const { return m_FrameTime; }
 
     void RunFrame();
@@ -44,6 +47,7 @@ private:
     std::unique_ptr<Scene> m_Scene;
     std::unique_ptr<MainLoop> m_Loop;
     std::unique_ptr<MessageQueue> m_Messages;
+    std::unique_ptr<AudioSystem> m_Audio;
     float m_FrameTime;
     bool m_HasQuit = false;
 };
