@@ -131,13 +131,14 @@ TEST(AudioClip, FoldsWideFilesDownToStereo) {
     struct Case {
         int channel;
         float left, right;  // expected gain of the tone on each output side
-    } cases[] = {{0, 1.0f, 0.0f}, {1, 0.7071f, 0.7071f}, {2, 0.0f, 1.0f},
-                 {3, 0.7071f, 0.0f}, {4, 0.0f, 0.7071f}, {5, 0.0f, 0.0f}};
+    } cases[] = {{0, 1.0f, 0.0f},    {1, 0.7071f, 0.7071f}, {2, 0.0f, 1.0f},
+                 {3, 0.7071f, 0.0f}, {4, 0.0f, 0.7071f},    {5, 0.0f, 0.0f}};
     const auto mono = AudioClip::FromSamples("ref", 32000, 1, audio_test::Sine(32000, 1, 0.25, 500));
     for (const auto& c : cases) {
         const std::string path = dir.File("six" + std::to_string(c.channel) + ".ogg");
         ASSERT_TRUE(audio_test::WriteBytes(
-            path, audio_test::EncodeOggVorbis(audio_test::Sine(32000, 6, 0.25, 500, 0.5f, c.channel), 6, 32000)));
+            path,
+            audio_test::EncodeOggVorbis(audio_test::Sine(32000, 6, 0.25, 500, 0.5f, c.channel), 6, 32000)));
         auto clip = AudioClip::Load(path, AudioLoadType::DecompressOnLoad);
         ASSERT_TRUE(clip);
         EXPECT_EQ(clip->GetChannels(), 2);
@@ -231,17 +232,21 @@ TEST_F(AudioClipErrors, UnreadableDataFailsWithAReasonInBothLoadTypes) {
     }
 }
 
-TEST_F(AudioClipErrors, MissingFileFails) {
+TEST_F(AudioClipErrors, MissingFileOrAFolderFails) {
     audio_test::TempFolder dir;
     std::string error;
     EXPECT_FALSE(AudioClip::Load(dir.File("absent.ogg"), AudioLoadType::Streaming, &error));
     EXPECT_NE(error.find("cannot open file"), std::string::npos) << error;
+    error.clear();
+    EXPECT_FALSE(AudioClip::Load(dir.Path().string(), AudioLoadType::DecompressOnLoad, &error));
+    EXPECT_FALSE(error.empty());
 }
 
 TEST_F(AudioClipErrors, TooManyChannelsAreRefused) {
     audio_test::TempFolder dir;
     const std::string path = dir.File("nine.ogg");
-    ASSERT_TRUE(audio_test::WriteBytes(path, audio_test::EncodeOggVorbis(audio_test::Sine(32000, 9, 0.1, 500), 9, 32000)));
+    ASSERT_TRUE(audio_test::WriteBytes(
+        path, audio_test::EncodeOggVorbis(audio_test::Sine(32000, 9, 0.1, 500), 9, 32000)));
     std::string error;
     EXPECT_FALSE(AudioClip::Load(path, AudioLoadType::DecompressOnLoad, &error));
     EXPECT_NE(error.find("channel count 9"), std::string::npos) << error;
@@ -270,8 +275,8 @@ TEST_F(AudioClipErrors, ADamagedPageFailsAWholeDecodeButAStreamPlaysOnPastIt) {
 
 TEST_F(AudioClipErrors, TooLongToDecodeWholeAsksToBeStreamed) {
     // The last page claims eleven minutes: too long to hold decoded, fine to stream.
-    auto bytes =
-        std::make_shared<const std::vector<unsigned char>>(audio_test::WithLastGranule(ManyPages(), 11LL * 60 * 48000));
+    auto bytes = std::make_shared<const std::vector<unsigned char>>(
+        audio_test::WithLastGranule(ManyPages(), 11LL * 60 * 48000));
     std::string error;
     EXPECT_FALSE(AudioClip::LoadFromMemory("long", bytes, AudioLoadType::DecompressOnLoad, &error));
     EXPECT_NE(error.find("stream it"), std::string::npos) << error;

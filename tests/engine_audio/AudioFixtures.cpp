@@ -34,7 +34,8 @@ const AudioFixtures& Fixtures() {
     return *fixtures;
 }
 
-int ZeroCrossings(const std::vector<float>& interleaved, int channels, int channel, size_t begin, size_t end) {
+int ZeroCrossings(const std::vector<float>& interleaved, int channels, int channel, size_t begin,
+                  size_t end) {
     end = std::min(end, interleaved.size() / static_cast<size_t>(channels));
     int crossings = 0;
     int last = 0;

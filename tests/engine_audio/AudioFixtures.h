@@ -11,9 +11,9 @@ namespace audio_test {
 
 struct AudioFixtures {
     static constexpr double kSeconds = 0.5;
-    static constexpr double kMonoHz = 1000.0;   // 32 kHz mono
-    static constexpr double kLeftHz = 440.0;    // 48 kHz stereo, left
-    static constexpr double kRightHz = 880.0;   // 48 kHz stereo, right
+    static constexpr double kMonoHz = 1000.0;  // 32 kHz mono
+    static constexpr double kLeftHz = 440.0;   // 48 kHz stereo, left
+    static constexpr double kRightHz = 880.0;  // 48 kHz stereo, right
 
     TempFolder folder;
     std::string mono32;

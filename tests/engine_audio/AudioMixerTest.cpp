@@ -110,7 +110,8 @@ TEST(AudioMixer, PitchChangesTheRateAndLoopsWrapToTheStart) {
         AudioMixer mixer(48000);
         const auto v = Start(mixer, clip, {.loop = true});
         const std::vector<float> out = MixFrames(mixer, 24000 + 500, 1000);
-        for (int k : {0, 1, 499}) EXPECT_EQ(out[2 * (24000 + k)], d[2 * k]) << "frame " << k << " after the loop";
+        for (int k : {0, 1, 499})
+            EXPECT_EQ(out[2 * (24000 + k)], d[2 * k]) << "frame " << k << " after the loop";
         const auto status = mixer.GetVoiceStatus(v);
         EXPECT_EQ(status.state, VoiceState::Playing);
         EXPECT_NEAR(status.seconds, 500.0 / 48000.0, 1e-9);
@@ -223,7 +224,8 @@ TEST(AudioMixer, TheAudioThreadRacingTheMainAndDecoderThreadsStaysConsistent) {
     mixer.SetVoiceState(song, VoiceState::Playing);
     mixer.SeekVoice(song, 1.0);
     const std::vector<float> out = MixFrames(mixer, 300, 300);
-    const std::vector<float> expected(whole->GetData().begin() + 2 * 48000, whole->GetData().begin() + 2 * 48300);
+    const std::vector<float> expected(whole->GetData().begin() + 2 * 48000,
+                                      whole->GetData().begin() + 2 * 48300);
     EXPECT_EQ(out, expected);
 }
 

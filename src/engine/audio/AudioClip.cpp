@@ -41,7 +41,8 @@ std::shared_ptr<AudioClip> AudioClip::LoadFromMemory(std::string name,
 
 std::shared_ptr<AudioClip> AudioClip::FromDecoder(std::string name, std::string path,
                                                   std::shared_ptr<const std::vector<unsigned char>> bytes,
-                                                  VorbisDecoder& decoder, AudioLoadType type, std::string* error) {
+                                                  VorbisDecoder& decoder, AudioLoadType type,
+                                                  std::string* error) {
     std::shared_ptr<AudioClip> clip(new AudioClip());
     clip->m_Name = std::move(name);
     clip->m_Frequency = decoder.GetFrequency();
@@ -60,7 +61,8 @@ std::shared_ptr<AudioClip> AudioClip::FromDecoder(std::string name, std::string 
     const long long declared = decoder.GetTotalFrames();
     const auto cap = static_cast<long long>(kMaxDecodedSeconds * clip->m_Frequency);
     if (declared > cap) {
-        Report(label, "too long to decode whole (" + std::to_string(declared / clip->m_Frequency) + " s); stream it",
+        Report(label,
+               "too long to decode whole (" + std::to_string(declared / clip->m_Frequency) + " s); stream it",
                error);
         return nullptr;
     }

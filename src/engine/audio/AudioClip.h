@@ -30,7 +30,8 @@ public:
                                                      AudioLoadType type, std::string* error = nullptr);
     // A clip of interleaved samples (1 or 2 channels), for generated sounds and tests.
     static std::shared_ptr<AudioClip> FromSamples(std::string name, int frequency, int channels,
-                                                  std::vector<float> interleaved, std::string* error = nullptr);
+                                                  std::vector<float> interleaved,
+                                                  std::string* error = nullptr);
 
     const std::string& GetName() const { return m_Name; }
     float GetLength() const { return static_cast<float>(GetLengthSeconds()); }
@@ -52,10 +53,11 @@ private:
     AudioClip() = default;
     static std::shared_ptr<AudioClip> FromDecoder(std::string name, std::string path,
                                                   std::shared_ptr<const std::vector<unsigned char>> bytes,
-                                                  VorbisDecoder& decoder, AudioLoadType type, std::string* error);
+                                                  VorbisDecoder& decoder, AudioLoadType type,
+                                                  std::string* error);
 
     std::string m_Name;
-    std::string m_Path;                                  // streamed from a file
+    std::string m_Path;                                         // streamed from a file
     std::shared_ptr<const std::vector<unsigned char>> m_Bytes;  // streamed from memory
     std::vector<float> m_Data;
     long long m_Frames = 0;

@@ -33,7 +33,7 @@ struct AudioMixer::Voice {
     // match. Until they match, the voice is silent and holds its position.
     unsigned seekGen = 1;
     unsigned ringGen = 0;
-    float* ring = nullptr;  // kRingFloats floats, owned by the voice's Producer
+    float* ring = nullptr;             // kRingFloats floats, owned by the voice's Producer
     unsigned long long readIndex = 0;  // ring frames, counted up forever
     unsigned long long writeIndex = 0;
     bool ringAtEnd = false;  // the producer reached the end of a one-shot stream
@@ -75,7 +75,9 @@ float AudioMixer::GetMasterVolume() const {
     return m_MasterVolume;
 }
 
-bool AudioMixer::Valid(VoiceId voice) const { return voice >= 0 && voice < kMaxVoices && m_Voices[voice].inUse; }
+bool AudioMixer::Valid(VoiceId voice) const {
+    return voice >= 0 && voice < kMaxVoices && m_Voices[voice].inUse;
+}
 
 AudioMixer::VoiceId AudioMixer::AcquireVoice() {
     std::lock_guard lock(m_Lock);
@@ -94,7 +96,8 @@ AudioMixer::VoiceId AudioMixer::AcquireVoice() {
         return i;
     }
     if (!m_WarnedBusy)
-        Log(LogLevel::Warning, "audio: all " + std::to_string(kMaxVoices) + " voices are busy; a sound is dropped");
+        Log(LogLevel::Warning,
+            "audio: all " + std::to_string(kMaxVoices) + " voices are busy; a sound is dropped");
     m_WarnedBusy = true;
     return kNoVoice;
 }
@@ -162,8 +165,8 @@ void AudioMixer::SeekVoice(VoiceId voice, double seconds) {
     if (!Valid(voice)) return;
     Voice& v = m_Voices[voice];
     if (v.frames <= 0) return;
-    const double pos = std::clamp(std::isfinite(seconds) ? seconds * v.rate : 0.0, 0.0,
-                                  static_cast<double>(v.frames));
+    const double pos =
+        std::clamp(std::isfinite(seconds) ? seconds * v.rate : 0.0, 0.0, static_cast<double>(v.frames));
     v.frame = static_cast<long long>(pos);
     v.frac = pos - static_cast<double>(v.frame);
     v.ended = false;
@@ -351,7 +354,8 @@ void AudioMixer::DecodeVoice(int index) {
     }
     if (needsReset) {
         if (!p.decoder->Seek(target)) {
-            Log(LogLevel::Warning, "audio: cannot stream clip '" + clip->GetName() + "': " + p.decoder->GetError());
+            Log(LogLevel::Warning,
+                "audio: cannot stream clip '" + clip->GetName() + "': " + p.decoder->GetError());
             std::lock_guard lock(m_Lock);
             if (v.seekGen == gen) v.streamFailed = true;
             return;
@@ -381,7 +385,8 @@ void AudioMixer::DecodeVoice(int index) {
         const auto chunk = static_cast<long long>(std::min(free, cap - pos));
         const long long got = p.decoder->Read(p.ring.get() + pos * ch, chunk);
         if (got < 0) {
-            Log(LogLevel::Warning, "audio: stream of clip '" + clip->GetName() + "' failed: " + p.decoder->GetError());
+            Log(LogLevel::Warning,
+                "audio: stream of clip '" + clip->GetName() + "' failed: " + p.decoder->GetError());
             failed = true;
             break;
         }

@@ -22,7 +22,9 @@ void AudioSource::Awake() {
     if (m_System != nullptr) m_System->Register(this);
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+    Stop();
+}
 
 void AudioSource::OnDestroy() {
     Stop();
@@ -73,7 +75,9 @@ void AudioSource::SetMute(bool mute) {
 
 void AudioSource::SetTime(float seconds) {
     if (!m_Clip) return;
-    m_Time = std::isfinite(seconds) ? std::clamp(static_cast<double>(seconds), 0.0, m_Clip->GetLengthSeconds()) : 0.0;
+    m_Time = std::isfinite(seconds)
+                 ? std::clamp(static_cast<double>(seconds), 0.0, m_Clip->GetLengthSeconds())
+                 : 0.0;
     if (m_State != VoiceState::Playing) m_TimeSet = true;
     if (m_Voice != AudioMixer::kNoVoice) {
         m_System->GetMixer().SeekVoice(m_Voice, m_Time);

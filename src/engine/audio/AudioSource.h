@@ -23,9 +23,9 @@ public:
     bool GetLoop() const { return m_Settings.loop; }
     void SetVolume(float volume);  // clamped to 0..1
     float GetVolume() const { return m_Settings.volume; }
-    void SetPitch(float pitch);    // playback rate, clamped to 0..AudioMixer::kMaxPitch
+    void SetPitch(float pitch);  // playback rate, clamped to 0..AudioMixer::kMaxPitch
     float GetPitch() const { return m_Settings.pitch; }
-    void SetMute(bool mute);       // silent, but the position keeps moving
+    void SetMute(bool mute);  // silent, but the position keeps moving
     bool GetMute() const { return m_Settings.mute; }
 
     // Play position in seconds, as of the start of this frame. Setting it seeks (clamped

@@ -9,6 +9,8 @@ bool NullAudioDevice::Start(AudioMixer& mixer) {
     return false;
 }
 
-void NullAudioDevice::OnEngineFrame(AudioMixer& mixer, float dt) { mixer.AdvanceByClock(dt); }
+void NullAudioDevice::OnEngineFrame(AudioMixer& mixer, float dt) {
+    mixer.AdvanceByClock(dt);
+}
 
 }  // namespace engine

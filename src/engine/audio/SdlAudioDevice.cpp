@@ -20,7 +20,9 @@ void SDLCALL FillBuffer(void* userdata, Uint8* stream, int len) {
 
 SdlAudioDevice::SdlAudioDevice(const SdlAudioConfig& config) : m_Config(config) {}
 
-SdlAudioDevice::~SdlAudioDevice() { Stop(); }
+SdlAudioDevice::~SdlAudioDevice() {
+    Stop();
+}
 
 bool SdlAudioDevice::Start(AudioMixer& mixer) {
     if (m_Started) return HasOutput();
@@ -54,8 +56,8 @@ bool SdlAudioDevice::Start(AudioMixer& mixer) {
     m_Device = device;
     mixer.SetOutputRate(have.freq);  // the device starts paused, so no mix has run yet
     const char* driver = SDL_GetCurrentAudioDriver();
-    m_Description = std::string("SDL ") + (driver ? driver : "?") + " at " + std::to_string(have.freq) + " Hz, " +
-                    std::to_string(have.samples) + " frames a buffer";
+    m_Description = std::string("SDL ") + (driver ? driver : "?") + " at " + std::to_string(have.freq) +
+                    " Hz, " + std::to_string(have.samples) + " frames a buffer";
     Log(LogLevel::Info, "audio: " + m_Description);
     SDL_PauseAudioDevice(m_Device, 0);
     return true;

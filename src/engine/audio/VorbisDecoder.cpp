@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 #include "engine/core/Log.h"
 
@@ -34,8 +35,9 @@ struct DataSource {
     }
     int Seek(long long pos, int whence) {
         if (file != nullptr) return fseeko(file, static_cast<off_t>(pos), whence);
-        long long base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? static_cast<long long>(offset)
-                                                                      : static_cast<long long>(bytes->size());
+        long long base = whence == SEEK_SET   ? 0
+                         : whence == SEEK_CUR ? static_cast<long long>(offset)
+                                              : static_cast<long long>(bytes->size());
         const long long target = base + pos;
         if (target < 0 || target > static_cast<long long>(bytes->size())) return -1;
         offset = static_cast<size_t>(target);
@@ -62,18 +64,28 @@ size_t ReadCallback(void* ptr, size_t size, size_t nmemb, void* source) {
 int SeekCallback(void* source, ogg_int64_t offset, int whence) {
     return static_cast<DataSource*>(source)->Seek(offset, whence);
 }
-long TellCallback(void* source) { return static_cast<long>(static_cast<DataSource*>(source)->Tell()); }
+long TellCallback(void* source) {
+    return static_cast<long>(static_cast<DataSource*>(source)->Tell());
+}
 // The DataSource is closed by its owner, not by libvorbisfile.
-int CloseCallback(void*) { return 0; }
+int CloseCallback(void*) {
+    return 0;
+}
 
 const char* OpenErrorText(int code) {
     switch (code) {
-        case OV_EREAD: return "the data could not be read";
-        case OV_ENOTVORBIS: return "not an Ogg Vorbis stream";
-        case OV_EVERSION: return "unsupported Vorbis version";
-        case OV_EBADHEADER: return "broken or truncated Vorbis header";
-        case OV_EFAULT: return "decoder fault";
-        default: return "unreadable Ogg Vorbis data";
+        case OV_EREAD:
+            return "the data could not be read";
+        case OV_ENOTVORBIS:
+            return "not an Ogg Vorbis stream";
+        case OV_EVERSION:
+            return "unsupported Vorbis version";
+        case OV_EBADHEADER:
+            return "broken or truncated Vorbis header";
+        case OV_EFAULT:
+            return "decoder fault";
+        default:
+            return "unreadable Ogg Vorbis data";
     }
 }
 
@@ -82,12 +94,17 @@ const char* OpenErrorText(int code) {
 // failing; checking the tail catches it.
 bool EndsWithEndOfStreamPage(DataSource& src, std::string* why) {
     const long long size = src.Size();
+    if (size < 27) {
+        *why = "too short to hold an Ogg page";
+        src.Seek(0, SEEK_SET);
+        return false;
+    }
     // A page is at most 27 header bytes + 255 lacing values + 255 * 255 body bytes.
     constexpr long long kMaxPage = 27 + 255 + 255 * 255;
     const long long tailStart = std::max(0LL, size - kMaxPage);
     std::vector<unsigned char> tail(static_cast<size_t>(size - tailStart));
-    if (size < 27 || src.Seek(tailStart, SEEK_SET) != 0 || src.Read(tail.data(), tail.size()) != tail.size()) {
-        *why = "too short to hold an Ogg page";
+    if (src.Seek(tailStart, SEEK_SET) != 0 || src.Read(tail.data(), tail.size()) != tail.size()) {
+        *why = "the data could not be read";
         src.Seek(0, SEEK_SET);
         return false;
     }
@@ -126,13 +143,20 @@ const Weights* FoldDownTable(int channels) {
     static const Weights k7[] = {{1, 0}, {kC, kC}, {0, 1}, {kC, 0}, {0, kC}, {0.5f, 0.5f}, {0, 0}};
     static const Weights k8[] = {{1, 0}, {kC, kC}, {0, 1}, {kC, 0}, {0, kC}, {kC, 0}, {0, kC}, {0, 0}};
     switch (channels) {
-        case 3: return k3;
-        case 4: return k4;
-        case 5: return k5;
-        case 6: return k6;
-        case 7: return k7;
-        case 8: return k8;
-        default: return nullptr;
+        case 3:
+            return k3;
+        case 4:
+            return k4;
+        case 5:
+            return k5;
+        case 6:
+            return k6;
+        case 7:
+            return k7;
+        case 8:
+            return k8;
+        default:
+            return nullptr;
     }
 }
 
@@ -151,6 +175,11 @@ VorbisDecoder::VorbisDecoder(std::unique_ptr<Impl> impl) : m_Impl(std::move(impl
 VorbisDecoder::~VorbisDecoder() = default;
 
 std::unique_ptr<VorbisDecoder> VorbisDecoder::OpenFile(const std::string& path, std::string* error) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        if (error) *error = "cannot open file: it is a folder";
+        return nullptr;
+    }
     auto impl = std::make_unique<Impl>();
     impl->source.file = std::fopen(path.c_str(), "rb");
     if (impl->source.file == nullptr) {
@@ -160,8 +189,8 @@ std::unique_ptr<VorbisDecoder> VorbisDecoder::OpenFile(const std::string& path, 
     return Open(std::move(impl), error);
 }
 
-std::unique_ptr<VorbisDecoder> VorbisDecoder::OpenMemory(std::shared_ptr<const std::vector<unsigned char>> bytes,
-                                                         std::string* error) {
+std::unique_ptr<VorbisDecoder> VorbisDecoder::OpenMemory(
+    std::shared_ptr<const std::vector<unsigned char>> bytes, std::string* error) {
     if (!bytes) {
         if (error) *error = "no data";
         return nullptr;
@@ -265,10 +294,13 @@ long long VorbisDecoder::Read(float* out, long long maxFrames) {
 bool VorbisDecoder::Seek(long long frame) {
     m_Error.clear();
     frame = std::clamp(frame, 0LL, m_TotalFrames);
-    if (ov_pcm_seek(&m_Impl->file, frame) != 0) return Fail("seek to frame " + std::to_string(frame) + " failed");
+    if (ov_pcm_seek(&m_Impl->file, frame) != 0)
+        return Fail("seek to frame " + std::to_string(frame) + " failed");
     return true;
 }
 
-long long VorbisDecoder::Tell() const { return ov_pcm_tell(&m_Impl->file); }
+long long VorbisDecoder::Tell() const {
+    return ov_pcm_tell(&m_Impl->file);
+}
 
 }  // namespace engine
