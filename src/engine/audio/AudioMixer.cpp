@@ -80,25 +80,27 @@ bool AudioMixer::Valid(VoiceId voice) const {
 }
 
 AudioMixer::VoiceId AudioMixer::AcquireVoice() {
-    std::lock_guard lock(m_Lock);
-    for (int i = 0; i < kMaxVoices; ++i) {
-        Voice& v = m_Voices[i];
-        if (v.inUse) continue;
-        v.inUse = true;
-        v.settings = {};
-        v.state = VoiceState::Stopped;
-        v.frame = 0;
-        v.frac = 0.0;
-        v.ended = false;
-        v.streamFailed = false;
-        ++v.seekGen;
-        m_WarnedBusy = false;
-        return i;
+    {
+        std::lock_guard lock(m_Lock);
+        for (int i = 0; i < kMaxVoices; ++i) {
+            Voice& v = m_Voices[i];
+            if (v.inUse) continue;
+            v.inUse = true;
+            v.settings = {};
+            v.state = VoiceState::Stopped;
+            v.frame = 0;
+            v.frac = 0.0;
+            v.ended = false;
+            v.streamFailed = false;
+            ++v.seekGen;
+            m_WarnedBusy = false;
+            return i;
+        }
+        if (m_WarnedBusy) return kNoVoice;
+        m_WarnedBusy = true;
     }
-    if (!m_WarnedBusy)
-        Log(LogLevel::Warning,
-            "audio: all " + std::to_string(kMaxVoices) + " voices are busy; a sound is dropped");
-    m_WarnedBusy = true;
+    Log(LogLevel::Warning,
+        "audio: all " + std::to_string(kMaxVoices) + " voices are busy; a sound is dropped");
     return kNoVoice;
 }
 
