@@ -1,6 +1,7 @@
 #include "engine/host/HeadlessHost.h"
 
 #include "engine/core/Log.h"
+#include "engine/audio/NullAudioDevice.h"
 
 namespace engine {
 
@@ -27,15 +28,20 @@ HeadlessHost::HeadlessHost(const HeadlessConfig& config)
         if (FileResult made = m_DataFolder->Ensure(); !made) Log(LogLevel::Error, "host: " + made.error);
         m_Scene->SetService<DataFolder>(m_DataFolder.get());
     }
+    m_Audio = std::make_unique<AudioSystem>(std::make_unique<NullAudioDevice>());
+    m_Scene->SetService<AudioSystem>(m_Audio.get());
+    m_Loop->AddHook(FramePhase::FrameStart, m_Audio.get());
 }
 
 HeadlessHost::~HeadlessHost() {
-    // The scene goes first: its destruction calls may still post to the queue.
+    // The scene goes first: its destruction calls may still post to the queue and give
+    // voices back to the audio system.
     m_Scene.reset();
     m_Loop.reset();
     m_Assets.reset();
     m_Bridge.reset();
     m_Messages.reset();
+    m_Audio.reset();
 }
 
 void HeadlessHost::RunFrame() { m_Loop->RunFrame(m_FrameTime); }

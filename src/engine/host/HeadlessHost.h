@@ -1,8 +1,9 @@
 // Runs the scene without a window: every frame lasts exactly 1/fps seconds, the screen
-// is virtual (1080 x 2340 unless told otherwise), and nothing waits for a clock. It
-// provides the scene services every host provides: the bridge's message queue and
-// native classes, the asset loader, the address opener (log only) and, when a folder
-// is given, the data folder.
+// is virtual (1080 x 2340 unless told otherwise), sound is silent with play positions on
+// the engine clock, and nothing waits for a clock. It provides the scene services every
+// host provides: the bridge's message queue and native classes, the asset loader, the
+// audio system, the address opener (log only) and, when a folder is given, the data
+// folder.
 #pragma once
 
 #include <functional>
@@ -11,6 +12,7 @@
 #include <string>
 
 #include "engine/assets/AssetLoader.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/bridge/MessageQueue.h"
 #include "engine/bridge/NativeBridge.h"
 #include "engine/core/MainLoop.h"
@@ -40,6 +42,7 @@ public:
     AssetLoader& GetAssets() { return *m_Assets; }
     UrlOpener& GetUrlOpener() { return *m_UrlOpener; }
     DataFolder* GetDataFolder() { return m_DataFolder.get(); }
+    AudioSystem& GetAudio() { return *m_Audio; }
     float GetFrameTime() const { return m_FrameTime; }
 
     void RunFrame();
@@ -63,6 +66,7 @@ private:
     std::unique_ptr<AssetLoader> m_Assets;
     std::unique_ptr<UrlOpener> m_UrlOpener;
     std::unique_ptr<DataFolder> m_DataFolder;
+    std::unique_ptr<AudioSystem> m_Audio;
     float m_FrameTime;
     bool m_HasQuit = false;
 };

@@ -1,0 +1,69 @@
+// A component that plays one clip at a time: loop, volume, pitch, mute, and a play
+// position that can be read and set. Main thread only; the mixer does the sound.
+#pragma once
+
+#include <memory>
+
+#include "engine/audio/AudioMixer.h"
+#include "engine/core/Component.h"
+
+namespace engine {
+
+class AudioClip;
+class AudioSystem;
+
+class AudioSource : public Component {
+public:
+    ~AudioSource() override;
+
+    // A different clip stops the source and rewinds it.
+    void SetClip(std::shared_ptr<AudioClip> clip);
+    const std::shared_ptr<AudioClip>& GetClip() const { return m_Clip; }
+    void SetLoop(bool loop);
+    bool GetLoop() const { return m_Settings.loop; }
+    void SetVolume(float volume);  // clamped to 0..1
+    float GetVolume() const { return m_Settings.volume; }
+    void SetPitch(float pitch);  // playback rate, clamped to 0..AudioMixer::kMaxPitch
+    float GetPitch() const { return m_Settings.pitch; }
+    void SetMute(bool mute);  // silent, but the position keeps moving
+    bool GetMute() const { return m_Settings.mute; }
+
+    // Play position in seconds, as of the start of this frame. Setting it seeks (clamped
+    // to the clip's length); set while not playing, it is where the next Play starts.
+    void SetTime(float seconds);
+    float GetTime() const { return static_cast<float>(m_Time); }
+
+    // From the start (or from a time set since the last play), restarting if playing.
+    void Play();
+    // Holds the position; UnPause carries on from it.
+    void Pause();
+    void UnPause();
+    // Stops and rewinds to 0.
+    void Stop();
+    // Playing and not paused; false once a one-shot clip has reached its end.
+    bool IsPlaying() const { return m_State == VoiceState::Playing; }
+    bool IsPaused() const { return m_State == VoiceState::Paused; }
+
+protected:
+    void Awake() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    friend class AudioSystem;
+    void SyncFromMixer();
+    void DetachFromSystem();
+    void PushSettings();
+    void ReleaseVoice();
+
+    AudioSystem* m_System = nullptr;
+    AudioMixer::VoiceId m_Voice = AudioMixer::kNoVoice;
+    std::shared_ptr<AudioClip> m_Clip;
+    VoiceSettings m_Settings;
+    VoiceState m_State = VoiceState::Stopped;
+    double m_Time = 0.0;
+    bool m_TimeSet = false;  // a time was set for the next Play
+    bool m_WarnedNoSystem = false;
+};
+
+}  // namespace engine
