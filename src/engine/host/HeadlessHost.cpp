@@ -11,13 +11,16 @@ HeadlessHost::HeadlessHost(const HeadlessConfig& config)
     m_Messages = std::make_unique<MessageQueue>(*m_Scene);
     m_Scene->SetService<MessageQueue>(m_Messages.get());
     m_Loop->AddHook(FramePhase::FrameStart, m_Messages.get());
+    m_Tweens = std::make_unique<TweenManager>();
+    m_Tweens->Install(*m_Scene, *m_Loop);
 }
 
 HeadlessHost::~HeadlessHost() {
-    // The scene goes first: its destruction calls may still post to the queue.
+    // The scene goes first: its destruction calls may still post to the queue or kill tweens.
     m_Scene.reset();
     m_Loop.reset();
     m_Messages.reset();
+    m_Tweens.reset();
 }
 
 void HeadlessHost::RunFrame() { m_Loop->RunFrame(m_FrameTime); }

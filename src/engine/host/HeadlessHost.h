@@ -8,6 +8,7 @@
 #include "engine/bridge/MessageQueue.h"
 #include "engine/core/MainLoop.h"
 #include "engine/core/Scene.h"
+#include "engine/tween/TweenManager.h"
 
 namespace engine {
 
@@ -25,6 +26,7 @@ public:
     Scene& GetScene() { return *m_Scene; }
     MainLoop& GetMainLoop() { return *m_Loop; }
     MessageQueue& GetMessages() { return *m_Messages; }
+    TweenManager& GetTweens() { return *m_Tweens; }
     float GetFrameTime() const { return m_FrameTime; }
 
     void RunFrame();
@@ -44,6 +46,7 @@ private:
     std::unique_ptr<Scene> m_Scene;
     std::unique_ptr<MainLoop> m_Loop;
     std::unique_ptr<MessageQueue> m_Messages;
+    std::unique_ptr<TweenManager> m_Tweens;  // outlives the scene: destruction calls may kill tweens
     float m_FrameTime;
     bool m_HasQuit = false;
 };
