@@ -46,10 +46,10 @@ INSTANTIATE_TEST_SUITE_P(
                       EaseCase{Ease::InBounce, 0.5f, 0.234375f}));
 
 TEST(Ease, InAndOutCurvesMirrorEachOther) {
-    const std::pair<Ease, Ease> pairs[] = {{Ease::InSine, Ease::OutSine},   {Ease::InQuad, Ease::OutQuad},
-                                           {Ease::InCubic, Ease::OutCubic}, {Ease::InBack, Ease::OutBack},
-                                           {Ease::InExpo, Ease::OutExpo},   {Ease::InBounce, Ease::OutBounce},
-                                           {Ease::InElastic, Ease::OutElastic}};
+    const std::pair<Ease, Ease> pairs[] = {
+        {Ease::InSine, Ease::OutSine},      {Ease::InQuad, Ease::OutQuad}, {Ease::InCubic, Ease::OutCubic},
+        {Ease::InBack, Ease::OutBack},      {Ease::InExpo, Ease::OutExpo}, {Ease::InBounce, Ease::OutBounce},
+        {Ease::InElastic, Ease::OutElastic}};
     for (auto [in, out] : pairs)
         for (float t : {0.1f, 0.35f, 0.6f, 0.9f})
             EXPECT_NEAR(EvaluateEase(in, t), 1.0f - EvaluateEase(out, 1.0f - t), 1e-4f)

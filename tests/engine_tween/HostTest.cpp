@@ -49,7 +49,8 @@ TEST(TweenHost, TweensWriteAfterTheFrameUpdates) {
     car->AddComponent<HeightWriter>();
     host.GetTweens().LocalMoveY(car->GetTransform(), 2.0f, 1.0f).SetEase(Ease::Linear);
     host.RunFrames(25);
-    EXPECT_NEAR(car->GetTransform().GetLocalPosition().y, 1.0f, 1e-4f) << "the tween's value is what the frame shows";
+    EXPECT_NEAR(car->GetTransform().GetLocalPosition().y, 1.0f, 1e-4f)
+        << "the tween's value is what the frame shows";
 }
 
 TEST(TweenHost, ComponentsKillTheirTweensAsTheyGo) {
@@ -116,10 +117,9 @@ TEST(TweenHost, RotationFromNearlyAFullTurnGoesTheShortWay) {
     engine::Transform& car = host.GetScene().CreateGameObject("car")->GetTransform();
     car.SetLocalEulerAngles({0.0f, 350.0f, 0.0f});
     std::vector<float> yaws;
-    host.GetTweens()
-        .LocalRotate(car, {0.0f, 0.0f, 0.0f}, 0.5f)
-        .SetEase(Ease::Linear)
-        .OnUpdate([&] { yaws.push_back(car.GetLocalEulerAngles().y); });
+    host.GetTweens().LocalRotate(car, {0.0f, 0.0f, 0.0f}, 0.5f).SetEase(Ease::Linear).OnUpdate([&] {
+        yaws.push_back(car.GetLocalEulerAngles().y);
+    });
     host.GetTweens().Update(0.25f);
     host.GetTweens().Update(0.25f);
     ASSERT_EQ(yaws.size(), 2u);

@@ -48,8 +48,8 @@ TEST_F(TweenFixture, KillByTargetWithCompleteJumpsToTheEnd) {
     Step(0.5f);
     EXPECT_EQ(tweens.Kill(&value, true), 2);
     EXPECT_NEAR(value, 9.0f, 1e-5f) << "the later tween completes last and wins";
-    EXPECT_EQ(log, (std::vector<std::string>{"a:start", "a:complete", "a:kill", "later:start", "later:complete",
-                                             "later:kill"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"a:start", "a:complete", "a:kill", "later:start",
+                                             "later:complete", "later:kill"}));
 }
 
 TEST_F(TweenFixture, KillByTargetReachesIntoSequences) {
@@ -122,16 +122,19 @@ TEST_F(TweenFixture, CallbacksMayKillAndCreateTweensDuringTheUpdate) {
     Value(10.0f, 1.0f).OnUpdate([&] {
         if (victim.IsActive()) {
             victim.Kill();
-            created = tweens.To<float>(&third, [&] { return third; }, [&](float f) { third = f; }, 10.0f, 1.0f)
+            created = tweens
+                          .To<float>(
+                              &third, [&] { return third; }, [&](float f) { third = f; }, 10.0f, 1.0f)
                           .SetEase(Ease::Linear);
         }
     });
-    victim = tweens.To<float>(&other, [&] { return other; },
-                              [&](float f) {
-                                  other = f;
-                                  ++victimWrites;
-                              },
-                              10.0f, 1.0f);
+    victim = tweens.To<float>(
+        &other, [&] { return other; },
+        [&](float f) {
+            other = f;
+            ++victimWrites;
+        },
+        10.0f, 1.0f);
     Step(0.25f);
     EXPECT_EQ(victimWrites, 0) << "killed before its turn in the same walk";
     EXPECT_TRUE(created.IsActive());
@@ -197,7 +200,9 @@ TEST(TweenManagerLifetime, DestroyingTheManagerCallsNothing) {
     {
         engine::TweenManager tweens;
         float* t = target.get();
-        tweens.To<float>(t, [t] { return *t; }, [t](float f) { *t = f; }, 1.0f, 1.0f)
+        tweens
+            .To<float>(
+                t, [t] { return *t; }, [t](float f) { *t = f; }, 1.0f, 1.0f)
             .OnKill([&] { ++calls; })
             .OnComplete([&] { ++calls; });
         tweens.Update(0.5f);
@@ -215,14 +220,17 @@ TEST(TweenPool, SteadyStateCreationAndUpdatesAllocateNothing) {
     auto makeAll = [&] {
         for (float& v : values) {
             float* p = &v;
-            tweens.To<float>(p, [p] { return *p; }, [p](float f) { *p = f; }, 1.0f, 0.5f)
+            tweens
+                .To<float>(
+                    p, [p] { return *p; }, [p](float f) { *p = f; }, 1.0f, 0.5f)
                 .SetLoops(2, engine::LoopType::Yoyo)
                 .OnComplete([p] { *p += 1.0f; });
         }
         Sequence s = tweens.CreateSequence();
         for (int i = 0; i < 5; ++i) {
             float* p = &values[static_cast<size_t>(i)];
-            s.Append(tweens.To<float>(p, [p] { return *p; }, [p](float f) { *p = f; }, 2.0f, 0.1f));
+            s.Append(tweens.To<float>(
+                p, [p] { return *p; }, [p](float f) { *p = f; }, 2.0f, 0.1f));
             s.AppendCallback([p] { *p += 0.0f; });
         }
     };

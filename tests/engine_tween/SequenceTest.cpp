@@ -22,7 +22,9 @@ protected:
 
     // A tween of its own float that records its start and completion times.
     Tween Timed(const std::string& name, float duration, float* slot) {
-        return tweens.To<float>(slot, [slot] { return *slot; }, [slot](float f) { *slot = f; }, 1.0f, duration)
+        return tweens
+            .To<float>(
+                slot, [slot] { return *slot; }, [slot](float f) { *slot = f; }, 1.0f, duration)
             .SetEase(Ease::Linear)
             .OnStart([this, name] { timeline.emplace_back(name + ":start", clock); })
             .OnComplete([this, name] { timeline.emplace_back(name + ":complete", clock); });
@@ -42,11 +44,11 @@ TEST_F(SequenceFixture, AppendJoinInsertPlaceItemsAndCallbacksRunInTimeOrder) {
     float a = 0, b = 0, c = 0, d = 0;
     Sequence s = tweens.CreateSequence();
     s.Append(Timed("a", 1.0f, &a))
-        .Join(Timed("b", 0.5f, &b))                // with a, at 0
-        .AppendCallback(Mark("cb"))                // at 1
-        .Append(Timed("c", 1.0f, &c))              // 1 to 2
-        .Insert(0.25f, Timed("d", 0.5f, &d))       // 0.25 to 0.75
-        .AppendInterval(0.5f)                      // ends at 2.5
+        .Join(Timed("b", 0.5f, &b))           // with a, at 0
+        .AppendCallback(Mark("cb"))           // at 1
+        .Append(Timed("c", 1.0f, &c))         // 1 to 2
+        .Insert(0.25f, Timed("d", 0.5f, &d))  // 0.25 to 0.75
+        .AppendInterval(0.5f)                 // ends at 2.5
         .OnComplete(Mark("seq:complete"));
     EXPECT_FLOAT_EQ(s.Duration(), 2.5f);
     EXPECT_EQ(tweens.GetActiveCount(), 1) << "only the sequence is top-level";
@@ -194,12 +196,16 @@ TEST_F(SequenceFixture, ACreatedPausedSequenceWaitsAndAnEmptyOneEndsAtOnce) {
 TEST_F(SequenceFixture, CompleteRunsWhatIsLeftInOrder) {
     float a = 0, b = 0;
     Sequence s = tweens.CreateSequence();
-    s.Append(Timed("a", 1.0f, &a)).AppendCallback(Mark("cb")).Append(Timed("b", 1.0f, &b)).OnComplete(Mark("seq"));
+    s.Append(Timed("a", 1.0f, &a))
+        .AppendCallback(Mark("cb"))
+        .Append(Timed("b", 1.0f, &b))
+        .OnComplete(Mark("seq"));
     Run(0.5f, 1);
     s.Complete();
     std::vector<std::string> names;
     for (auto& e : timeline) names.push_back(e.first);
-    EXPECT_EQ(names, (std::vector<std::string>{"a:start", "a:complete", "cb", "b:start", "b:complete", "seq"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"a:start", "a:complete", "cb", "b:start", "b:complete", "seq"}));
     EXPECT_FLOAT_EQ(b, 1.0f);
     EXPECT_FALSE(s.IsActive());
 }
@@ -249,9 +255,10 @@ TEST_F(SequenceFixture, InfiniteLoopsOfASequenceNeverComplete) {
     int completes = 0;
     int steps = 0;
     Sequence s = tweens.CreateSequence();
-    s.Append(Value(1.0f, 0.2f)).SetLoops(engine::kInfiniteLoops).OnStepComplete([&] { ++steps; }).OnComplete([&] {
-        ++completes;
-    });
+    s.Append(Value(1.0f, 0.2f))
+        .SetLoops(engine::kInfiniteLoops)
+        .OnStepComplete([&] { ++steps; })
+        .OnComplete([&] { ++completes; });
     Run(0.05f, 400);
     EXPECT_EQ(completes, 0);
     EXPECT_NEAR(steps, 100, 1);

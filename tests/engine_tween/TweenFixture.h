@@ -31,7 +31,9 @@ protected:
             .SetEase(engine::Ease::Linear);
     }
     engine::Tween Other(float end, float duration) {
-        return tweens.To<float>(&other, [this] { return other; }, [this](float f) { other = f; }, end, duration)
+        return tweens
+            .To<float>(
+                &other, [this] { return other; }, [this](float f) { other = f; }, end, duration)
             .SetEase(engine::Ease::Linear);
     }
 

@@ -37,7 +37,10 @@ TEST_P(TweenAtTime, ShowsTheEasedValue) {
 
     engine::TweenManager fresh;
     float v = 0.0f;
-    fresh.To<float>(nullptr, [&] { return v; }, [&](float f) { v = f; }, 10.0f, 1.0f).SetEase(c.ease);
+    fresh
+        .To<float>(
+            nullptr, [&] { return v; }, [&](float f) { v = f; }, 10.0f, 1.0f)
+        .SetEase(c.ease);
     fresh.Update(c.at);
     EXPECT_NEAR(v, c.expected, 1e-3f);
 }
@@ -52,12 +55,14 @@ INSTANTIATE_TEST_SUITE_P(
                       TimedCase{Ease::OutElastic, 1.0f, 10.0f}));
 
 TEST_F(TweenFixture, DefaultEaseIsOutQuadAndCanBeChanged) {
-    tweens.To<float>(&value, [this] { return value; }, [this](float f) { value = f; }, 10.0f, 1.0f);
+    tweens.To<float>(
+        &value, [this] { return value; }, [this](float f) { value = f; }, 10.0f, 1.0f);
     Step(0.5f);
     EXPECT_NEAR(value, 7.5f, 1e-4f);
 
     tweens.SetDefaultEase(Ease::InQuad);
-    tweens.To<float>(&other, [this] { return other; }, [this](float f) { other = f; }, 10.0f, 1.0f);
+    tweens.To<float>(
+        &other, [this] { return other; }, [this](float f) { other = f; }, 10.0f, 1.0f);
     Step(0.5f);
     EXPECT_NEAR(other, 2.5f, 1e-4f);
 }
@@ -67,14 +72,22 @@ TEST_F(TweenFixture, EveryValueKindInterpolates) {
     engine::Vector3 v3;
     engine::Color c = engine::Color::Black();
     engine::Quaternion q;
-    tweens.To<engine::Vector2>(nullptr, [&] { return v2; }, [&](engine::Vector2 x) { v2 = x; }, {4.0f, -2.0f}, 1.0f)
+    tweens
+        .To<engine::Vector2>(
+            nullptr, [&] { return v2; }, [&](engine::Vector2 x) { v2 = x; }, {4.0f, -2.0f}, 1.0f)
         .SetEase(Ease::Linear);
-    tweens.To<engine::Vector3>(nullptr, [&] { return v3; }, [&](engine::Vector3 x) { v3 = x; }, {2.0f, 4.0f, 6.0f}, 1.0f)
+    tweens
+        .To<engine::Vector3>(
+            nullptr, [&] { return v3; }, [&](engine::Vector3 x) { v3 = x; }, {2.0f, 4.0f, 6.0f}, 1.0f)
         .SetEase(Ease::Linear);
-    tweens.To<engine::Color>(nullptr, [&] { return c; }, [&](engine::Color x) { c = x; }, {1.0f, 0.5f, 0.0f, 0.0f}, 1.0f)
+    tweens
+        .To<engine::Color>(
+            nullptr, [&] { return c; }, [&](engine::Color x) { c = x; }, {1.0f, 0.5f, 0.0f, 0.0f}, 1.0f)
         .SetEase(Ease::Linear);
-    tweens.To<engine::Quaternion>(nullptr, [&] { return q; }, [&](engine::Quaternion x) { q = x; },
-                                  engine::Quaternion::Euler(0.0f, 90.0f, 0.0f), 1.0f)
+    tweens
+        .To<engine::Quaternion>(
+            nullptr, [&] { return q; }, [&](engine::Quaternion x) { q = x; },
+            engine::Quaternion::Euler(0.0f, 90.0f, 0.0f), 1.0f)
         .SetEase(Ease::Linear);
     Step(0.5f);
     EXPECT_NEAR(v2.x, 2.0f, 1e-4f);
@@ -92,11 +105,14 @@ TEST_F(TweenFixture, EveryValueKindInterpolates) {
 TEST_F(TweenFixture, EulerAnglesTakeTheShortWayUnlessToldOtherwise) {
     engine::Vector3 fast{0.0f, 350.0f, 0.0f};
     engine::Vector3 beyond;
-    tweens.ToEulerAngles(nullptr, [&] { return fast; }, [&](engine::Vector3 e) { fast = e; }, {0.0f, 10.0f, 0.0f},
-                         1.0f)
+    tweens
+        .ToEulerAngles(
+            nullptr, [&] { return fast; }, [&](engine::Vector3 e) { fast = e; }, {0.0f, 10.0f, 0.0f}, 1.0f)
         .SetEase(Ease::Linear);
-    tweens.ToEulerAngles(nullptr, [&] { return beyond; }, [&](engine::Vector3 e) { beyond = e; },
-                         {0.0f, 720.0f, 0.0f}, 1.0f, engine::RotateMode::FastBeyond360)
+    tweens
+        .ToEulerAngles(
+            nullptr, [&] { return beyond; }, [&](engine::Vector3 e) { beyond = e; }, {0.0f, 720.0f, 0.0f},
+            1.0f, engine::RotateMode::FastBeyond360)
         .SetEase(Ease::Linear);
     Step(0.25f);
     EXPECT_NEAR(fast.y, 355.0f, 1e-3f) << "350 to 10 goes up through 360, 20 degrees in all";
@@ -159,10 +175,9 @@ TEST_P(TweenLoops, ValueFollowsTheLoopType) {
     const LoopCase& c = GetParam();
     int steps = 0;
     int completes = 0;
-    Value(10.0f, 1.0f)
-        .SetLoops(c.loops, c.type)
-        .OnStepComplete([&] { ++steps; })
-        .OnComplete([&] { ++completes; });
+    Value(10.0f, 1.0f).SetLoops(c.loops, c.type).OnStepComplete([&] { ++steps; }).OnComplete([&] {
+        ++completes;
+    });
     Step(c.at / 10.0f, 10);
     EXPECT_NEAR(value, c.expected, 1e-3f);
     if (c.at >= static_cast<float>(c.loops)) {
@@ -175,10 +190,11 @@ TEST_P(TweenLoops, ValueFollowsTheLoopType) {
 
 INSTANTIATE_TEST_SUITE_P(
     RestartYoyoIncremental, TweenLoops,
-    ::testing::Values(LoopCase{LoopType::Restart, 3, 1.25f, 2.5f}, LoopCase{LoopType::Restart, 3, 3.0f, 10.0f},
-                      LoopCase{LoopType::Yoyo, 3, 1.25f, 7.5f}, LoopCase{LoopType::Yoyo, 3, 2.5f, 5.0f},
-                      LoopCase{LoopType::Yoyo, 3, 3.0f, 10.0f}, LoopCase{LoopType::Yoyo, 2, 2.0f, 0.0f},
-                      LoopCase{LoopType::Yoyo, 2, 5.0f, 0.0f}, LoopCase{LoopType::Incremental, 3, 1.25f, 12.5f},
+    ::testing::Values(LoopCase{LoopType::Restart, 3, 1.25f, 2.5f},
+                      LoopCase{LoopType::Restart, 3, 3.0f, 10.0f}, LoopCase{LoopType::Yoyo, 3, 1.25f, 7.5f},
+                      LoopCase{LoopType::Yoyo, 3, 2.5f, 5.0f}, LoopCase{LoopType::Yoyo, 3, 3.0f, 10.0f},
+                      LoopCase{LoopType::Yoyo, 2, 2.0f, 0.0f}, LoopCase{LoopType::Yoyo, 2, 5.0f, 0.0f},
+                      LoopCase{LoopType::Incremental, 3, 1.25f, 12.5f},
                       LoopCase{LoopType::Incremental, 3, 3.0f, 30.0f},
                       LoopCase{LoopType::Incremental, 3, 9.0f, 30.0f}));
 
@@ -193,9 +209,10 @@ TEST_F(TweenFixture, YoyoPlaysTheEaseBackwardsInTime) {
 TEST_F(TweenFixture, InfiniteLoopsNeverComplete) {
     int steps = 0;
     int completes = 0;
-    Tween t = Value(10.0f, 0.3f).SetLoops(engine::kInfiniteLoops).OnStepComplete([&] { ++steps; }).OnComplete([&] {
-        ++completes;
-    });
+    Tween t =
+        Value(10.0f, 0.3f).SetLoops(engine::kInfiniteLoops).OnStepComplete([&] { ++steps; }).OnComplete([&] {
+            ++completes;
+        });
     Step(0.1f, 1000);
     EXPECT_EQ(completes, 0);
     EXPECT_TRUE(t.IsPlaying());
@@ -256,8 +273,9 @@ TEST_F(TweenFixture, RelativeEndIsAddedToTheValueAtTheStart) {
 TEST_F(TweenFixture, RelativeRotationTurnsByTheGivenRotation) {
     engine::Quaternion q = engine::Quaternion::Euler(0.0f, 30.0f, 0.0f);
     tweens
-        .To<engine::Quaternion>(nullptr, [&] { return q; }, [&](engine::Quaternion x) { q = x; },
-                                engine::Quaternion::Euler(0.0f, 90.0f, 0.0f), 1.0f)
+        .To<engine::Quaternion>(
+            nullptr, [&] { return q; }, [&](engine::Quaternion x) { q = x; },
+            engine::Quaternion::Euler(0.0f, 90.0f, 0.0f), 1.0f)
         .SetRelative()
         .SetLoops(2, LoopType::Incremental)
         .SetEase(Ease::Linear);
@@ -290,7 +308,8 @@ TEST_F(TweenFixture, RestartReplaysFromTheCapturedStart) {
     int completes = 0;
     int starts = 0;
     value = 2.0f;
-    Tween t = Value(10.0f, 1.0f).SetAutoKill(false).OnStart([&] { ++starts; }).OnComplete([&] { ++completes; });
+    Tween t =
+        Value(10.0f, 1.0f).SetAutoKill(false).OnStart([&] { ++starts; }).OnComplete([&] { ++completes; });
     Step(1.0f);
     value = 100.0f;  // start values once taken are kept
     t.Restart();

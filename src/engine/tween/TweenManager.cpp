@@ -47,8 +47,12 @@ Location Locate(const TweenSlot& s, double local, bool forceComplete) {
     return {loop, p, false, loop};
 }
 
-Quaternion ToQuaternion(const TweenValue& v) { return {v.v[0], v.v[1], v.v[2], v.v[3]}; }
-TweenValue FromQuaternion(const Quaternion& q) { return {{q.x, q.y, q.z, q.w}}; }
+Quaternion ToQuaternion(const TweenValue& v) {
+    return {v.v[0], v.v[1], v.v[2], v.v[3]};
+}
+TweenValue FromQuaternion(const Quaternion& q) {
+    return {{q.x, q.y, q.z, q.w}};
+}
 
 TweenValue Add(TweenValueKind kind, const TweenValue& a, const TweenValue& b) {
     if (kind == TweenValueKind::Quaternion)
@@ -73,7 +77,9 @@ struct TweenManager::Guard {
     TweenSlot& s;
     std::uint32_t generation;
     std::uint32_t epoch;
-    bool Ok() const { return s.state == TweenSlot::State::Alive && s.generation == generation && s.epoch == epoch; }
+    bool Ok() const {
+        return s.state == TweenSlot::State::Alive && s.generation == generation && s.epoch == epoch;
+    }
 };
 
 TweenManager::TweenManager() = default;
@@ -97,6 +103,9 @@ void TweenManager::OnFrame(FramePhase phase, float dt) {
 // Pool
 
 std::uint32_t TweenManager::Acquire(bool sequence, const void* target) {
+    // Killed slots wait for a compaction; when there is no other free one and no walk or
+    // callback is under way, take them back now rather than growing the pool.
+    if (m_Free.empty() && !m_Dead.empty()) Compact();
     std::uint32_t index;
     if (!m_Free.empty()) {
         index = m_Free.back();
@@ -179,8 +188,8 @@ int TweenManager::GetActiveCount() const {
 // ---------------------------------------------------------------------------------------
 // Creation
 
-Tween TweenManager::Create(const void* target, TweenValueKind kind, AnyTweenAccessor&& access, TweenValue endValue,
-                           float duration) {
+Tween TweenManager::Create(const void* target, TweenValueKind kind, AnyTweenAccessor&& access,
+                           TweenValue endValue, float duration) {
     std::uint32_t index = Acquire(false, target);
     TweenSlot& s = *m_Slots[index];
     s.valueKind = kind;
@@ -193,9 +202,10 @@ Tween TweenManager::Create(const void* target, TweenValueKind kind, AnyTweenAcce
 Tween TweenManager::ToEulerAngles(const void* target, std::function<Vector3()> getter,
                                   std::function<void(Vector3)> setter, Vector3 endDegrees, float duration,
                                   RotateMode mode) {
-    Tween t = Create(target, TweenValueKind::EulerAngles,
-                     AnyTweenAccessor{std::in_place_type<TweenAccessor<Vector3>>, std::move(getter), std::move(setter)},
-                     TweenValueTraits<Vector3>::Pack(endDegrees), duration);
+    Tween t = Create(
+        target, TweenValueKind::EulerAngles,
+        AnyTweenAccessor{std::in_place_type<TweenAccessor<Vector3>>, std::move(getter), std::move(setter)},
+        TweenValueTraits<Vector3>::Pack(endDegrees), duration);
     At(static_cast<std::int32_t>(t.GetId().index)).rotateMode = mode;
     return t;
 }
@@ -330,7 +340,8 @@ void TweenManager::Update(float dt) {
     for (std::size_t i = 0; i < n; ++i) {
         const std::uint32_t index = m_Active[i].index;
         TweenSlot& s = *m_Slots[index];
-        if (s.state != TweenSlot::State::Alive || s.parent != kNoSlot || !s.playing || s.completeFired) continue;
+        if (s.state != TweenSlot::State::Alive || s.parent != kNoSlot || !s.playing || s.completeFired)
+            continue;
         GotoTime(index, s.elapsed + dt);
     }
     --m_UpdateDepth;
@@ -351,8 +362,9 @@ bool TweenManager::GotoTime(std::uint32_t index, double time, bool forceComplete
             // Stable insertion sort: in place (std::stable_sort takes a heap buffer) and
             // quick on timelines that are mostly appended in order already.
             for (auto it = s.items.begin(); it != s.items.end(); ++it) {
-                auto place = std::upper_bound(s.items.begin(), it, it->at,
-                                              [](float at, const SequenceItem& item) { return at < item.at; });
+                auto place =
+                    std::upper_bound(s.items.begin(), it, it->at,
+                                     [](float at, const SequenceItem& item) { return at < item.at; });
                 std::rotate(place, it, it + 1);
             }
         } else if (!s.valuesCaptured) {
@@ -455,7 +467,8 @@ bool TweenManager::DriveTo(TweenSlot& s, const Guard& g, float pos) {
             }
             const TweenSlot& c = At(it.child);
             if (!c.started) continue;
-            const double clamped = std::clamp(static_cast<double>(pos) - it.at, 0.0, static_cast<double>(it.length));
+            const double clamped =
+                std::clamp(static_cast<double>(pos) - it.at, 0.0, static_cast<double>(it.length));
             if (clamped == c.elapsed) continue;
             GotoTime(static_cast<std::uint32_t>(it.child), clamped);
             if (!g.Ok()) return false;
@@ -624,7 +637,9 @@ bool TweenManager::IsTweening(const void* target) const {
 // ---------------------------------------------------------------------------------------
 // Sequences
 
-float TweenManager::LengthOf(const TweenSlot& s) { return s.delay + s.duration * static_cast<float>(std::max(1, s.loops)); }
+float TweenManager::LengthOf(const TweenSlot& s) {
+    return s.delay + s.duration * static_cast<float>(std::max(1, s.loops));
+}
 
 void TweenManager::SequenceAdd(TweenId sequence, TweenId child, float at, bool isJoin, bool isAppend) {
     TweenSlot* s = Resolve(sequence);
@@ -647,6 +662,10 @@ void TweenManager::SequenceAdd(TweenId sequence, TweenId child, float at, bool i
             Log(LogLevel::Warning, "tween: a sequence cannot contain itself");
             return;
         }
+    }
+    if (c->kind == TweenSlot::Kind::Sequence && c->started) {
+        Log(LogLevel::Warning, "tween: a sequence that has started cannot go into another");
+        return;
     }
     if (c->loops == kInfiniteLoops) {
         Log(LogLevel::Warning, "tween: infinite loops inside a sequence play once");
@@ -676,7 +695,8 @@ void TweenManager::SequenceAdd(TweenId sequence, TweenId child, float at, bool i
     m_ActiveDirty = true;
 }
 
-void TweenManager::SequenceCallback(TweenId sequence, std::function<void()> callback, float at, bool isAppend) {
+void TweenManager::SequenceCallback(TweenId sequence, std::function<void()> callback, float at,
+                                    bool isAppend) {
     TweenSlot* s = Resolve(sequence);
     if (s == nullptr || s->kind != TweenSlot::Kind::Sequence) return;
     if (s->locked) {

@@ -57,13 +57,16 @@ public:
     template <Tweenable T>
     Tween To(const void* target, std::type_identity_t<std::function<T()>> getter,
              std::type_identity_t<std::function<void(T)>> setter, T endValue, float duration) {
-        return Create(target, TweenValueTraits<T>::kKind,
-                      AnyTweenAccessor{std::in_place_type<TweenAccessor<T>>, std::move(getter), std::move(setter)},
-                      TweenValueTraits<T>::Pack(endValue), duration);
+        return Create(
+            target, TweenValueTraits<T>::kKind,
+            AnyTweenAccessor{std::in_place_type<TweenAccessor<T>>, std::move(getter), std::move(setter)},
+            TweenValueTraits<T>::Pack(endValue), duration);
     }
-    // A tween of Euler angles in degrees, read and written as a Vector3.
-    Tween ToEulerAngles(const void* target, std::function<Vector3()> getter, std::function<void(Vector3)> setter,
-                        Vector3 endDegrees, float duration, RotateMode mode = RotateMode::Fast);
+    // A tween of Euler angles in degrees, read and written as a Vector3. With SetRelative
+    // it turns by exactly the given angles, whatever the mode.
+    Tween ToEulerAngles(const void* target, std::function<Vector3()> getter,
+                        std::function<void(Vector3)> setter, Vector3 endDegrees, float duration,
+                        RotateMode mode = RotateMode::Fast);
     // An empty sequence, playing; it starts at the next update.
     Sequence CreateSequence(const void* target = nullptr);
 
@@ -153,10 +156,10 @@ private:
     bool ContainsTarget(const TweenSlot& s, const void* target) const;
     bool Matches(const ActiveEntry& e, const void* target) const;
 
-    std::vector<std::unique_ptr<TweenSlot>> m_Slots;  // unique_ptr: slots never move while in use
-    std::vector<std::uint32_t> m_Free;                // reused last-in first-out
-    std::vector<std::uint32_t> m_Dead;                // killed, released at the next compaction
-    std::vector<ActiveEntry> m_Active;                // top-level tweens in creation order
+    std::vector<std::unique_ptr<TweenSlot>> m_Slots;          // unique_ptr: slots never move while in use
+    std::vector<std::uint32_t> m_Free;                        // reused last-in first-out
+    std::vector<std::uint32_t> m_Dead;                        // killed, released at the next compaction
+    std::vector<ActiveEntry> m_Active;                        // top-level tweens in creation order
     std::vector<std::vector<SequenceItem>> m_SpareTimelines;  // emptied, kept for their capacity
     Ease m_DefaultEase = Ease::OutQuad;
     int m_UpdateDepth = 0;    // inside Update

@@ -11,22 +11,33 @@ enum class Channel : unsigned char { World, Local, Scale };
 
 Vector3 Read(const Transform& t, Channel c) {
     switch (c) {
-        case Channel::World: return t.GetPosition();
-        case Channel::Local: return t.GetLocalPosition();
-        case Channel::Scale: return t.GetLocalScale();
+        case Channel::World:
+            return t.GetPosition();
+        case Channel::Local:
+            return t.GetLocalPosition();
+        case Channel::Scale:
+            return t.GetLocalScale();
     }
     return {};
 }
 
 void Write(Transform& t, Channel c, const Vector3& v) {
     switch (c) {
-        case Channel::World: t.SetPosition(v); break;
-        case Channel::Local: t.SetLocalPosition(v); break;
-        case Channel::Scale: t.SetLocalScale(v); break;
+        case Channel::World:
+            t.SetPosition(v);
+            break;
+        case Channel::Local:
+            t.SetLocalPosition(v);
+            break;
+        case Channel::Scale:
+            t.SetLocalScale(v);
+            break;
     }
 }
 
-float& Component(Vector3& v, unsigned char axis) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; }
+float& AxisOf(Vector3& v, unsigned char axis) {
+    return axis == 0 ? v.x : axis == 1 ? v.y : v.z;
+}
 
 // One axis of a vector: the others are read back at every write, so two tweens on two
 // axes of one transform do not fight.
@@ -36,11 +47,11 @@ Tween AxisTween(TweenManager& m, Transform& t, Channel c, unsigned char axis, fl
         tr,
         [tr, c, axis] {
             Vector3 v = Read(*tr, c);
-            return Component(v, axis);
+            return AxisOf(v, axis);
         },
         [tr, c, axis](float f) {
             Vector3 v = Read(*tr, c);
-            Component(v, axis) = f;
+            AxisOf(v, axis) = f;
             Write(*tr, c, v);
         },
         to, duration);
@@ -57,18 +68,37 @@ Tween TweenManager::Move(Transform& t, Vector3 to, float duration) {
 Tween TweenManager::LocalMove(Transform& t, Vector3 to, float duration) {
     Transform* tr = &t;
     return To<Vector3>(
-        tr, [tr] { return tr->GetLocalPosition(); }, [tr](Vector3 p) { tr->SetLocalPosition(p); }, to, duration);
+        tr, [tr] { return tr->GetLocalPosition(); }, [tr](Vector3 p) { tr->SetLocalPosition(p); }, to,
+        duration);
 }
 
-Tween TweenManager::MoveX(Transform& t, float to, float d) { return AxisTween(*this, t, Channel::World, 0, to, d); }
-Tween TweenManager::MoveY(Transform& t, float to, float d) { return AxisTween(*this, t, Channel::World, 1, to, d); }
-Tween TweenManager::MoveZ(Transform& t, float to, float d) { return AxisTween(*this, t, Channel::World, 2, to, d); }
-Tween TweenManager::LocalMoveX(Transform& t, float to, float d) { return AxisTween(*this, t, Channel::Local, 0, to, d); }
-Tween TweenManager::LocalMoveY(Transform& t, float to, float d) { return AxisTween(*this, t, Channel::Local, 1, to, d); }
-Tween TweenManager::LocalMoveZ(Transform& t, float to, float d) { return AxisTween(*this, t, Channel::Local, 2, to, d); }
-Tween TweenManager::ScaleX(Transform& t, float to, float d) { return AxisTween(*this, t, Channel::Scale, 0, to, d); }
-Tween TweenManager::ScaleY(Transform& t, float to, float d) { return AxisTween(*this, t, Channel::Scale, 1, to, d); }
-Tween TweenManager::ScaleZ(Transform& t, float to, float d) { return AxisTween(*this, t, Channel::Scale, 2, to, d); }
+Tween TweenManager::MoveX(Transform& t, float to, float d) {
+    return AxisTween(*this, t, Channel::World, 0, to, d);
+}
+Tween TweenManager::MoveY(Transform& t, float to, float d) {
+    return AxisTween(*this, t, Channel::World, 1, to, d);
+}
+Tween TweenManager::MoveZ(Transform& t, float to, float d) {
+    return AxisTween(*this, t, Channel::World, 2, to, d);
+}
+Tween TweenManager::LocalMoveX(Transform& t, float to, float d) {
+    return AxisTween(*this, t, Channel::Local, 0, to, d);
+}
+Tween TweenManager::LocalMoveY(Transform& t, float to, float d) {
+    return AxisTween(*this, t, Channel::Local, 1, to, d);
+}
+Tween TweenManager::LocalMoveZ(Transform& t, float to, float d) {
+    return AxisTween(*this, t, Channel::Local, 2, to, d);
+}
+Tween TweenManager::ScaleX(Transform& t, float to, float d) {
+    return AxisTween(*this, t, Channel::Scale, 0, to, d);
+}
+Tween TweenManager::ScaleY(Transform& t, float to, float d) {
+    return AxisTween(*this, t, Channel::Scale, 1, to, d);
+}
+Tween TweenManager::ScaleZ(Transform& t, float to, float d) {
+    return AxisTween(*this, t, Channel::Scale, 2, to, d);
+}
 
 Tween TweenManager::Scale(Transform& t, Vector3 to, float duration) {
     Transform* tr = &t;
@@ -83,15 +113,15 @@ Tween TweenManager::Scale(Transform& t, float uniform, float duration) {
 Tween TweenManager::Rotate(Transform& t, Vector3 toDegrees, float duration, RotateMode mode) {
     Transform* tr = &t;
     return ToEulerAngles(
-        tr, [tr] { return tr->GetEulerAngles(); }, [tr](Vector3 e) { tr->SetEulerAngles(e); }, toDegrees, duration,
-        mode);
+        tr, [tr] { return tr->GetEulerAngles(); }, [tr](Vector3 e) { tr->SetEulerAngles(e); }, toDegrees,
+        duration, mode);
 }
 
 Tween TweenManager::LocalRotate(Transform& t, Vector3 toDegrees, float duration, RotateMode mode) {
     Transform* tr = &t;
     return ToEulerAngles(
-        tr, [tr] { return tr->GetLocalEulerAngles(); }, [tr](Vector3 e) { tr->SetLocalEulerAngles(e); }, toDegrees,
-        duration, mode);
+        tr, [tr] { return tr->GetLocalEulerAngles(); }, [tr](Vector3 e) { tr->SetLocalEulerAngles(e); },
+        toDegrees, duration, mode);
 }
 
 Tween TweenManager::RotateQuaternion(Transform& t, Quaternion to, float duration) {
@@ -103,7 +133,8 @@ Tween TweenManager::RotateQuaternion(Transform& t, Quaternion to, float duration
 Tween TweenManager::LocalRotateQuaternion(Transform& t, Quaternion to, float duration) {
     Transform* tr = &t;
     return To<Quaternion>(
-        tr, [tr] { return tr->GetLocalRotation(); }, [tr](Quaternion q) { tr->SetLocalRotation(q); }, to, duration);
+        tr, [tr] { return tr->GetLocalRotation(); }, [tr](Quaternion q) { tr->SetLocalRotation(q); }, to,
+        duration);
 }
 
 }  // namespace engine

@@ -17,11 +17,11 @@ inline constexpr std::int32_t kNoSlot = -1;
 
 // A tween or callback placed on a sequence's timeline.
 struct SequenceItem {
-    float at = 0.0f;                    // start on the sequence's timeline
-    float length = 0.0f;                // delay plus every loop of the child
-    std::int32_t child = kNoSlot;       // the nested tween, or kNoSlot for a callback
+    float at = 0.0f;               // start on the sequence's timeline
+    float length = 0.0f;           // delay plus every loop of the child
+    std::int32_t child = kNoSlot;  // the nested tween, or kNoSlot for a callback
     std::function<void()> callback;
-    bool fired = false;                 // the callback ran in this forward pass
+    bool fired = false;  // the callback ran in this forward pass
 };
 
 struct TweenSlot {

@@ -68,7 +68,8 @@ struct TweenAccessor {
     std::function<void(T)> set;
 };
 
-using AnyTweenAccessor = std::variant<std::monostate, TweenAccessor<float>, TweenAccessor<Vector2>,
-                                      TweenAccessor<Vector3>, TweenAccessor<Color>, TweenAccessor<Quaternion>>;
+using AnyTweenAccessor =
+    std::variant<std::monostate, TweenAccessor<float>, TweenAccessor<Vector2>, TweenAccessor<Vector3>,
+                 TweenAccessor<Color>, TweenAccessor<Quaternion>>;
 
 }  // namespace engine
