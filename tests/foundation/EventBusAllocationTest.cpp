@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "AllocationCounter.h"
+#include "support/AllocationCounter.h"
 #include "foundation/FEvent.h"
 
 namespace CarGame {

@@ -2,7 +2,7 @@
 // returning, where waiting objects are parked, and no heap traffic once built.
 #include <gtest/gtest.h>
 
-#include "AllocationCounter.h"
+#include "support/AllocationCounter.h"
 
 #include <string>
 #include <vector>

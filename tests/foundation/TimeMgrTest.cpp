@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "AllocationCounter.h"
+#include "support/AllocationCounter.h"
 #include "engine/host/HeadlessHost.h"
 #include "foundation/Action.h"
 #include "foundation/GameScene.h"

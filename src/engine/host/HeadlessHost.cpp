@@ -31,17 +31,20 @@ HeadlessHost::HeadlessHost(const HeadlessConfig& config)
     m_Audio = std::make_unique<AudioSystem>(std::make_unique<NullAudioDevice>());
     m_Scene->SetService<AudioSystem>(m_Audio.get());
     m_Loop->AddHook(FramePhase::FrameStart, m_Audio.get());
+    m_Tweens = std::make_unique<TweenManager>();
+    m_Tweens->Install(*m_Scene, *m_Loop);
 }
 
 HeadlessHost::~HeadlessHost() {
-    // The scene goes first: its destruction calls may still post to the queue and give
-    // voices back to the audio system.
+    // The scene goes first: its destruction calls may still post to the queue, give
+    // voices back to the audio system or kill tweens.
     m_Scene.reset();
     m_Loop.reset();
     m_Assets.reset();
     m_Bridge.reset();
     m_Messages.reset();
     m_Audio.reset();
+    m_Tweens.reset();
 }
 
 void HeadlessHost::RunFrame() { m_Loop->RunFrame(m_FrameTime); }

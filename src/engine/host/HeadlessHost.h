@@ -19,6 +19,7 @@
 #include "engine/core/Scene.h"
 #include "engine/host/DataFolder.h"
 #include "engine/host/UrlOpener.h"
+#include "engine/tween/TweenManager.h"
 
 namespace engine {
 
@@ -43,6 +44,7 @@ public:
     UrlOpener& GetUrlOpener() { return *m_UrlOpener; }
     DataFolder* GetDataFolder() { return m_DataFolder.get(); }
     AudioSystem& GetAudio() { return *m_Audio; }
+    TweenManager& GetTweens() { return *m_Tweens; }
     float GetFrameTime() const { return m_FrameTime; }
 
     void RunFrame();
@@ -67,6 +69,7 @@ private:
     std::unique_ptr<UrlOpener> m_UrlOpener;
     std::unique_ptr<DataFolder> m_DataFolder;
     std::unique_ptr<AudioSystem> m_Audio;
+    std::unique_ptr<TweenManager> m_Tweens;  // outlives the scene: destruction calls may kill tweens
     float m_FrameTime;
     bool m_HasQuit = false;
 };

@@ -1,6 +1,6 @@
 // Counts heap allocations made through operator new while counting is switched on, so
 // a test can prove a path allocates nothing. The replaced global operators live in
-// AllocationCounter.cpp and serve the whole foundation test executable.
+// AllocationCounter.cpp and serve every test executable that uses the counter.
 #pragma once
 
 #include <cstddef>
