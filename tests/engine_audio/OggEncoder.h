@@ -1,17 +1,17 @@
-// Writes Ogg Vorbis with libvorbisenc, for test fixtures (and, later, a tool that makes
-// the built-in songs). Also small signal generators and a temporary folder.
+// Test fixtures for the audio tests: the project's Ogg Vorbis writer, small signal
+// generators, header patches for broken files, and a temporary folder.
 #pragma once
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "common/OggVorbisWriter.h"
+
 namespace audio_test {
 
-// Interleaved float frames to an Ogg Vorbis stream; empty on failure.
-std::vector<unsigned char> EncodeOggVorbis(const std::vector<float>& interleaved, int channels, int rate,
-                                           float quality = 0.5f);
-bool WriteBytes(const std::filesystem::path& path, const std::vector<unsigned char>& bytes);
+using tools::EncodeOggVorbis;
+using tools::WriteBytes;
 
 // seconds of a sine of hz at amplitude, on channel `channel` of `channels` (the others silent),
 // or on every channel when channel < 0.
