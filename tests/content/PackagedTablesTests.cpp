@@ -21,7 +21,7 @@ namespace CarGame {
 namespace {
 
 std::string ReadTableFile(const std::string& name) {
-    std::ifstream in(std::string(QUORRAND_TEST_SHARE_DIR) + "/assets/tables/" + name + ".json",
+    std::ifstream in(std::string(QUORRAND_TEST_SHARE_DIR) + "/assets/" + name + ".json",
                      std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
