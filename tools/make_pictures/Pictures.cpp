@@ -1,0 +1,165 @@
+#include "Pictures.h"
+
+namespace makepictures {
+
+namespace {
+
+constexpr Rgba kWhite{255, 255, 255, 255};
+constexpr Rgba kBlack{0, 0, 0, 255};
+
+Rgba WithAlpha(Rgba c, uint8_t a) {
+    c.a = a;
+    return c;
+}
+
+// The letter's strokes inside a kBadgeSide box.
+Shape Letter(char letter, int64_t dx, int64_t dy) {
+    if (letter == 'A') {
+        Shape left = Capsule(48 + dx, 22 + dy, 28 + dx, 74 + dy, 11);
+        Shape right = Capsule(48 + dx, 22 + dy, 68 + dx, 74 + dy, 11);
+        Shape bar = Capsule(37 + dx, 56 + dy, 59 + dx, 56 + dy, 8);
+        return Union(Union(left, right), bar);
+    }
+    // 'S': two rings stacked so their strokes meet in the middle, each cut open on
+    // opposite sides with 45-degree ends.
+    const int64_t cx = (48 + dx) * kSub, upper = (36 + dy) * kSub, lower = (60 + dy) * kSub;
+    const int64_t rOut = 16 * kSub, rIn = 7 * kSub;
+    auto covers = [=](int64_t x, int64_t y) {
+        auto inRing = [&](int64_t cy) {
+            const int64_t ddx = x - cx, ddy = y - cy, d2 = ddx * ddx + ddy * ddy;
+            return d2 <= rOut * rOut && d2 >= rIn * rIn;
+        };
+        const int64_t ux = x - cx, uy = y - upper, lx = x - cx, ly = y - lower;
+        const bool top = inRing(upper) && !(ux > 0 && uy > -ux) && y <= upper + rOut;
+        const bool bottom = inRing(lower) && !(lx < 0 && ly < -lx) && y >= lower - rOut;
+        return top || bottom;
+    };
+    return Shape{covers, 30 + dx, 18 + dy, 66 + dx, 78 + dy};
+}
+
+}  // namespace
+
+Canvas DrawCar(const CarLook& look) {
+    Canvas c(kCarWidth, kCarHeight);
+    const int i = look.index;
+    const int64_t bodyTop = 70 + (i % 2) * 6 + (look.level >= 2 ? 4 : 0);
+    const int64_t bodyBottom = 122;
+    const int64_t roof = 30 + (i * 7) % 18;
+    const int64_t cabinBack = 64 + (i * 5) % 14, cabinFront = 184 - (i * 9) % 20;
+    const int64_t roofBack = cabinBack + 24 + (i * 3) % 10, roofFront = cabinFront - 30 - (i * 4) % 12;
+    const int64_t wheelR = 20 + (i % 3) * 2;
+    const int64_t rearWheel = 70, frontWheel = 186, wheelY = bodyBottom;
+    const Rgba shade = Mix(look.body, kBlack, 2, 5);
+    const Rgba glass{190, 220, 242, 255};
+
+    // Ground shadow.
+    c.Fill(Ellipse(128, 146, 112, 9), WithAlpha(kBlack, 70));
+
+    // Cabin, then the body over its lower edge.
+    c.Fill(ConvexPolygon(
+               {{cabinBack, bodyTop + 4}, {roofBack, roof}, {roofFront, roof}, {cabinFront, bodyTop + 4}}),
+           look.body);
+    const int64_t inset = 7;
+    const int64_t mid = (roofBack + roofFront) / 2;
+    c.Fill(ConvexPolygon({{cabinBack + inset + 4, bodyTop + 2},
+                          {roofBack + 3, roof + inset},
+                          {mid - 3, roof + inset},
+                          {mid - 3, bodyTop + 2}}),
+           glass);
+    c.Fill(ConvexPolygon({{mid + 3, bodyTop + 2},
+                          {mid + 3, roof + inset},
+                          {roofFront - 3, roof + inset},
+                          {cabinFront - inset - 6, bodyTop + 2}}),
+           glass);
+
+    const int64_t nose = look.level >= 2 ? 240 : 236;
+    const Shape body = RoundRect(16, bodyTop, nose, bodyBottom, look.level >= 2 ? 12 : 20);
+    c.FillShaded(body, [&](int, int y) {
+        // Lighter along the top, darker toward the sills.
+        return Mix(look.body, shade, static_cast<int>(y - bodyTop),
+                   static_cast<int>(bodyBottom - bodyTop) * 2);
+    });
+    c.Fill(Intersect(body, RoundRect(16, bodyTop + 14, nose, bodyTop + 21, 0)), look.stripe);
+    if (look.level >= 2) {
+        c.Fill(ConvexPolygon({{14, bodyTop - 14}, {40, bodyTop - 14}, {50, bodyTop + 2}, {22, bodyTop + 2}}),
+               shade);
+        c.Fill(RoundRect(24, bodyBottom - 8, 232, bodyBottom + 2, 4), shade);
+    }
+
+    // Lights.
+    c.Fill(RoundRect(nose - 14, bodyTop + 6, nose - 2, bodyTop + 14, 4), Rgba{255, 232, 150, 255});
+    c.Fill(RoundRect(18, bodyTop + 6, 28, bodyTop + 14, 3), Rgba{214, 40, 48, 255});
+
+    // Wheels: arches, tyres, rims, hubs.
+    for (int64_t x : {rearWheel, frontWheel}) {
+        c.Fill(Circle(x, wheelY - 2, wheelR + 5), WithAlpha(Mix(shade, kBlack, 1, 2), 255));
+        c.Fill(Circle(x, wheelY, wheelR), Rgba{28, 28, 32, 255});
+        c.Fill(Circle(x, wheelY, wheelR / 2 + 1), Rgba{178, 182, 192, 255});
+        c.Fill(Circle(x, wheelY, 4), Rgba{84, 86, 96, 255});
+    }
+    return c;
+}
+
+Canvas DrawSwatch(Rgba decal, Rgba pearlescent, Rgba exhaust) {
+    Canvas c(kSwatchSide, kSwatchSide);
+    c.Fill(RoundRect(6, 6, 122, 122, 22), Mix(decal, kBlack, 2, 5));
+    const Shape tile = RoundRect(11, 11, 117, 117, 18);
+    c.Fill(tile, decal);
+    // The pearlescent tone sweeps in from the lower right corner.
+    c.FillShaded(Intersect(tile, ConvexPolygon({{117, 40}, {117, 117}, {40, 117}})),
+                 [&](int x, int y) { return Mix(decal, pearlescent, x + y - 150, 80); });
+    c.Fill(Circle(38, 38, 15), Mix(exhaust, kWhite, 1, 4));
+    c.Fill(Circle(38, 38, 11), exhaust);
+    return c;
+}
+
+Canvas DrawBadge(char letter) {
+    Canvas c(kBadgeSide, kBadgeSide);
+    const bool gold = letter == 'S';
+    const Rgba face = gold ? Rgba{246, 190, 44, 255} : Rgba{92, 142, 222, 255};
+    const Rgba rim = gold ? Rgba{166, 108, 12, 255} : Rgba{38, 68, 140, 255};
+    c.Fill(Circle(48, 48, 45), rim);
+    c.FillShaded(Circle(48, 48, 39),
+                 [&](int, int y) { return Mix(Mix(face, kWhite, 1, 3), face, y - 9, 60); });
+    c.Fill(Letter(letter, 2, 2), WithAlpha(rim, 150));
+    c.Fill(Letter(letter, 0, 0), kWhite);
+    return c;
+}
+
+Canvas DrawCover() {
+    Canvas c(kCoverSide, kCoverSide);
+    const Rgba top{30, 18, 70, 255}, bottom{150, 38, 112, 255};
+    c.FillShaded(RoundRect(0, 0, kCoverSide, kCoverSide, 0),
+                 [&](int x, int y) { return Mix(top, bottom, y * 3 + x, kCoverSide * 4); });
+
+    // Rings behind the sun.
+    for (int64_t r = 130; r <= 250; r += 30)
+        c.Fill(Subtract(Circle(256, 236, r + 3), Circle(256, 236, r - 3)), Rgba{255, 255, 255, 36});
+
+    // The sun, cut by horizontal gaps that widen toward its foot.
+    const Shape sun = Circle(256, 236, 112);
+    const Shape stripedSun{[&](int64_t x, int64_t y) {
+                               if (!sun(x, y)) return false;
+                               const int64_t py = y / kSub;
+                               if (py < 250) return true;
+                               const int64_t band = (py - 250) % 22;
+                               return band >= 2 + (py - 250) / 22 * 2;
+                           },
+                           sun.x0, sun.y0, sun.x1, sun.y1};
+    c.FillShaded(stripedSun, [&](int, int y) {
+        return Mix(Rgba{255, 214, 92, 255}, Rgba{255, 72, 146, 255}, y - 124, 224);
+    });
+
+    // Horizon and a grid converging on the vanishing point.
+    c.Fill(RoundRect(0, 346, kCoverSide, 350, 0), Rgba{110, 240, 255, 200});
+    c.Fill(RoundRect(0, 350, kCoverSide, kCoverSide, 0), Rgba{16, 8, 40, 170});
+    for (int64_t k = -6; k <= 6; ++k)
+        c.Fill(
+            Intersect(Capsule(256, 348, 256 + k * 110, 620, 3), RoundRect(0, 350, kCoverSide, kCoverSide, 0)),
+            Rgba{110, 240, 255, 150});
+    for (int64_t y = 362, step = 10; y < kCoverSide; step += 8, y += step)
+        c.Fill(RoundRect(0, y, kCoverSide, y + 2, 0), Rgba{110, 240, 255, 120});
+    return c;
+}
+
+}  // namespace makepictures

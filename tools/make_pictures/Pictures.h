@@ -1,0 +1,30 @@
+// The designs of the game's own pictures: car silhouettes, colour swatches, the level
+// marks and the default song cover.
+#pragma once
+
+#include "Canvas.h"
+
+namespace makepictures {
+
+struct CarLook {
+    int index = 0;  // position in the car table, varies the shape
+    int level = 1;  // 2 adds a spoiler and a lower body
+    Rgba body;      // the car's default colour
+    Rgba stripe;    // its pearlescent colour
+};
+
+constexpr int kCarWidth = 256, kCarHeight = 160;
+constexpr int kSwatchSide = 128;
+constexpr int kBadgeSide = 96;
+constexpr int kCoverSide = 512;
+
+// A side view facing right on a transparent background.
+Canvas DrawCar(const CarLook& look);
+// A rounded tile in the colour, with its pearlescent and exhaust tones.
+Canvas DrawSwatch(Rgba decal, Rgba pearlescent, Rgba exhaust);
+// A round badge with the letter 'A' or 'S'.
+Canvas DrawBadge(char letter);
+// An abstract square cover: a striped sun over rings and a converging grid.
+Canvas DrawCover();
+
+}  // namespace makepictures
