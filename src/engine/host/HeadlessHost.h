@@ -1,8 +1,9 @@
 // Runs the scene without a window: every frame lasts exactly 1/fps seconds, the screen
 // is virtual (1080 x 2340 unless told otherwise), and nothing waits for a clock. It
 // provides the scene services every host provides: the bridge's message queue and
-// native classes, the asset loader, the address opener (log only) and, when a folder
-// is given, the data folder.
+// native classes, the asset loader, input (fed by whatever sources are added to it,
+// such as an InputScript), the address opener (log only) and, when a folder is given,
+// the data folder.
 #pragma once
 
 #include <functional>
@@ -17,6 +18,7 @@
 #include "engine/core/Scene.h"
 #include "engine/host/DataFolder.h"
 #include "engine/host/UrlOpener.h"
+#include "engine/input/Input.h"
 
 namespace engine {
 
@@ -38,6 +40,7 @@ public:
     MessageQueue& GetMessages() { return *m_Messages; }
     NativeBridge& GetBridge() { return *m_Bridge; }
     AssetLoader& GetAssets() { return *m_Assets; }
+    Input& GetInput() { return *m_Input; }
     UrlOpener& GetUrlOpener() { return *m_UrlOpener; }
     DataFolder* GetDataFolder() { return m_DataFolder.get(); }
     float GetFrameTime() const { return m_FrameTime; }
@@ -61,6 +64,7 @@ private:
     std::unique_ptr<MessageQueue> m_Messages;
     std::unique_ptr<NativeBridge> m_Bridge;
     std::unique_ptr<AssetLoader> m_Assets;
+    std::unique_ptr<Input> m_Input;
     std::unique_ptr<UrlOpener> m_UrlOpener;
     std::unique_ptr<DataFolder> m_DataFolder;
     float m_FrameTime;
