@@ -21,6 +21,10 @@ HeadlessHost::HeadlessHost(const HeadlessConfig& config)
     m_Assets = std::make_unique<AssetLoader>(config.assetsDir, m_Scene->GetTime());
     m_Scene->SetService<AssetLoader>(m_Assets.get());
     m_Loop->AddHook(FramePhase::FrameStart, m_Assets.get());
+    // Input last: the UI it feeds already sees what the messages and loads changed.
+    m_Input = std::make_unique<Input>(*m_Scene);
+    m_Scene->SetService<Input>(m_Input.get());
+    m_Loop->AddHook(FramePhase::FrameStart, m_Input.get());
     m_UrlOpener = std::make_unique<UrlOpener>(UrlOpener::Mode::LogOnly);
     m_Scene->SetService<UrlOpener>(m_UrlOpener.get());
     if (!config.dataDir.empty()) {
@@ -40,6 +44,7 @@ HeadlessHost::~HeadlessHost() {
     // voices back to the audio system or kill tweens.
     m_Scene.reset();
     m_Loop.reset();
+    m_Input.reset();
     m_Assets.reset();
     m_Bridge.reset();
     m_Messages.reset();

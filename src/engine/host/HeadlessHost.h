@@ -2,7 +2,8 @@
 // is virtual (1080 x 2340 unless told otherwise), sound is silent with play positions on
 // the engine clock, and nothing waits for a clock. It provides the scene services every
 // host provides: the bridge's message queue and native classes, the asset loader, the
-// audio system, the address opener (log only) and, when a folder is given, the data
+// audio system, tweens, input (fed by whatever sources are added to it, such as an
+// InputScript), the address opener (log only) and, when a folder is given, the data
 // folder.
 #pragma once
 
@@ -20,6 +21,7 @@
 #include "engine/host/DataFolder.h"
 #include "engine/host/UrlOpener.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/input/Input.h"
 
 namespace engine {
 
@@ -41,6 +43,7 @@ public:
     MessageQueue& GetMessages() { return *m_Messages; }
     NativeBridge& GetBridge() { return *m_Bridge; }
     AssetLoader& GetAssets() { return *m_Assets; }
+    Input& GetInput() { return *m_Input; }
     UrlOpener& GetUrlOpener() { return *m_UrlOpener; }
     DataFolder* GetDataFolder() { return m_DataFolder.get(); }
     AudioSystem& GetAudio() { return *m_Audio; }
@@ -66,6 +69,7 @@ private:
     std::unique_ptr<MessageQueue> m_Messages;
     std::unique_ptr<NativeBridge> m_Bridge;
     std::unique_ptr<AssetLoader> m_Assets;
+    std::unique_ptr<Input> m_Input;
     std::unique_ptr<UrlOpener> m_UrlOpener;
     std::unique_ptr<DataFolder> m_DataFolder;
     std::unique_ptr<AudioSystem> m_Audio;
