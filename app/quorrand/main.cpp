@@ -14,6 +14,7 @@
 #include "foundation/GameScene.h"
 #include "foundation/Tools.h"
 #include "game/GameSceneBuilder.h"
+#include "sdk/ContentService.h"
 
 namespace {
 std::atomic<bool> g_Interrupted{false};
@@ -43,6 +44,8 @@ int main(int argc, char** argv) {
     config.assetsDir = opt.assetsDir.empty() ? app::DefaultAssetsDir() : opt.assetsDir;
     config.dataDir = opt.dataDir.empty() ? app::DefaultDataDir() : opt.dataDir;
     engine::HeadlessHost host(config);
+    const std::string contentDir = opt.contentDir.empty() ? app::DefaultContentDir() : opt.contentDir;
+    auto content = sdk::ContentService::Register(host.GetBridge(), host.GetMessages(), {contentDir});
     CarGame::GameSceneBuilder::Build(host.GetScene());
 
     const bool paced = opt.frames < 0;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/core/Routine.h"
@@ -29,10 +30,24 @@ public:
     void OnRunNetWorkList();
     // Abandons a running list where it stands.
     void OnStopLoading();
+    // Requests the song list (up to three more times after failures); the answer goes to
+    // the music catalogue, then callBack runs.
+    void GetMusicList(const Completion& callBack);
+    static constexpr int kMusicListRetries = 3;
+
+    // Start-up that cannot complete (no song list after its retries, an empty song list,
+    // no cars or colours for a new player): the reason, and who is told (the loading
+    // screen shows it; a headless run exits).
+    const std::string& StartUpError() const { return m_StartUpError; }
+    std::function<void(const std::string&)> onStartUpFailed;
+    void FailStartUp(const std::string& reason);
     bool IsRunning() const { return m_Running; }
 
 private:
     engine::Routine RunList();
+    void OnMusicListFailure();
+    int m_MusicListRetryNum = 0;
+    std::string m_StartUpError;
     int m_LoadNum = 0;
     bool m_Running = false;
     unsigned m_RunId = 0;

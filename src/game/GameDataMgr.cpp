@@ -1,6 +1,8 @@
 #include "game/GameDataMgr.h"
 
+#include "content/MusicListDataMgr.h"
 #include "content/TableParser.h"
+#include "progress/PlayerDataMgr.h"
 #include "foundation/EventManager.h"
 #include "foundation/GameConfig.h"
 #include "foundation/Tools.h"
@@ -58,6 +60,25 @@ const SceneResTable* GameDataMgr::OnGetSceneResTable(int id) const {
     const SceneResTable* t = FindById(m_ResTableList, id);
     if (t == nullptr) Tools::Debug(kRed, "id" + std::to_string(id) + "的场景资源数据不存在。");
     return t;
+}
+
+const SceneResTable* GameDataMgr::OnGetSceneResTable() {
+    if (!PlayerDataMgr::Instance()->IsGuide()) {
+        if (i == 1)
+            i = 0;
+        else if (i == 0)
+            i = 1;
+    }
+    Tools::Debug(kRed, "随机场景randomIndex==" + std::to_string(i));
+    const SceneResTable* t =
+        i >= 0 && static_cast<size_t>(i) < m_ResTableList.size() ? &m_ResTableList[static_cast<size_t>(i)] : nullptr;
+    if (t == nullptr) Tools::Debug(kRed, "随机场景数据失败");
+    return t;
+}
+
+void GameDataMgr::OnChangeCurPlayMusicData(int id) {
+    const MusicData* data = MusicListDataMgr::Instance()->GetMusicDataById(id);
+    m_CurPlayMusicData = data ? std::optional<MusicData>(*data) : std::nullopt;
 }
 
 const PropTable* GameDataMgr::GetPropTableById(int id) const {

@@ -38,7 +38,11 @@ public:
     const std::vector<SceneTable>& SceneList() const { return m_SceneList; }
     const std::vector<SceneResTable>& ResTableList() const { return m_ResTableList; }
 
-    // The current song and its chart.
+    // The scenery record for the next level: after the guide, list positions 1, 0, 1, ...
+    const SceneResTable* OnGetSceneResTable();
+
+    // The current song (from the music catalogue) and its chart.
+    void OnChangeCurPlayMusicData(int id);
     void SetCurPlayMusicData(std::optional<MusicData> data) { m_CurPlayMusicData = std::move(data); }
     const std::optional<MusicData>& CurPlayMusicData() const { return m_CurPlayMusicData; }
     const std::optional<std::vector<MusicScore>>& CurPlayMusicScore() const { return m_CurPlayMusicScore; }

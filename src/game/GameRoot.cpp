@@ -1,6 +1,8 @@
 #include "game/GameRoot.h"
 
 #include "foundation/EventManager.h"
+#include "foundation/RendererTextureMgr.h"
+#include "progress/PlayerDataMgr.h"
 #include "foundation/Tools.h"
 
 namespace CarGame {
@@ -16,6 +18,9 @@ void GameRoot::Awake() {
     app.SetVSyncCount(0);
     app.SetTargetFrameRate(IsSmallMemory ? 30 : 60);
     app.SetMultiTouchEnabled(false);
+    // The shared car-preview target: smaller on small-memory devices.
+    if (RendererTextureMgr* rt = RendererTextureMgr::Instance())
+        IsSmallMemory ? rt->OnCreateRt(512, 320) : rt->OnCreateRt(1024, 640);
     secondSpan = GameClock::SecondsUntilNextLocalMidnight(GameClock::Now());
 }
 
@@ -71,14 +76,18 @@ void GameRoot::OnMusicItemPlayGame(int musicId) {
     Tools::Debug(GlobalEnum::DebugColor::Normal, "OnMusicItemPlayGame: " + std::to_string(musicId));
 }
 
+void GameRoot::SaveData() { PlayerDataMgr::Instance()->SaveData(); }
+
 void GameRoot::OnApplicationFocus(bool hasFocus) {
-    if (!hasFocus && IsBeginGame) EventManager::OnApplicationPauseNotify.BroadCastEvent();
+    if (hasFocus) return;
+    if (IsBeginGame) EventManager::OnApplicationPauseNotify.BroadCastEvent();
+    SaveData();
 }
 
 void GameRoot::OnApplicationPause(bool pauseStatus) {
     if (!pauseStatus && IsBeginGame) EventManager::OnApplicationPauseNotify.BroadCastEvent();
 }
 
-void GameRoot::OnApplicationQuit() {}
+void GameRoot::OnApplicationQuit() { SaveData(); }
 
 }  // namespace CarGame

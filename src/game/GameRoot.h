@@ -40,6 +40,9 @@ public:
 
     static constexpr int kSmallMemoryMB = 2400;
 
+    // Writes the save file.
+    void SaveData();
+
     // The span from start to end in seconds.
     static double DiffSeconds(GameClock::TimePoint startTime, GameClock::TimePoint endTime);
 

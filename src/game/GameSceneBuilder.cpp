@@ -1,5 +1,6 @@
 #include "game/GameSceneBuilder.h"
 
+#include "content/VelbriskMusicManager.h"
 #include "engine/core/Scene.h"
 #include "foundation/GameScene.h"
 #include "game/GameRoot.h"
@@ -8,6 +9,8 @@ namespace CarGame {
 
 GameRoot* GameSceneBuilder::Build(engine::Scene& scene) {
     GameScene::Install(&scene);
+    // The content bridge first: the SDK's answers are addressed to its object by name.
+    VelbriskMusicManager::Create(scene);
     engine::GameObject* root = scene.CreateGameObject("GameRoot");
     return root->AddComponent<GameRoot>();
 }

@@ -7,6 +7,7 @@
 #include "game/GameDataMgr.h"
 #include "game/GameRoot.h"
 #include "game/GameSceneBuilder.h"
+#include "progress/PlayerDataMgr.h"
 
 namespace CarGame {
 namespace {
@@ -79,6 +80,26 @@ TEST_F(GameDataMgrTest, TablesKeepOrDropOnEmptyOrBrokenText) {
     EXPECT_EQ(data->LastMusicScore()->ID, 2);
     data->OnGetCurMusicScore("");
     EXPECT_EQ(data->LastMusicScore(), nullptr);
+}
+
+TEST_F(GameDataMgrTest, SceneryAlternatesAfterTheGuide) {
+    data->OnInitSceneResData(R"([{"id":3001},{"id":3002}])");
+    PlayerDataMgr::Instance()->OnInit("");  // a new player: guide not done
+    testing::internal::CaptureStdout();
+    std::vector<int> picked;
+    for (int n = 0; n < 2; ++n) picked.push_back(data->OnGetSceneResTable()->id);
+    PlayerDataMgr::Instance()->OnChangeGuideState();
+    for (int n = 0; n < 3; ++n) picked.push_back(data->OnGetSceneResTable()->id);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(picked, (std::vector<int>{3001, 3001, 3002, 3001, 3002}));
+
+    data->OnInitSceneResData(R"([{"id":3001}])");
+    testing::internal::CaptureStdout();
+    data->OnGetSceneResTable();                               // position 0
+    const SceneResTable* none = data->OnGetSceneResTable();  // position 1 of a one-row list
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(none, nullptr);
+    EXPECT_NE(out.find("随机场景数据失败"), std::string::npos);
 }
 
 struct EventCounter {
