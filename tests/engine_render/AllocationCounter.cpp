@@ -18,8 +18,12 @@ void* Allocate(std::size_t size) {
 }
 }  // namespace
 
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
+void* operator new(std::size_t size) {
+    return Allocate(size);
+}
+void* operator new[](std::size_t size) {
+    return Allocate(size);
+}
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
     try {
         return Allocate(size);
@@ -34,17 +38,35 @@ void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
         return nullptr;
     }
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
 
 namespace rendertest {
 
-AllocationCounter::AllocationCounter() : m_Start(g_Allocations.load()) { g_Counting.fetch_add(1); }
-AllocationCounter::~AllocationCounter() { g_Counting.fetch_sub(1); }
-long AllocationCounter::Count() const { return g_Allocations.load() - m_Start; }
+AllocationCounter::AllocationCounter() : m_Start(g_Allocations.load()) {
+    g_Counting.fetch_add(1);
+}
+AllocationCounter::~AllocationCounter() {
+    g_Counting.fetch_sub(1);
+}
+long AllocationCounter::Count() const {
+    return g_Allocations.load() - m_Start;
+}
 
 }  // namespace rendertest

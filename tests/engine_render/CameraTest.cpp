@@ -68,7 +68,8 @@ TEST(Camera, WorldScreenWorldRoundTripsForBothProjections) {
     std::vector<Vector3> points;
     for (float d : {0.5f, 4.0f, 60.0f})
         for (float sx : {-0.3f, 0.0f, 0.2f})
-            for (float sy : {-0.25f, 0.1f}) points.push_back(origin + forward * d + right * (sx * d) + up * (sy * d));
+            for (float sy : {-0.25f, 0.1f})
+                points.push_back(origin + forward * d + right * (sx * d) + up * (sy * d));
 
     for (bool orthographic : {false, true}) {
         cam->orthographic = orthographic;
@@ -77,8 +78,10 @@ TEST(Camera, WorldScreenWorldRoundTripsForBothProjections) {
         for (const Vector3& p : points) {
             const Vector3 screen = cam->WorldToScreenPoint(p);
             ExpectNear(cam->ScreenToWorldPoint(screen), p, 2e-3f, "world -> screen -> world");
-            ExpectNear(cam->WorldToScreenPoint(cam->ScreenToWorldPoint(screen)), screen, 0.05f, "screen again");
-            ExpectNear(cam->ViewportToWorldPoint(cam->WorldToViewportPoint(p)), p, 2e-3f, "viewport round trip");
+            ExpectNear(cam->WorldToScreenPoint(cam->ScreenToWorldPoint(screen)), screen, 0.05f,
+                       "screen again");
+            ExpectNear(cam->ViewportToWorldPoint(cam->WorldToViewportPoint(p)), p, 2e-3f,
+                       "viewport round trip");
         }
         // The screen's centre at depth d is straight ahead.
         ExpectNear(cam->ScreenToWorldPoint({540, 1170, 7}), origin + forward * 7.0f, 1e-3f, "centre ahead");
@@ -109,10 +112,12 @@ TEST(Camera, RenderTextureTargetSetsTheSizeAndAspect) {
     EXPECT_EQ(cam->GetPixelHeight(), 640);
     EXPECT_FLOAT_EQ(cam->GetAspect(), 1.6f);
 
-    const Vector3 ahead = cam->GetTransform().GetPosition() + cam->GetTransform().GetRotation() * Vector3{0, 0, 6};
+    const Vector3 ahead =
+        cam->GetTransform().GetPosition() + cam->GetTransform().GetRotation() * Vector3{0, 0, 6};
     ExpectNear(cam->WorldToScreenPoint(ahead), {512, 320, 6}, 1e-2f, "centre of the texture");
     for (const Vector3& screen : {Vector3{0, 0, 2}, Vector3{1024, 640, 9}, Vector3{100, 500, 30}})
-        ExpectNear(cam->WorldToScreenPoint(cam->ScreenToWorldPoint(screen)), screen, 0.05f, "texture round trip");
+        ExpectNear(cam->WorldToScreenPoint(cam->ScreenToWorldPoint(screen)), screen, 0.05f,
+                   "texture round trip");
 
     // A texture of no size cannot be drawn into; the screen is used instead.
     rt->width = 0;

@@ -66,12 +66,31 @@ struct SolidCase {
 
 TEST(MeshPrimitives, ClosedSolidsFaceOutwardsAndHaveTheirVolume) {
     constexpr int kSegments = 12;
-    const float polygonArea = 0.5f * kSegments * 0.25f * std::sin(2.0f * std::numbers::pi_v<float> / kSegments);
+    const float polygonArea =
+        0.5f * kSegments * 0.25f * std::sin(2.0f * std::numbers::pi_v<float> / kSegments);
     const SolidCase cases[] = {
-        {"cube", [] { return MeshPrimitives::Cube({2, 3, 4}); }, 24.0f, {-1, -1.5f, -2}, {1, 1.5f, 2}, 0.99f},
-        {"cylinder", [] { return MeshPrimitives::Cylinder(0.5f, 2.0f, kSegments); }, polygonArea * 2.0f,
-         {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}, 0.95f},
-        {"wedge", [] { return MeshPrimitives::Wedge({4, 1, 2}); }, 4.0f, {-2, -0.5f, -1}, {2, 0.5f, 1}, 0.99f},
+        {"cube",
+         [] {
+             return MeshPrimitives::Cube({2, 3, 4});
+         },
+         24.0f,
+         {-1, -1.5f, -2},
+         {1, 1.5f, 2},
+         0.99f},
+        {"cylinder",
+         [] { return MeshPrimitives::Cylinder(0.5f, 2.0f, kSegments); },
+         polygonArea * 2.0f,
+         {-0.5f, -1, -0.5f},
+         {0.5f, 1, 0.5f},
+         0.95f},
+        {"wedge",
+         [] {
+             return MeshPrimitives::Wedge({4, 1, 2});
+         },
+         4.0f,
+         {-2, -0.5f, -1},
+         {2, 0.5f, 1},
+         0.99f},
     };
     for (const SolidCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -31,7 +31,8 @@ protected:
         return ps;
     }
     void RunSeconds(float seconds) {
-        for (int i = 0, n = static_cast<int>(std::lround(seconds / kFrame)); i < n; ++i) loop.RunFrame(kFrame);
+        for (int i = 0, n = static_cast<int>(std::lround(seconds / kFrame)); i < n; ++i)
+            loop.RunFrame(kFrame);
     }
     void RunFrames(int n) {
         for (int i = 0; i < n; ++i) loop.RunFrame(kFrame);

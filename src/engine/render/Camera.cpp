@@ -8,7 +8,9 @@
 namespace engine {
 
 namespace {
-bool HasUsableTarget(const std::shared_ptr<Texture>& t) { return t && t->width > 0 && t->height > 0; }
+bool HasUsableTarget(const std::shared_ptr<Texture>& t) {
+    return t && t->width > 0 && t->height > 0;
+}
 }  // namespace
 
 int Camera::GetPixelWidth() const {
@@ -26,7 +28,9 @@ float Camera::GetAspect() const {
     return h > 0 ? static_cast<float>(GetPixelWidth()) / static_cast<float>(h) : 1.0f;
 }
 
-bool Camera::DrawsLayer(int layer) const { return (cullingMask & LayerBit(layer)) != 0; }
+bool Camera::DrawsLayer(int layer) const {
+    return (cullingMask & LayerBit(layer)) != 0;
+}
 
 CameraView Camera::GetView() const {
     CameraView v;
@@ -59,9 +63,9 @@ Vector3 Camera::ScreenToWorldPoint(const Vector3& screen) const {
 }
 
 Ray Camera::ScreenPointToRay(const Vector3& screen) const {
-    return CameraMath::ViewportToRay(GetView(), CameraMath::ScreenToViewport(screen,
-                                                                             static_cast<float>(GetPixelWidth()),
-                                                                             static_cast<float>(GetPixelHeight())));
+    return CameraMath::ViewportToRay(GetView(),
+                                     CameraMath::ScreenToViewport(screen, static_cast<float>(GetPixelWidth()),
+                                                                  static_cast<float>(GetPixelHeight())));
 }
 
 void Camera::GetAllCameras(const Scene& scene, std::vector<Camera*>& out) {
@@ -72,7 +76,8 @@ void Camera::GetAllCameras(const Scene& scene, std::vector<Camera*>& out) {
             if (auto* cam = dynamic_cast<Camera*>(c.get()); cam != nullptr && cam->IsActiveAndEnabled())
                 out.push_back(cam);
     }
-    std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    std::stable_sort(out.begin(), out.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
 }
 
 }  // namespace engine

@@ -17,8 +17,8 @@ public:
     LightType type = LightType::Directional;
     Color color = Color::White();
     float intensity = 1.0f;
-    float range = 10.0f;       // point and spot
-    float spotAngle = 30.0f;   // spot: full cone angle, degrees
+    float range = 10.0f;      // point and spot
+    float spotAngle = 30.0f;  // spot: full cone angle, degrees
     LightShadows shadows = LightShadows::None;
     uint32_t cullingMask = 0xFFFFFFFFu;  // layers it lights
 };

@@ -21,13 +21,14 @@ bool Mesh::IsValid(std::string* why) const {
     const int count = GetVertexCount();
     for (size_t i = 0; i < triangles.size(); ++i)
         if (triangles[i] < 0 || triangles[i] >= count)
-            return fail("index " + std::to_string(i) + " = " + std::to_string(triangles[i]) + " is outside 0.." +
-                        std::to_string(count - 1));
+            return fail("index " + std::to_string(i) + " = " + std::to_string(triangles[i]) +
+                        " is outside 0.." + std::to_string(count - 1));
     if (!normals.empty() && normals.size() != vertices.size())
         return fail("normal count " + std::to_string(normals.size()) + " differs from vertex count " +
                     std::to_string(count));
     if (!uv.empty() && uv.size() != vertices.size())
-        return fail("uv count " + std::to_string(uv.size()) + " differs from vertex count " + std::to_string(count));
+        return fail("uv count " + std::to_string(uv.size()) + " differs from vertex count " +
+                    std::to_string(count));
     return true;
 }
 
@@ -35,7 +36,8 @@ void Mesh::RecalculateNormals() {
     normals.assign(vertices.size(), Vector3::Zero());
     for (size_t t = 0; t + 2 < triangles.size(); t += 3) {
         const int a = triangles[t], b = triangles[t + 1], c = triangles[t + 2];
-        if (a < 0 || b < 0 || c < 0 || a >= GetVertexCount() || b >= GetVertexCount() || c >= GetVertexCount())
+        if (a < 0 || b < 0 || c < 0 || a >= GetVertexCount() || b >= GetVertexCount() ||
+            c >= GetVertexCount())
             continue;
         // Unnormalised: its length is twice the triangle's area, which weights the sum.
         const Vector3 n = Vector3::Cross(vertices[b] - vertices[a], vertices[c] - vertices[a]);
@@ -58,16 +60,19 @@ void Mesh::GetBounds(Vector3& min, Vector3& max) const {
     }
 }
 
-void Mesh::Append(const Mesh& other, const Vector3& offset, const Quaternion& rotation, const Vector3& scale) {
+void Mesh::Append(const Mesh& other, const Vector3& offset, const Quaternion& rotation,
+                  const Vector3& scale) {
     const int base = GetVertexCount();
-    const bool keepNormals = (normals.size() == vertices.size()) && (other.normals.size() == other.vertices.size());
+    const bool keepNormals =
+        (normals.size() == vertices.size()) && (other.normals.size() == other.vertices.size());
     const bool keepUv = (uv.size() == vertices.size()) && (other.uv.size() == other.vertices.size());
     for (const Vector3& v : other.vertices) vertices.push_back(offset + rotation * Vector3::Scale(scale, v));
     if (keepNormals) {
         // Normals transform by the inverse scale so they stay perpendicular to stretched faces.
         auto inv = [](float s) { return s == 0.0f ? 0.0f : 1.0f / s; };
         const Vector3 invScale{inv(scale.x), inv(scale.y), inv(scale.z)};
-        for (const Vector3& n : other.normals) normals.push_back((rotation * Vector3::Scale(invScale, n)).Normalized());
+        for (const Vector3& n : other.normals)
+            normals.push_back((rotation * Vector3::Scale(invScale, n)).Normalized());
     } else {
         normals.clear();
     }

@@ -22,7 +22,8 @@ void AddTriangle(Mesh& m, int a, int b, int c) {
 
 // A rectangle facing `normal`; `up` is its upward direction seen from the front, and its
 // right is Cross(normal, up) (left-handed: what a viewer facing -normal sees as right).
-void AddQuad(Mesh& m, const Vector3& center, const Vector3& normal, const Vector3& up, float halfRight, float halfUp) {
+void AddQuad(Mesh& m, const Vector3& center, const Vector3& normal, const Vector3& up, float halfRight,
+             float halfUp) {
     const Vector3 n = normal.Normalized();
     const Vector3 v = up.Normalized() * halfUp;
     const Vector3 u = Vector3::Cross(n, up.Normalized()).Normalized() * halfRight;
@@ -92,7 +93,8 @@ std::shared_ptr<Mesh> MeshPrimitives::Plane(float sizeX, float sizeZ, int segmen
     return m;
 }
 
-std::shared_ptr<Mesh> MeshPrimitives::RoadStrip(float length, float width, int segments, float uvRepeatLength) {
+std::shared_ptr<Mesh> MeshPrimitives::RoadStrip(float length, float width, int segments,
+                                                float uvRepeatLength) {
     auto m = Named("RoadStrip");
     const float repeat = uvRepeatLength > 0.0f ? uvRepeatLength : 1.0f;
     AddGrid(*m, length, width, segments, 1, [length, repeat](float fx, float fz) {
@@ -147,9 +149,9 @@ std::shared_ptr<Mesh> MeshPrimitives::Cylinder(float radius, float height, int s
 std::shared_ptr<Mesh> MeshPrimitives::Wedge(const Vector3& size) {
     auto m = Named("Wedge");
     const Vector3 h = size * 0.5f;
-    AddQuad(*m, {0, -h.y, 0}, -Vector3::Up(), Vector3::Forward(), h.x, h.z);        // bottom
-    AddQuad(*m, {h.x, 0, 0}, Vector3::Right(), Vector3::Up(), h.z, h.y);            // back
-    const Vector3 slopeUp = Vector3{size.x, size.y, 0.0f};                          // bottom -x to top +x
+    AddQuad(*m, {0, -h.y, 0}, -Vector3::Up(), Vector3::Forward(), h.x, h.z);  // bottom
+    AddQuad(*m, {h.x, 0, 0}, Vector3::Right(), Vector3::Up(), h.z, h.y);      // back
+    const Vector3 slopeUp = Vector3{size.x, size.y, 0.0f};                    // bottom -x to top +x
     const Vector3 slopeNormal = Vector3{-size.y, size.x, 0.0f};
     AddQuad(*m, Vector3::Zero(), slopeNormal, slopeUp, h.z, slopeUp.Magnitude() * 0.5f);
     // Sides: the triangle (low front, low back, high back) in the planes z = +/-h.z.

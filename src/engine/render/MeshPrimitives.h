@@ -16,10 +16,12 @@ public:
     // A rectangle in the XY plane facing -z (towards a camera looking along +z).
     static std::shared_ptr<Mesh> Quad(float width = 1.0f, float height = 1.0f);
     // A grid in the XZ plane facing +y, with segments cells along x and along z.
-    static std::shared_ptr<Mesh> Plane(float sizeX = 10.0f, float sizeZ = 10.0f, int segmentsX = 1, int segmentsZ = 1);
+    static std::shared_ptr<Mesh> Plane(float sizeX = 10.0f, float sizeZ = 10.0f, int segmentsX = 1,
+                                       int segmentsZ = 1);
     // A flat road piece facing +y running along x: u goes across (z) from 0 to 1, v along
     // the length, repeating every uvRepeatLength units so a road texture tiles.
-    static std::shared_ptr<Mesh> RoadStrip(float length, float width, int segments = 1, float uvRepeatLength = 1.0f);
+    static std::shared_ptr<Mesh> RoadStrip(float length, float width, int segments = 1,
+                                           float uvRepeatLength = 1.0f);
     // An upright cylinder (axis y) with flat caps; the side has a seam of doubled vertices
     // so its texture wraps once around.
     static std::shared_ptr<Mesh> Cylinder(float radius = 0.5f, float height = 1.0f, int segments = 16);

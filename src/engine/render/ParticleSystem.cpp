@@ -121,7 +121,8 @@ void ParticleSystem::SimulateSelf(float t, bool restart) {
         m_Emitting = true;
         m_StopReported = false;
     }
-    for (float left = std::max(t, 0.0f); left > 0.0f; left -= kSimulateStep) Advance(std::min(left, kSimulateStep));
+    for (float left = std::max(t, 0.0f); left > 0.0f; left -= kSimulateStep)
+        Advance(std::min(left, kSimulateStep));
     m_State = State::Paused;
 }
 
@@ -247,9 +248,14 @@ void ParticleSystem::CheckStopped() {
     if (m_StopReported) return;
     m_StopReported = true;
     switch (main.stopAction) {
-        case ParticleSystemStopAction::None: break;
-        case ParticleSystemStopAction::Disable: GetGameObject().SetActive(false); break;
-        case ParticleSystemStopAction::Destroy: GetScene().Destroy(&GetGameObject()); break;
+        case ParticleSystemStopAction::None:
+            break;
+        case ParticleSystemStopAction::Disable:
+            GetGameObject().SetActive(false);
+            break;
+        case ParticleSystemStopAction::Destroy:
+            GetScene().Destroy(&GetGameObject());
+            break;
         case ParticleSystemStopAction::Callback:
             if (onStopped) onStopped(*this);
             break;
@@ -268,9 +274,13 @@ float ParticleSystem::Sample(const ParticleRange& r) {
     return r.min + (r.max - r.min) * Random01();
 }
 
-void ParticleSystem::Awake() { EnsureCapacity(); }
+void ParticleSystem::Awake() {
+    EnsureCapacity();
+}
 
-void ParticleSystem::OnEnable() { m_AutoPlayPending = true; }
+void ParticleSystem::OnEnable() {
+    m_AutoPlayPending = true;
+}
 
 void ParticleSystem::OnDisable() {
     m_State = State::Stopped;

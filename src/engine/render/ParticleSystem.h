@@ -35,7 +35,8 @@ struct ParticleRange {
     float min = 0.0f;
     float max = 0.0f;
     constexpr ParticleRange() = default;
-    constexpr ParticleRange(float constant) : min(constant), max(constant) {}  // NOLINT: a constant is a range
+    // Implicit on purpose: `startSpeed = 5.0f` reads as the constant range it is.
+    constexpr ParticleRange(float constant) : min(constant), max(constant) {}  // NOLINT(google-explicit-constructor)
     constexpr ParticleRange(float lo, float hi) : min(lo), max(hi) {}
 };
 
@@ -122,7 +123,9 @@ public:
     // Seconds into the current cycle.
     float GetTime() const { return m_CycleTime; }
     // The live particles, for a renderer.
-    std::span<const Particle> GetParticles() const { return {m_Particles.data(), static_cast<size_t>(m_Count)}; }
+    std::span<const Particle> GetParticles() const {
+        return {m_Particles.data(), static_cast<size_t>(m_Count)};
+    }
 
     // Advances a playing system by dt seconds of scene time (times main.simulationSpeed).
     // The scene calls it through Update; public for stepping by hand.

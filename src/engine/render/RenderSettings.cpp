@@ -17,7 +17,9 @@ float RenderSettings::FogVisibility(float distance) const {
             f = span > 0.0f ? (fogEndDistance - distance) / span : (distance < fogEndDistance ? 1.0f : 0.0f);
             break;
         }
-        case FogMode::Exponential: f = std::exp(-fogDensity * distance); break;
+        case FogMode::Exponential:
+            f = std::exp(-fogDensity * distance);
+            break;
         case FogMode::ExponentialSquared: {
             const float d = fogDensity * distance;
             f = std::exp(-d * d);
@@ -27,6 +29,8 @@ float RenderSettings::FogVisibility(float distance) const {
     return std::clamp(f, 0.0f, 1.0f);
 }
 
-RenderSettings* RenderSettings::Of(const Scene& scene) { return scene.GetService<RenderSettings>(); }
+RenderSettings* RenderSettings::Of(const Scene& scene) {
+    return scene.GetService<RenderSettings>();
+}
 
 }  // namespace engine

@@ -2,7 +2,9 @@
 
 namespace engine {
 
-Material* Renderer::GetSharedMaterial() const { return sharedMaterials.empty() ? nullptr : sharedMaterials.front().get(); }
+Material* Renderer::GetSharedMaterial() const {
+    return sharedMaterials.empty() ? nullptr : sharedMaterials.front().get();
+}
 
 void Renderer::SetSharedMaterial(std::shared_ptr<Material> material) {
     sharedMaterials.clear();

@@ -31,13 +31,17 @@ struct ShaderPropertyValue {
 // 0, the zero vector, no texture).
 class ShaderPropertySheet {
 public:
-    void SetColor(int id, const Color& value) { Set(id, ShaderPropertyType::Color, Vector4::FromColor(value)); }
+    void SetColor(int id, const Color& value) {
+        Set(id, ShaderPropertyType::Color, Vector4::FromColor(value));
+    }
     void SetFloat(int id, float value) { Set(id, ShaderPropertyType::Float, {value, 0.0f, 0.0f, 0.0f}); }
     void SetVector(int id, const Vector4& value) { Set(id, ShaderPropertyType::Vector, value); }
     void SetTexture(int id, std::shared_ptr<Texture> texture);
     void SetColor(std::string_view name, const Color& value) { SetColor(ShaderProperty::ToId(name), value); }
     void SetFloat(std::string_view name, float value) { SetFloat(ShaderProperty::ToId(name), value); }
-    void SetVector(std::string_view name, const Vector4& value) { SetVector(ShaderProperty::ToId(name), value); }
+    void SetVector(std::string_view name, const Vector4& value) {
+        SetVector(ShaderProperty::ToId(name), value);
+    }
     void SetTexture(std::string_view name, std::shared_ptr<Texture> texture) {
         SetTexture(ShaderProperty::ToId(name), std::move(texture));
     }
@@ -49,7 +53,9 @@ public:
     Color GetColor(std::string_view name) const { return GetColor(ShaderProperty::ToId(name)); }
     float GetFloat(std::string_view name) const { return GetFloat(ShaderProperty::ToId(name)); }
     Vector4 GetVector(std::string_view name) const { return GetVector(ShaderProperty::ToId(name)); }
-    std::shared_ptr<Texture> GetTexture(std::string_view name) const { return GetTexture(ShaderProperty::ToId(name)); }
+    std::shared_ptr<Texture> GetTexture(std::string_view name) const {
+        return GetTexture(ShaderProperty::ToId(name));
+    }
 
     // The value stored under id, or null.
     const ShaderPropertyValue* Find(int id) const;
