@@ -36,7 +36,8 @@ struct ParticleRange {
     float max = 0.0f;
     constexpr ParticleRange() = default;
     // Implicit on purpose: `startSpeed = 5.0f` reads as the constant range it is.
-    constexpr ParticleRange(float constant) : min(constant), max(constant) {}  // NOLINT(google-explicit-constructor)
+    // NOLINTNEXTLINE(google-explicit-constructor)
+    constexpr ParticleRange(float constant) : min(constant), max(constant) {}
     constexpr ParticleRange(float lo, float hi) : min(lo), max(hi) {}
 };
 
