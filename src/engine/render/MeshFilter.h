@@ -1,0 +1,16 @@
+// Which mesh a MeshRenderer on the same object draws.
+#pragma once
+
+#include <memory>
+
+#include "engine/core/Component.h"
+#include "engine/render/Mesh.h"
+
+namespace engine {
+
+class MeshFilter : public Component {
+public:
+    std::shared_ptr<Mesh> sharedMesh;
+};
+
+}  // namespace engine
