@@ -35,6 +35,7 @@ HeadlessHost::HeadlessHost(const HeadlessConfig& config)
     m_Audio = std::make_unique<AudioSystem>(std::make_unique<NullAudioDevice>());
     m_Scene->SetService<AudioSystem>(m_Audio.get());
     m_Loop->AddHook(FramePhase::FrameStart, m_Audio.get());
+    m_Scene->SetService<RenderSettings>(&m_RenderSettings);
     m_Tweens = std::make_unique<TweenManager>();
     m_Tweens->Install(*m_Scene, *m_Loop);
 }

@@ -22,6 +22,7 @@
 #include "engine/host/UrlOpener.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/input/Input.h"
+#include "engine/render/RenderSettings.h"
 
 namespace engine {
 
@@ -74,6 +75,7 @@ private:
     std::unique_ptr<DataFolder> m_DataFolder;
     std::unique_ptr<AudioSystem> m_Audio;
     std::unique_ptr<TweenManager> m_Tweens;  // outlives the scene: destruction calls may kill tweens
+    RenderSettings m_RenderSettings;         // fog and ambient light of the scene
     float m_FrameTime;
     bool m_HasQuit = false;
 };
