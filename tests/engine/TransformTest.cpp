@@ -47,6 +47,24 @@ TEST(Transform, ReparentingKeepsWorldOrLocalOnRequest) {
     EXPECT_EQ(b.GetParent(), nullptr) << "a cycle is refused";
 }
 
+TEST(Transform, SiblingIndexMovesAChildAmongItsSiblings) {
+    engine::Scene scene;
+    auto& p = scene.CreateGameObject("p")->GetTransform();
+    auto& a = scene.CreateGameObject("a", &p)->GetTransform();
+    auto& b = scene.CreateGameObject("b", &p)->GetTransform();
+    auto& c = scene.CreateGameObject("c", &p)->GetTransform();
+    c.SetAsFirstSibling();
+    EXPECT_EQ(p.GetChildren(), (std::vector<engine::Transform*>{&c, &a, &b}));
+    c.SetSiblingIndex(99);  // clamped to the end
+    EXPECT_EQ(p.GetChildren(), (std::vector<engine::Transform*>{&a, &b, &c}));
+    a.SetSiblingIndex(1);
+    EXPECT_EQ(p.GetChildren(), (std::vector<engine::Transform*>{&b, &a, &c}));
+    b.SetAsLastSibling();
+    EXPECT_EQ(p.GetChildren(), (std::vector<engine::Transform*>{&a, &c, &b}));
+    p.SetAsFirstSibling();  // a root has no siblings to move among
+    EXPECT_EQ(p.GetParent(), nullptr);
+}
+
 TEST(Transform, EulerAnglesRoundTrip) {
     const engine::Vector3 cases[] = {{0, 0, 0}, {30, 0, 0}, {0, 45, 0}, {0, 0, 60}, {10, 200, 30}, {350, 10, 5}};
     for (const auto& e : cases) {

@@ -41,6 +41,21 @@ int Transform::GetSiblingIndex() const {
     return static_cast<int>(std::find(c.begin(), c.end(), this) - c.begin());
 }
 
+void Transform::SetSiblingIndex(int index) {
+    if (m_Parent == nullptr) return;
+    auto& c = m_Parent->m_Children;
+    auto it = std::find(c.begin(), c.end(), this);
+    if (it == c.end()) return;
+    c.erase(it);
+    const int last = static_cast<int>(c.size());
+    index = index < 0 ? 0 : (index > last ? last : index);
+    c.insert(c.begin() + index, this);
+}
+
+void Transform::SetAsLastSibling() {
+    if (m_Parent != nullptr) SetSiblingIndex(m_Parent->GetChildCount());
+}
+
 bool Transform::IsChildOf(const Transform& ancestor) const {
     for (const Transform* t = this; t != nullptr; t = t->m_Parent)
         if (t == &ancestor) return true;

@@ -25,6 +25,11 @@ public:
     int GetChildCount() const { return static_cast<int>(m_Children.size()); }
     Transform* GetChild(int index) const { return m_Children.at(static_cast<size_t>(index)); }
     int GetSiblingIndex() const;
+    // Moves this object among its siblings (clamped to the ends); earlier children draw
+    // and hit-test beneath later ones, so a backdrop goes first.
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling();
     bool IsChildOf(const Transform& ancestor) const;  // true for itself too
 
     const Vector3& GetLocalPosition() const { return m_LocalPosition; }
