@@ -1,0 +1,17 @@
+#include "ui/LoadingPanelCtrl.h"
+
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "ui/UICtrlLayout.h"
+
+namespace CarGame {
+
+engine::UiLayoutLoader::ComponentReader LoadingPanelCtrl::LayoutReader() {
+    return UICtrlLayout<LoadingPanelCtrl>()
+        .Reference("ProgressNum", &LoadingPanelCtrl::ProgressNum)
+        .Int("ProgressBgRectWidth", &LoadingPanelCtrl::ProgressBgRectWidth)
+        .Reference("ProgressRect", &LoadingPanelCtrl::ProgressRect)
+        .Reader();
+}
+
+}  // namespace CarGame

@@ -1,0 +1,114 @@
+#include "ui/UISceneBuilder.h"
+
+#include <filesystem>
+#include <string>
+
+#include "engine/assets/AssetLoader.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "foundation/Tools.h"
+#include "ui/LoadingPanel.h"
+#include "ui/LoadingPanelCtrl.h"
+#include "ui/MusicLoadingPanel.h"
+#include "ui/MusicLoadingPanelCtrl.h"
+#include "ui/UIBasePanelCtrl.h"
+#include "ui/UIConst.h"
+#include "ui/UICtrlLayout.h"
+#include "ui/UIEventSystemOwner.h"
+#include "ui/UIManager.h"
+
+namespace CarGame {
+
+namespace {
+// The dimming mask: black at 60 %, so the screens beneath stay faintly visible.
+constexpr engine::Color kMaskColor{0.0f, 0.0f, 0.0f, 0.6f};
+// Far from the world, and drawn after every world camera.
+constexpr float kCameraDistance = 1000.0f;
+constexpr float kCameraDepth = 10.0f;
+}  // namespace
+
+engine::UiLayoutLoader::Options UISceneBuilder::LayoutOptions(engine::AssetLoader* assets) {
+    engine::UiLayoutLoader::Options options;
+    if (assets != nullptr) {
+        // Loads inside a template load: the completion is already being delivered, so
+        // the pictures a layout names are read at once.
+        options.sprites = [assets](const std::string& name) {
+            return assets->WaitForCompletion(name, engine::AssetKind::Sprite).Get<engine::Sprite>();
+        };
+        options.textures = [assets](const std::string& name) {
+            return assets->WaitForCompletion(name, engine::AssetKind::Texture).GetTexture();
+        };
+    }
+    options.extraComponents["UIBasePanelCtrl"] = UICtrlLayout<UIBasePanelCtrl>().Reader();
+    options.extraComponents["LoadingPanelCtrl"] = LoadingPanelCtrl::LayoutReader();
+    options.extraComponents["MusicLoadingPanelCtrl"] = MusicLoadingPanelCtrl::LayoutReader();
+    return options;
+}
+
+UIManager* UISceneBuilder::Build(engine::Scene& scene) {
+    engine::Layers::SetLayerName(kUI2DLayer, "UI2D");
+    engine::Layers::SetLayerName(kDisUILayer, "DisUI");
+
+    engine::GameObject* uiRoot = scene.CreateGameObject("UIRoot");
+    uiRoot->AddComponent<UIEventSystemOwner>()->Install(scene);
+
+    // Draws the shown panels over the world cameras; hidden panels are on a layer it
+    // does not see.
+    engine::GameObject* cameraObject = scene.CreateGameObject("UICamera", &uiRoot->GetTransform());
+    cameraObject->SetLayer(kUI2DLayer);
+    cameraObject->GetTransform().SetLocalPosition({0.0f, 0.0f, -kCameraDistance});
+    engine::Camera* camera = cameraObject->AddComponent<engine::Camera>();
+    camera->orthographic = true;
+    camera->clearFlags = engine::CameraClearFlags::Depth;
+    camera->depth = kCameraDepth;
+    camera->cullingMask = engine::Camera::LayerBit(kUI2DLayer);
+
+    engine::GameObject* shown = scene.CreateGameObject("2DUIRoot", &uiRoot->GetTransform());
+    shown->SetLayer(kUI2DLayer);
+    engine::GameObject* hidden = scene.CreateGameObject("DisUIRoot", &uiRoot->GetTransform());
+    hidden->SetLayer(kDisUILayer);
+
+    // Parked under the hidden root, outside every canvas, until a panel asks for it.
+    engine::GameObject* maskObject = scene.CreateGameObject("UIMask", &hidden->GetTransform());
+    maskObject->SetLayer(kDisUILayer);
+    maskObject->AddComponent<engine::RectTransform>()->StretchToParent();
+    engine::Image* mask = maskObject->AddComponent<engine::Image>();
+    mask->color = kMaskColor;
+
+    UIManager* manager = uiRoot->AddComponent<UIManager>();
+    manager->m_UICamera = camera;
+    manager->m_Mask = mask;
+    manager->m_2DUIRoot = &shown->GetTransform();
+    manager->m_DisUIRoot = &hidden->GetTransform();
+    manager->RegisterPanelType<LoadingPanel>(std::string(UIConst::LoadingPanel));
+    manager->RegisterPanelType<MusicLoadingPanel>(std::string(UIConst::MusicLoadingPanel));
+    // Panels reach the manager through Instance(); asking once now also makes sure that
+    // the next scene installed forgets this one's manager (the reset is registered on
+    // the first Instance() call).
+    if (UIManager::Instance() != manager)
+        Tools::Debug(GlobalEnum::DebugColor::Yellow, "UI: another UIManager is already in the scene");
+
+    if (auto* assets = scene.GetService<engine::AssetLoader>()) {
+        engine::UiLayoutLoader::Options options = LayoutOptions(assets);
+        assets->RegisterTemplateLoader(
+            kLayoutExtension, [options](const std::string& path, const std::string& text) {
+                // The loader names the file in its own message; the layout's faults need only its name.
+                const std::string file = std::filesystem::path(path).filename().string();
+                engine::UiLayoutLoader::Result r = engine::UiLayoutLoader::LoadFromText(text, options, file);
+                engine::AssetLoader::TemplateParse parsed;
+                if (r.Ok())
+                    parsed.prefab = std::move(r.prefab);
+                else
+                    parsed.error = std::move(r.error);
+                return parsed;
+            });
+    } else {
+        Tools::Debug(GlobalEnum::DebugColor::Yellow, "UI: the scene has no asset loader; panels cannot load");
+    }
+    return manager;
+}
+
+}  // namespace CarGame
