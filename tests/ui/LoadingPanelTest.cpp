@@ -167,6 +167,20 @@ TEST_F(LoadingPanelTest, EachOpeningStartsItsMinimumSecondAfresh) {
     EXPECT_EQ(first.closed, 1) << "the earlier parameter is not closed again";
 }
 
+TEST_F(LoadingPanelTest, OpeningsBeforeTheTemplateArrivesOpenWithTheLatestParameter) {
+    Actions first;
+    Actions second;
+    LoadingPanel* panel = ui->manager->OpenPanel<LoadingPanel>(first.MakeParam<LoadingPanelParam>());
+    EXPECT_EQ(ui->manager->OpenPanel<LoadingPanel>(second.MakeParam<LoadingPanelParam>()), panel);
+    ASSERT_TRUE(ui->RunUntilOpen(panel));
+    EXPECT_EQ(first.opened, 0);
+    EXPECT_EQ(second.opened, 1);
+    ui->Run(kFramesPerSecond * 2);
+    Finish();
+    EXPECT_EQ(first.closed, 0);
+    EXPECT_EQ(second.closed, 1);
+}
+
 TEST_F(LoadingPanelTest, ProgressShowsItsPercentageAfterTheDotsAndFillsTheBar) {
     Actions a;
     LoadingPanel* panel = OpenLoading(a);
