@@ -137,4 +137,18 @@ void RectTransform::StretchToParent() {
     anchoredPosition = {};
 }
 
+Vector2 RectTransform::GetParentSize() const {
+    const Transform* parent = GetTransform().GetParent();
+    if (parent == nullptr) return {};
+    return ResolveSpace(parent->GetGameObject()).localRect.Size();
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
+    Vector2 parent = GetParentSize();
+    if (axis == 0)
+        sizeDelta.x = size - parent.x * (anchorMax.x - anchorMin.x);
+    else
+        sizeDelta.y = size - parent.y * (anchorMax.y - anchorMin.y);
+}
+
 }  // namespace engine

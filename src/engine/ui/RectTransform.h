@@ -61,6 +61,10 @@ public:
 
     // Fills the parent exactly: anchors (0,0)-(1,1), centred pivot, no size delta or offset.
     void StretchToParent();
+    // Makes the rectangle that size along an axis (0 x, 1 y) under its current anchors.
+    void SetSizeWithCurrentAnchors(int axis, float size);
+    // The size of the parent's rectangle in its own units (zero without a parent).
+    Vector2 GetParentSize() const;
 
     // The same resolution for any object: one without a RectTransform fills its parent's
     // rectangle; one outside every canvas is placed in a screen-sized pixel rectangle.
