@@ -32,12 +32,17 @@ struct LayoutScene {
         parent = uitest::MakeRect(scene, canvas, "Group", 0, 0, 400, 300);
     }
     GameObject* Child(float w, float h) {
-        children.push_back(uitest::MakeRect(scene, parent, "C" + std::to_string(children.size()), 0, 0, w, h));
+        children.push_back(
+            uitest::MakeRect(scene, parent, "C" + std::to_string(children.size()), 0, 0, w, h));
         return children.back();
     }
     // Bottom-left corner of child i in canvas units.
-    Vector2 Corner(size_t i) const { return children[i]->GetComponent<RectTransform>()->GetCanvasRect().Min(); }
-    Vector2 Size(size_t i) const { return children[i]->GetComponent<RectTransform>()->GetCanvasRect().Size(); }
+    Vector2 Corner(size_t i) const {
+        return children[i]->GetComponent<RectTransform>()->GetCanvasRect().Min();
+    }
+    Vector2 Size(size_t i) const {
+        return children[i]->GetComponent<RectTransform>()->GetCanvasRect().Size();
+    }
 };
 
 void ExpectCorners(const LayoutScene& s, const std::vector<Vector2>& expected, const std::string& label) {
@@ -62,15 +67,42 @@ TEST(LayoutGroup, RowsAndColumnsPlaceFixedSizeChildren) {
     };
     const Case cases[] = {
         {"row, upper left", false, {}, 0, TextAnchor::UpperLeft, false, {{0, 260}, {50, 240}, {130, 280}}},
-        {"row, padding and spacing", false, {10, 0, 5, 0}, 10, TextAnchor::UpperLeft, false,
+        {"row, padding and spacing",
+         false,
+         {10, 0, 5, 0},
+         10,
+         TextAnchor::UpperLeft,
+         false,
          {{10, 255}, {70, 235}, {160, 275}}},
-        {"row, middle centre", false, {}, 0, TextAnchor::MiddleCenter, false, {{120, 130}, {170, 120}, {250, 140}}},
-        {"row, lower right with padding", false, {0, 20, 0, 10}, 5, TextAnchor::LowerRight, false,
+        {"row, middle centre",
+         false,
+         {},
+         0,
+         TextAnchor::MiddleCenter,
+         false,
+         {{120, 130}, {170, 120}, {250, 140}}},
+        {"row, lower right with padding",
+         false,
+         {0, 20, 0, 10},
+         5,
+         TextAnchor::LowerRight,
+         false,
          {{210, 10}, {265, 10}, {350, 10}}},
         {"row, reversed", false, {}, 0, TextAnchor::UpperLeft, true, {{110, 260}, {30, 240}, {0, 280}}},
-        {"column, top padding and spacing", true, {0, 0, 20, 0}, 10, TextAnchor::UpperLeft, false,
+        {"column, top padding and spacing",
+         true,
+         {0, 0, 20, 0},
+         10,
+         TextAnchor::UpperLeft,
+         false,
          {{0, 240}, {0, 170}, {0, 140}}},
-        {"column, lower centre", true, {}, 0, TextAnchor::LowerCenter, false, {{175, 80}, {160, 20}, {185, 0}}},
+        {"column, lower centre",
+         true,
+         {},
+         0,
+         TextAnchor::LowerCenter,
+         false,
+         {{175, 80}, {160, 20}, {185, 0}}},
     };
     for (const Case& c : cases) {
         LayoutScene s;
@@ -112,7 +144,7 @@ TEST(LayoutGroup, ControlledSizesGrowToPreferredThenShareTheRestByFlexibility) {
 
     // Room to spare: both reach 100, and the forced expansion shares the other 200.
     LayoutRebuilder::Rebuild(rect);
-    EXPECT_EQ(s.Size(0), Vector2(200, 80));  // height: its preferred, not stretched
+    EXPECT_EQ(s.Size(0), Vector2(200, 80));   // height: its preferred, not stretched
     EXPECT_EQ(s.Size(1), Vector2(200, 300));  // flexible height: the full height
     EXPECT_NEAR(s.Corner(1).x, 200, 1e-3f);
     EXPECT_EQ(s.Size(2), Vector2(33, 33));
@@ -141,7 +173,8 @@ TEST(GridLayoutGroup, FillsRowsOfThree) {
     LayoutRebuilder::Rebuild(rect);
     std::vector<Vector2> expected;
     for (int i = 0; i < 7; ++i)
-        expected.push_back({20.0f + 110.0f * static_cast<float>(i % 3), 300.0f - 10.0f - 55.0f * static_cast<float>(i / 3) - 50.0f});
+        expected.push_back({20.0f + 110.0f * static_cast<float>(i % 3),
+                            300.0f - 10.0f - 55.0f * static_cast<float>(i / 3) - 50.0f});
     ExpectCorners(s, expected, "fixed columns");
     EXPECT_EQ(s.Size(6), Vector2(100, 50));
     EXPECT_EQ(grid->GetPreferredSize(1), 10 + 3 * 55 - 5);

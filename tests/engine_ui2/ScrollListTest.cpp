@@ -55,7 +55,8 @@ struct Rows : IScrollListDelegate {
     int GetNumberOfCells(ScrollList&) override { return static_cast<int>(heights.size()); }
     float GetCellViewSize(ScrollList&, int i) override { return heights[static_cast<size_t>(i)]; }
     ScrollListCellView* GetCellView(ScrollList& list, int i, int) override {
-        ScrollListCellView* cell = list.GetCellView(heights[static_cast<size_t>(i)] > 100.0f ? tallRow : shortRow);
+        ScrollListCellView* cell =
+            list.GetCellView(heights[static_cast<size_t>(i)] > 100.0f ? tallRow : shortRow);
         // Bound afresh on every use, as a reused cell must be.
         cell->GetGameObject().SetName("Row" + std::to_string(i));
         auto* button = cell->GetGameObject().GetComponent<Button>();
@@ -71,6 +72,7 @@ struct ListScene {
     HeadlessHost host{Config()};
     EventSystem events{host.GetScene()};
     Rows rows;
+    const Rows* data = &rows;  // the delegate in use, for the checks
     ScrollList* list;
     std::vector<float> scrolled;
 
@@ -110,7 +112,7 @@ struct ListScene {
             Rect r = RectTransform::GetScreenRectOf(c->GetGameObject());
             EXPECT_NEAR(r.YMax(), 700.0f + scroll - list->GetScrollPositionForDataIndex(c->dataIndex), 1e-2f)
                 << "row " << c->dataIndex;
-            EXPECT_EQ(r.height, rows.heights[static_cast<size_t>(c->dataIndex)]);
+            EXPECT_EQ(r.height, data->heights.at(static_cast<size_t>(c->dataIndex)));
             EXPECT_EQ(c->GetGameObject().GetName(), "Row" + std::to_string(c->dataIndex));
             // Only rows meeting the viewport have cells.
             EXPECT_GT(r.YMax(), 100.0f);
@@ -370,7 +372,8 @@ TEST(ScrollList, HorizontalListsRunLeftToRight) {
         return RectTransform::GetScreenRectOf(s.list->GetCellViewAtDataIndex(i)->GetGameObject()).x;
     };
     EXPECT_FLOAT_EQ(left(1), 100.0f + 197.0f);
-    EXPECT_EQ(RectTransform::GetScreenRectOf(s.list->GetCellViewAtDataIndex(1)->GetGameObject()).height, 600.0f);
+    EXPECT_EQ(RectTransform::GetScreenRectOf(s.list->GetCellViewAtDataIndex(1)->GetGameObject()).height,
+              600.0f);
 
     // Dragging left moves toward the end; the drag starts at the first 40 px step.
     s.Drag({450, 400}, {250, 400}, 5);
@@ -381,4 +384,68 @@ TEST(ScrollList, HorizontalListsRunLeftToRight) {
     s.list->JumpToDataIndex(3);
     EXPECT_FLOAT_EQ(s.list->GetScrollPosition(), s.list->GetScrollSize());
     EXPECT_EQ(s.list->GetActiveCellViews().back()->dataIndex, 4);
+}
+
+namespace {
+
+// A delegate that gets things wrong in the ways a screen can.
+struct Unruly : Rows {
+    int nullRow = -1;      // gives no cell for this row
+    int reloadAtRow = -1;  // reloads the list (with 3 rows) from inside GetCellView
+    Prefab bare{"Bare", [](GameObject& o) { o.AddComponent<RectTransform>(); }};
+    bool useBare = false;
+    Unruly() : Rows(50) {}
+    ScrollListCellView* GetCellView(ScrollList& list, int i, int cellIndex) override {
+        if (i == nullRow) return nullptr;
+        if (i == reloadAtRow) {
+            reloadAtRow = -1;
+            SetCount(3);
+            list.ReloadData();
+            return nullptr;  // its data for row i is gone
+        }
+        if (useBare) return list.GetCellView(bare);
+        return Rows::GetCellView(list, i, cellIndex);
+    }
+};
+
+}  // namespace
+
+TEST(ScrollList, SurvivesADelegateThatMisbehaves) {
+    ListScene s(0);
+    Unruly unruly;
+    s.list->SetDelegate(&unruly);
+    s.data = &unruly;
+
+    // No cell for a row: that row stays empty, the others show.
+    unruly.nullRow = 2;
+    s.list->ReloadData();
+    EXPECT_EQ(s.ActiveRows(), (std::vector<int>{0, 1, 3, 4, 5}));
+
+    // A reload from inside the delegate waits for the pass in progress, then runs.
+    unruly.nullRow = -1;
+    unruly.reloadAtRow = 4;
+    s.list->ReloadData();
+    EXPECT_EQ(s.list->GetNumberOfCells(), 3);
+    EXPECT_EQ(s.ActiveRows(), (std::vector<int>{0, 1, 2}));
+    s.ExpectCellsInPlace();
+
+    // A cell destroyed behind the list's back is forgotten, and its row is rebuilt.
+    GameObject* doomed = &s.list->GetCellViewAtDataIndex(1)->GetGameObject();
+    s.host.GetScene().DestroyImmediate(doomed);
+    EXPECT_EQ(s.list->GetCellViewAtDataIndex(1), nullptr);
+    s.list->RefreshLayout();
+    EXPECT_EQ(s.ActiveRows(), (std::vector<int>{0, 1, 2}));
+
+    // A template without a cell view still gives a usable cell.
+    unruly.useBare = true;
+    unruly.SetCount(50);
+    s.list->ReloadData(0.5f);
+    ASSERT_FALSE(s.list->GetActiveCellViews().empty());
+    EXPECT_EQ(s.list->GetActiveCellViews()[0]->cellIdentifier, "Bare");
+
+    // Destroying the list lets its cells go; a cell kept elsewhere no longer points at it.
+    ScrollListCellView* keep = s.list->GetActiveCellViews()[0];
+    keep->GetGameObject().GetTransform().SetParent(nullptr);
+    s.host.GetScene().DestroyImmediate(&s.list->GetGameObject());
+    EXPECT_EQ(keep->GetList(), nullptr);
 }

@@ -117,7 +117,8 @@ TEST(UiLayoutLoaderWidgets, ControlsListsAndGroupsBuildWired) {
     list->ReloadData();
     // Rows at 100, 210, 320, 430 (and 540 in the look-ahead) meet the 500-tall viewport.
     ASSERT_EQ(list->GetActiveCellViews().size(), 5u);
-    EXPECT_EQ(list->GetActiveCellViews()[0]->GetTransform().GetParent(), &scene.Find("Content")->GetTransform());
+    EXPECT_EQ(list->GetActiveCellViews()[0]->GetTransform().GetParent(),
+              &scene.Find("Content")->GetTransform());
     EXPECT_EQ(RectTransform::GetScreenRectOf(list->GetActiveCellViews()[0]->GetGameObject()).YMax(), 400.0f);
 
     // Three cells a row, centred in the 330 width, and the fitter grows the grid to two rows.
@@ -141,11 +142,13 @@ TEST(UiLayoutLoaderWidgets, BrokenReferencesAndValuesAreRefused) {
         {layout(R"([{"type": "Toggle", "graphic": "Nope"}])"),
          "Root/A: Toggle: field 'graphic': no object 'Nope' (no child 'Nope')"},
         {layout(R"([{"type": "Toggle", "graphic": "../C"}])"), "no object '../C' (no child 'C')"},
-        {layout(R"([{"type": "Toggle", "group": "../B"}])"), "Toggle: field 'group': '../B' has no ToggleGroup"},
+        {layout(R"([{"type": "Toggle", "group": "../B"}])"),
+         "Toggle: field 'group': '../B' has no ToggleGroup"},
         {layout(R"([{"type": "InputField", "textComponent": "/B"}])"), "'/B' has no Text"},
         {layout(R"([{"type": "Toggle", "graphic": "../.."}])"), "'../..' goes above the layout's root"},
         {layout(R"([{"type": "Toggle", "graphic": "X"}])", R"([{"name": "X"}])"), "'X' has no graphic"},
-        {layout(R"([{"type": "ScrollRect", "content": 5}])"), "ScrollRect: field 'content': expected the path"},
+        {layout(R"([{"type": "ScrollRect", "content": 5}])"),
+         "ScrollRect: field 'content': expected the path"},
         {layout(R"([{"type": "ScrollRect", "content": ""}])"), "expected the path"},
         {layout(R"([{"type": "ScrollList", "padding": {"up": 3}}])"), "unknown edge 'up'"},
         {layout(R"([{"type": "ScrollList", "padding": [1, 2, 3, 4]}])"), "expected an object of"},
@@ -153,15 +156,18 @@ TEST(UiLayoutLoaderWidgets, BrokenReferencesAndValuesAreRefused) {
         {layout(R"([{"type": "InputField", "characterLimit": -1}])"), "at least 0"},
         {layout(R"([{"type": "GridLayoutGroup", "constraintCount": 0}])"), "at least 1"},
         {layout(R"([{"type": "Slider", "direction": "Up"}])"), "expected one of LeftToRight"},
-        {layout(R"([{"type": "ContentSizeFitter", "verticalFit": "Fill"}])"), "expected one of Unconstrained"},
-        {layout(R"([{"type": "VerticalLayoutGroup", "spacing": true}])"), "field 'spacing': expected a number"},
+        {layout(R"([{"type": "ContentSizeFitter", "verticalFit": "Fill"}])"),
+         "expected one of Unconstrained"},
+        {layout(R"([{"type": "VerticalLayoutGroup", "spacing": true}])"),
+         "field 'spacing': expected a number"},
         {layout(R"([{"type": "ScrollRect", "decelerationRate": 2}])"), "from 0 to 1"},
     };
     for (const Case& c : cases) {
         UiLayoutLoader::Result r = UiLayoutLoader::LoadFromText(c.text, {}, "page.json");
         EXPECT_FALSE(r.Ok()) << c.text;
         EXPECT_FALSE(r.prefab.IsValid());
-        EXPECT_NE(r.error.find(c.messagePart), std::string::npos) << "expected '" << c.messagePart << "' in: " << r.error;
+        EXPECT_NE(r.error.find(c.messagePart), std::string::npos)
+            << "expected '" << c.messagePart << "' in: " << r.error;
     }
 
     // A graphic added by the caller counts as a graphic for a toggle.
@@ -170,9 +176,10 @@ TEST(UiLayoutLoaderWidgets, BrokenReferencesAndValuesAreRefused) {
         build = [](GameObject& o) { o.AddComponent<Image>(); };
         return std::string();
     };
-    UiLayoutLoader::Result ok = UiLayoutLoader::LoadFromText(
-        layout(R"([{"type": "Toggle", "graphic": "X"}])", R"([{"name": "X", "components": [{"type": "Ring"}]}])"),
-        options);
+    UiLayoutLoader::Result ok =
+        UiLayoutLoader::LoadFromText(layout(R"([{"type": "Toggle", "graphic": "X"}])",
+                                            R"([{"name": "X", "components": [{"type": "Ring"}]}])"),
+                                     options);
     ASSERT_TRUE(ok.Ok()) << ok.error;
     Scene scene;
     scene.Instantiate(ok.prefab);

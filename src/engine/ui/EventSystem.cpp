@@ -241,7 +241,8 @@ void EventSystem::SetSelectedGameObject(GameObject* selected) {
 
 void EventSystem::ChangeSelection(GameObject* selected, PointerEventData& data) {
     if (m_SelectionGuard) {
-        Log(LogLevel::Warning, "EventSystem: selection changed from inside a select or deselect handler; ignored");
+        Log(LogLevel::Warning,
+            "EventSystem: selection changed from inside a select or deselect handler; ignored");
         return;
     }
     GameObject* old = GetSelectedGameObject();

@@ -90,7 +90,8 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
     }
     float minMaxLerp = 0.0f;
     if (GetMinSize(axis) != GetPreferredSize(axis))
-        minMaxLerp = std::clamp((size - GetMinSize(axis)) / (GetPreferredSize(axis) - GetMinSize(axis)), 0.0f, 1.0f);
+        minMaxLerp =
+            std::clamp((size - GetMinSize(axis)) / (GetPreferredSize(axis) - GetMinSize(axis)), 0.0f, 1.0f);
 
     for (RectTransform* child : children) {
         float min, preferred, flexible;

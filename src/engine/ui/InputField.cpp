@@ -69,7 +69,8 @@ void InputField::ActivateInputField() {
     if (!MayEdit()) return;
     m_Focused = true;
     if (auto* events = GetScene().GetService<EventSystem>())
-        if (events->GetSelectedGameObject() != &GetGameObject()) events->SetSelectedGameObject(&GetGameObject());
+        if (events->GetSelectedGameObject() != &GetGameObject())
+            events->SetSelectedGameObject(&GetGameObject());
 }
 
 void InputField::DeactivateInputField() {

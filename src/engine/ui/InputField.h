@@ -27,7 +27,7 @@ class InputField : public Selectable,
                    public ISelectHandler,
                    public IDeselectHandler {
 public:
-    Text* textComponent = nullptr;  // not owned
+    Text* textComponent = nullptr;   // not owned
     Graphic* placeholder = nullptr;  // not owned
     int characterLimit = 0;
     UiEvent<const std::string&> onValueChanged;

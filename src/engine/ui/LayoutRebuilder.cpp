@@ -20,13 +20,15 @@ void ForEachActive(GameObject& o, void (*fn)(T&, int), int axis) {
 
 bool HasActiveLayoutGroup(const GameObject& o) {
     for (auto& c : o.GetComponents())
-        if (auto* g = dynamic_cast<const LayoutGroup*>(c.get()); g != nullptr && g->IsActiveAndEnabled()) return true;
+        if (auto* g = dynamic_cast<const LayoutGroup*>(c.get()); g != nullptr && g->IsActiveAndEnabled())
+            return true;
     return false;
 }
 
 LayoutController* FirstActiveController(const GameObject& o) {
     for (auto& c : o.GetComponents())
-        if (auto* l = dynamic_cast<LayoutController*>(c.get()); l != nullptr && l->IsActiveAndEnabled()) return l;
+        if (auto* l = dynamic_cast<LayoutController*>(c.get()); l != nullptr && l->IsActiveAndEnabled())
+            return l;
     return nullptr;
 }
 
@@ -70,11 +72,14 @@ void LayoutRebuilder::Rebuild(GameObject& root) {
     }
     for (int axis = 0; axis < 2; ++axis) {
         for (size_t i = order.size(); i-- > 0;)
-            ForEachActive<LayoutGroup>(*order[i], [](LayoutGroup& g, int a) { g.CalculateLayoutInput(a); }, axis);
+            ForEachActive<LayoutGroup>(
+                *order[i], [](LayoutGroup& g, int a) { g.CalculateLayoutInput(a); }, axis);
         for (GameObject* o : order) {
             // The object's own size first, then its children.
-            ForEachActive<ContentSizeFitter>(*o, [](ContentSizeFitter& f, int a) { f.SetLayout(a); }, axis);
-            ForEachActive<LayoutGroup>(*o, [](LayoutGroup& g, int a) { g.SetLayout(a); }, axis);
+            ForEachActive<ContentSizeFitter>(
+                *o, [](ContentSizeFitter& f, int a) { f.SetLayout(a); }, axis);
+            ForEachActive<LayoutGroup>(
+                *o, [](LayoutGroup& g, int a) { g.SetLayout(a); }, axis);
         }
     }
     for (GameObject* o : order)

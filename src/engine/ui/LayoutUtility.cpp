@@ -44,8 +44,7 @@ Vector2 LayoutUtility::EstimateTextSize(const Text& text) {
     }
     longest = std::max(longest, current);
     float size = static_cast<float>(text.fontSize);
-    return {0.5f * size * static_cast<float>(longest),
-            size * text.lineSpacing * static_cast<float>(lines)};
+    return {0.5f * size * static_cast<float>(longest), size * text.lineSpacing * static_cast<float>(lines)};
 }
 
 float LayoutUtility::GetMinSize(const GameObject& object, int axis) {
@@ -70,8 +69,9 @@ float LayoutUtility::GetPreferredSize(const GameObject& object, int axis) {
         Vector2 size = measurer ? measurer->Measure(*t) : EstimateTextSize(*t);
         preferred = std::max(preferred, Pick(size.x, size.y, axis));
     }
-    if (const auto* i = object.GetComponent<Image>(); i != nullptr && i->IsEnabled() && i->sprite != nullptr &&
-                                                      (i->type == ImageType::Simple || i->type == ImageType::Filled))
+    if (const auto* i = object.GetComponent<Image>();
+        i != nullptr && i->IsEnabled() && i->sprite != nullptr &&
+        (i->type == ImageType::Simple || i->type == ImageType::Filled))
         preferred = std::max(preferred, static_cast<float>(axis == 0 ? i->sprite->width : i->sprite->height));
     return std::max(preferred, min);
 }

@@ -44,7 +44,8 @@ bool ScrollList::SetUp() {
     m_ScrollRect->vertical = IsVertical();
     m_ScrollRect->horizontal = !IsVertical();
     if (m_ScrollRect->content == nullptr) {
-        GameObject& parent = m_ScrollRect->viewport ? m_ScrollRect->viewport->GetGameObject() : GetGameObject();
+        GameObject& parent =
+            m_ScrollRect->viewport ? m_ScrollRect->viewport->GetGameObject() : GetGameObject();
         GameObject* content = GetScene().CreateGameObject("Content", &parent.GetTransform());
         m_ScrollRect->content = &RectOf(*content);
     }
@@ -144,6 +145,7 @@ void ScrollList::ReloadData(float scrollPositionFactor) {
 
 void ScrollList::DoReload(float factor) {
     SetUp();
+    m_LastMissingRow = -1;
     std::vector<ScrollListCellView*> active = m_Active;
     for (ScrollListCellView* cell : active)
         if (Contains(m_Active, cell)) Recycle(*cell);
@@ -256,11 +258,14 @@ void ScrollList::RefreshActive() {
             size_t index = static_cast<size_t>(cell->dataIndex);
             if (cell->dataIndex < 0 || index < first || index >= last) Recycle(*cell);
         }
-        for (size_t i = first; i < last && !m_RefreshAgain; ++i)
+        // A pending reload makes the rows asked for stale: ask for no more.
+        for (size_t i = first; i < last && !m_RefreshAgain && !m_ReloadPending; ++i)
             if (GetCellViewAtDataIndex(static_cast<int>(i)) == nullptr) AddCellView(static_cast<int>(i));
         std::sort(m_Active.begin(), m_Active.end(),
-                  [](const ScrollListCellView* a, const ScrollListCellView* b) { return a->dataIndex < b->dataIndex; });
-        if (!m_RefreshAgain) break;
+                  [](const ScrollListCellView* a, const ScrollListCellView* b) {
+                      return a->dataIndex < b->dataIndex;
+                  });
+        if (!m_RefreshAgain || m_ReloadPending) break;
     }
     m_Refreshing = false;
     if (m_ReloadPending) {
@@ -273,8 +278,10 @@ void ScrollList::AddCellView(int dataIndex) {
     if (m_Delegate == nullptr) return;
     ScrollListCellView* cell = m_Delegate->GetCellView(*this, dataIndex, dataIndex);
     if (cell == nullptr) {
-        Log(LogLevel::Error, "ScrollList '" + GetGameObject().GetName() + "': no cell view for row " +
-                                 std::to_string(dataIndex) + "; the row stays empty");
+        if (dataIndex != m_LastMissingRow)
+            Log(LogLevel::Error, "ScrollList '" + GetGameObject().GetName() + "': no cell view for row " +
+                                     std::to_string(dataIndex) + "; the row stays empty");
+        m_LastMissingRow = dataIndex;  // said once, not on every frame it stays in view
         return;
     }
     if (Contains(m_Active, cell)) {
@@ -288,7 +295,8 @@ void ScrollList::AddCellView(int dataIndex) {
     cell->m_List = this;
     RectTransform* content = GetContent();
     GameObject& o = cell->GetGameObject();
-    if (o.GetTransform().GetParent() != &content->GetTransform()) o.GetTransform().SetParent(&content->GetTransform(), false);
+    if (o.GetTransform().GetParent() != &content->GetTransform())
+        o.GetTransform().SetParent(&content->GetTransform(), false);
     if (!o.ActiveSelf()) o.SetActive(true);
     cell->dataIndex = dataIndex;
     cell->cellIndex = dataIndex;
@@ -325,8 +333,8 @@ ScrollListCellView* ScrollList::GetCellView(const Prefab& cellTemplate) {
     if (o == nullptr) return nullptr;
     auto* cell = o->GetComponent<ScrollListCellView>();
     if (cell == nullptr) {
-        Log(LogLevel::Error, "ScrollList '" + GetGameObject().GetName() + "': cell template '" + cellTemplate.name +
-                                 "' has no ScrollListCellView; a plain one is added");
+        Log(LogLevel::Error, "ScrollList '" + GetGameObject().GetName() + "': cell template '" +
+                                 cellTemplate.name + "' has no ScrollListCellView; a plain one is added");
         cell = o->AddComponent<ScrollListCellView>();
     }
     if (cell->cellIdentifier.empty()) cell->cellIdentifier = cellTemplate.name;

@@ -90,7 +90,8 @@ public:
     // scrolls to the very start, so the padding before it shows.
     void JumpToDataIndex(int dataIndex, float scrollerOffset = 0.0f, float cellOffset = 0.0f);
     // The scroll position of a row's leading or trailing edge (padding counted).
-    float GetScrollPositionForDataIndex(int dataIndex, CellViewPosition position = CellViewPosition::Before) const;
+    float GetScrollPositionForDataIndex(int dataIndex,
+                                        CellViewPosition position = CellViewPosition::Before) const;
     // The row at that position along the content, or -1 where there is none.
     int GetDataIndexAtPosition(float position) const;
 
@@ -143,6 +144,7 @@ private:
     bool m_Refreshing = false;
     bool m_RefreshAgain = false;
     bool m_ReloadPending = false;
+    int m_LastMissingRow = -1;
     float m_PendingFactor = 0.0f;
 };
 

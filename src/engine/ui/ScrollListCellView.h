@@ -16,8 +16,8 @@ public:
     // Which template the cell was made from; cells are reused only for the same one.
     // Set to the template's name when the list makes the cell.
     std::string cellIdentifier;
-    int dataIndex = -1;  // the row shown; -1 while recycled
-    int cellIndex = -1;  // the cell's place in the list (the row, as the list does not loop)
+    int dataIndex = -1;   // the row shown; -1 while recycled
+    int cellIndex = -1;   // the cell's place in the list (the row, as the list does not loop)
     bool active = false;  // in use for a row (false while recycled)
 
     // The list that made the cell, or null once that list is gone.

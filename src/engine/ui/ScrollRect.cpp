@@ -166,7 +166,8 @@ void ScrollRect::Scroll(Vector2 deltaPixels) {
         delta.y = 0.0f;
     }
     Vector2 position = content->anchoredPosition + delta * scrollSensitivity;
-    if (movementType == MovementType::Clamped) position += CalculateOffset(position - content->anchoredPosition);
+    if (movementType == MovementType::Clamped)
+        position += CalculateOffset(position - content->anchoredPosition);
     SetContentAnchoredPosition(position);
 }
 

@@ -202,9 +202,9 @@ std::string ReadTexture(const json& v, Context& ctx, std::shared_ptr<Texture>& o
 std::string ReadRectOffset(const json& v, Context& ctx, RectOffset& out) {
     if (!v.is_object()) return "expected an object of \"left\", \"right\", \"top\", \"bottom\" numbers";
     for (auto& [key, value] : v.items()) {
-        float* edge = key == "left"    ? &out.left
-                      : key == "right" ? &out.right
-                      : key == "top"   ? &out.top
+        float* edge = key == "left"     ? &out.left
+                      : key == "right"  ? &out.right
+                      : key == "top"    ? &out.top
                       : key == "bottom" ? &out.bottom
                                         : nullptr;
         if (edge == nullptr) return "unknown edge '" + key + "' (left, right, top, bottom)";
@@ -468,8 +468,10 @@ const FieldTable<EventTrigger>& EventTriggerFields() {
 const FieldTable<Toggle>& ToggleFields() {
     static const FieldTable<Toggle> t = {
         {"interactable", Field<Toggle>(&Toggle::interactable, ReadBool)},
-        {"isOn", CallField<Toggle, bool>([](Toggle& c, const bool& v) { c.SetIsOnWithoutNotify(v); }, ReadBool)},
-        {"graphic", RefField<Toggle, Graphic>("graphic", HasGraphic, [](Toggle& c, Graphic& g) { c.graphic = &g; })},
+        {"isOn",
+         CallField<Toggle, bool>([](Toggle& c, const bool& v) { c.SetIsOnWithoutNotify(v); }, ReadBool)},
+        {"graphic",
+         RefField<Toggle, Graphic>("graphic", HasGraphic, [](Toggle& c, Graphic& g) { c.graphic = &g; })},
         {"group", RefField<Toggle, ToggleGroup>("ToggleGroup", HasToggleGroup,
                                                 [](Toggle& c, ToggleGroup& g) { c.SetGroup(&g); })},
     };
@@ -487,20 +489,22 @@ const FieldTable<Slider>& SliderFields() {
     static const FieldTable<Slider> t = {
         {"interactable", Field<Slider>(&Slider::interactable, ReadBool)},
         {"direction", Field<Slider>(&Slider::direction, EnumReader<Slider::Direction>({
-                                                             {"LeftToRight", Slider::Direction::LeftToRight},
-                                                             {"RightToLeft", Slider::Direction::RightToLeft},
-                                                             {"BottomToTop", Slider::Direction::BottomToTop},
-                                                             {"TopToBottom", Slider::Direction::TopToBottom},
-                                                         }))},
+                                                            {"LeftToRight", Slider::Direction::LeftToRight},
+                                                            {"RightToLeft", Slider::Direction::RightToLeft},
+                                                            {"BottomToTop", Slider::Direction::BottomToTop},
+                                                            {"TopToBottom", Slider::Direction::TopToBottom},
+                                                        }))},
         {"minValue", Field<Slider>(&Slider::minValue, ReadFloat)},
         {"maxValue", Field<Slider>(&Slider::maxValue, ReadFloat)},
         {"wholeNumbers", Field<Slider>(&Slider::wholeNumbers, ReadBool)},
         // Clamped to the range when read, so the order of the keys does not matter.
-        {"value", CallField<Slider, float>([](Slider& c, const float& v) { c.SetValueWithoutNotify(v); }, ReadFloat)},
+        {"value",
+         CallField<Slider, float>([](Slider& c, const float& v) { c.SetValueWithoutNotify(v); }, ReadFloat)},
         {"fillRect", RefField<Slider, RectTransform>("RectTransform", AnyObject,
-                                                      [](Slider& c, RectTransform& r) { c.fillRect = &r; })},
-        {"handleRect", RefField<Slider, RectTransform>("RectTransform", AnyObject,
-                                                        [](Slider& c, RectTransform& r) { c.handleRect = &r; })},
+                                                     [](Slider& c, RectTransform& r) { c.fillRect = &r; })},
+        {"handleRect",
+         RefField<Slider, RectTransform>("RectTransform", AnyObject,
+                                         [](Slider& c, RectTransform& r) { c.handleRect = &r; })},
     };
     return t;
 }
@@ -511,10 +515,10 @@ const FieldTable<InputField>& InputFieldFields() {
         {"characterLimit", Field<InputField>(&InputField::characterLimit, ReadIntAtLeast<0>)},
         {"text", CallField<InputField, std::string>(
                      [](InputField& c, const std::string& v) { c.SetTextWithoutNotify(v); }, ReadString)},
-        {"textComponent", RefField<InputField, Text>("Text", HasText,
-                                                      [](InputField& c, Text& x) { c.textComponent = &x; })},
+        {"textComponent",
+         RefField<InputField, Text>("Text", HasText, [](InputField& c, Text& x) { c.textComponent = &x; })},
         {"placeholder", RefField<InputField, Graphic>("graphic", HasGraphic,
-                                                       [](InputField& c, Graphic& g) { c.placeholder = &g; })},
+                                                      [](InputField& c, Graphic& g) { c.placeholder = &g; })},
     };
     return t;
 }
@@ -610,9 +614,9 @@ const FieldTable<ScrollRect>& ScrollRectFields() {
     using S = ScrollRect;
     static const FieldTable<S> t = {
         {"content", RefField<S, RectTransform>("RectTransform", AnyObject,
-                                                [](S& c, RectTransform& r) { c.content = &r; })},
+                                               [](S& c, RectTransform& r) { c.content = &r; })},
         {"viewport", RefField<S, RectTransform>("RectTransform", AnyObject,
-                                                 [](S& c, RectTransform& r) { c.viewport = &r; })},
+                                                [](S& c, RectTransform& r) { c.viewport = &r; })},
         {"horizontal", Field<S>(&S::horizontal, ReadBool)},
         {"vertical", Field<S>(&S::vertical, ReadBool)},
         {"movementType", Field<S>(&S::movementType, EnumReader<S::MovementType>({
@@ -851,7 +855,8 @@ std::string ResolveLink(const Node& root, PendingLink& link) {
         int found = -1;
         for (size_t c = 0; c < node.children.size() && found < 0; ++c)
             if (node.children[c].name == part) found = static_cast<int>(c);
-        if (found < 0) return link.where + ": no object '" + link.path + "' (no child '" + std::string(part) + "')";
+        if (found < 0)
+            return link.where + ": no object '" + link.path + "' (no child '" + std::string(part) + "')";
         at.push_back(found);
         chain.push_back(&node.children[static_cast<size_t>(found)]);
     }
@@ -929,7 +934,8 @@ UiLayoutLoader::Result UiLayoutLoader::LoadFromText(std::string_view text, const
     result.prefab.build = [root = std::shared_ptr<const Node>(root), links](GameObject& object) {
         Build(*root, object);
         // References last: every object they may name exists now.
-        for (const PendingLink& link : *links) link.apply(ObjectAt(object, link.owner), ObjectAt(object, link.target));
+        for (const PendingLink& link : *links)
+            link.apply(ObjectAt(object, link.owner), ObjectAt(object, link.target));
     };
     return result;
 }
