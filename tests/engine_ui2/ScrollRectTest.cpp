@@ -158,3 +158,16 @@ TEST(ScrollRect, WheelAndNormalizedPosition) {
     s.Settle();
     EXPECT_NEAR(s.Y(), 0.0f, 0.5f);
 }
+
+TEST(ScrollRect, AViewHiddenByZeroScaleStaysWhereItWas) {
+    ScrollScene s;
+    s.scroll->SetVerticalNormalizedPosition(0.5f);
+    ASSERT_FLOAT_EQ(s.Y(), 700.0f);
+    s.scroll->GetTransform().SetLocalScale({0, 0, 1});  // how panels hide their parts
+    for (int i = 0; i < 30; ++i) s.host.RunFrame();
+    EXPECT_FLOAT_EQ(s.Y(), 700.0f);
+    EXPECT_FLOAT_EQ(s.scroll->GetVerticalNormalizedPosition(), 0.5f);
+    s.scroll->GetTransform().SetLocalScale({1, 1, 1});
+    s.host.RunFrame();
+    EXPECT_FLOAT_EQ(s.Y(), 700.0f);
+}

@@ -70,6 +70,11 @@ public:
     // rectangle; one outside every canvas is placed in a screen-sized pixel rectangle.
     static Space ResolveSpace(const GameObject& object);
     static Rect GetScreenRectOf(const GameObject& object) { return ResolveSpace(object).ScreenRect(); }
+    // The object's space in the units of an ancestor's pivot-relative space (scale and
+    // offset relative to the ancestor, which itself counts as unscaled), so it stays exact
+    // when something above the ancestor is collapsed to zero scale. False when the object
+    // is not under the ancestor (or is it).
+    static bool ResolveSpaceUnder(const GameObject& object, const GameObject& ancestor, Space& out);
 };
 
 }  // namespace engine

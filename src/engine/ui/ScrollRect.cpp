@@ -61,14 +61,13 @@ Rect ScrollRect::GetViewBounds() const {
 Rect ScrollRect::GetContentBounds() const {
     const RectTransform* view = ViewRect();
     if (content == nullptr || view == nullptr) return {};
-    RectTransform::Space vs = RectTransform::ResolveSpace(view->GetGameObject());
-    if (vs.scale.x == 0.0f || vs.scale.y == 0.0f) return {};
-    Rect c = RectTransform::ResolveSpace(content->GetGameObject()).CanvasRect();
-    Vector2 min{(c.x - vs.offset.x) / vs.scale.x, (c.y - vs.offset.y) / vs.scale.y};
-    Vector2 max{(c.XMax() - vs.offset.x) / vs.scale.x, (c.YMax() - vs.offset.y) / vs.scale.y};
-    Rect bounds = Rect::FromCorners(min, max);
+    // Measured from the view itself, so a panel hidden by a zero scale above it does not
+    // make the content look out of bounds (and drift while hidden).
+    RectTransform::Space cs;
+    if (!RectTransform::ResolveSpaceUnder(content->GetGameObject(), view->GetGameObject(), cs)) return {};
+    Rect bounds = cs.CanvasRect();
     // Content smaller than the view: widened to it, about the content's pivot.
-    Rect viewBounds = vs.localRect;
+    Rect viewBounds = GetViewBounds();
     Vector2 pivot = content->pivot;
     float excessX = viewBounds.width - bounds.width;
     if (excessX > 0.0f) {

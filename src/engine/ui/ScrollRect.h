@@ -2,7 +2,8 @@
 // inertia after the finger lifts and an elastic pull back past the ends.
 //
 // The content must be a child of the viewport (the ScrollRect's own rectangle when no
-// viewport is set); it moves by its anchored position, in the viewport's units. Drags
+// viewport is set); it moves by its anchored position, in the viewport's units. Content
+// that is not under the viewport has no bounds and does not scroll. Drags
 // reach the ScrollRect through the EventSystem when they start on any raycast target
 // inside it, so the viewport usually carries a (possibly invisible) Image to catch drags
 // over empty space; a button inside still clicks when the press does not travel past the
