@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "content/NetworkManager.h"
+#include "support/LoadProgressRecorder.h"
 #include "engine/host/HeadlessHost.h"
 #include "foundation/EventManager.h"
 #include "foundation/GameScene.h"
@@ -12,20 +13,7 @@
 namespace CarGame {
 namespace {
 
-struct ProgressLog {
-    std::vector<float> progress;
-    int finishes = 0;
-    void OnProgress(float p) { progress.push_back(p); }
-    void OnFinish() { ++finishes; }
-    ProgressLog() {
-        EventManager::OnLoadProgressNotify.AddEventHandler(Action<float>::Bind(this, &ProgressLog::OnProgress));
-        EventManager::OnLoadingFinishNotify.AddEventHandler(Action<>::Bind(this, &ProgressLog::OnFinish));
-    }
-    ~ProgressLog() {
-        EventManager::OnLoadProgressNotify.RemoveEventHandler(Action<float>::Bind(this, &ProgressLog::OnProgress));
-        EventManager::OnLoadingFinishNotify.RemoveEventHandler(Action<>::Bind(this, &ProgressLog::OnFinish));
-    }
-};
+using ProgressLog = testing_support::LoadProgressRecorder;
 
 class RunnerTest : public ::testing::Test {
 protected:

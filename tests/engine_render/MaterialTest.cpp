@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "AllocationCounter.h"
+#include "support/AllocationCounter.h"
 #include "engine/core/Scene.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshPrimitives.h"
@@ -121,7 +121,7 @@ TEST_F(PropertyBlockTest, RewritingExistingPropertiesAllocatesNothing) {
     r->GetPropertyBlock(readBack);
 
     {
-        rendertest::AllocationCounter counter;
+        testing_support::CountAllocations counter;
         for (int frame = 0; frame < 100; ++frame) {
             const float t = static_cast<float>(frame) / 100.0f;
             block.SetColor("_Color", {t, 1 - t, 0, 1});
@@ -131,13 +131,13 @@ TEST_F(PropertyBlockTest, RewritingExistingPropertiesAllocatesNothing) {
             r->SetPropertyBlock(block);
             r->GetPropertyBlock(readBack);
         }
-        EXPECT_EQ(counter.Count(), 0);
+        EXPECT_EQ(counter.Stop(), 0);
     }
     EXPECT_FLOAT_EQ(r->GetEffectiveColor(colorId).r, 0.99f);
 
     // The counter does see allocations: a new property needs a new slot.
-    rendertest::AllocationCounter counter;
+    testing_support::CountAllocations counter;
     MaterialPropertyBlock fresh;
     fresh.SetColor(colorId, Color::White());
-    EXPECT_GT(counter.Count(), 0);
+    EXPECT_GT(counter.Stop(), 0);
 }

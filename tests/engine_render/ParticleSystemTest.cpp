@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "AllocationCounter.h"
+#include "support/AllocationCounter.h"
 #include "engine/core/MainLoop.h"
 #include "engine/core/Scene.h"
 #include "engine/render/ParticleSystem.h"
@@ -352,14 +352,14 @@ TEST_F(ParticleTest, FramesAllocateNothing) {
     ps->onStopped = [&stops](ParticleSystem&) { ++stops; };
     ps->Play();
     RunFrames(2);  // first frames: pending starts settle
-    rendertest::AllocationCounter counter;
+    testing_support::CountAllocations counter;
     RunFrames(120);
     ps->Simulate(0.0f, true, true);
     ps->Play();
     RunFrames(30);
     ps->Stop();
     RunFrames(60);
-    EXPECT_EQ(counter.Count(), 0);
+    EXPECT_EQ(counter.Stop(), 0);
     EXPECT_EQ(stops, 1);
     EXPECT_EQ(ps->GetParticleCount(), 0);
 }

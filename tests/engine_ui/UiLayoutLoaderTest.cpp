@@ -222,7 +222,7 @@ TEST(UiLayoutLoader, BrokenLayoutsAreRefusedWithTheirFault) {
         {R"({"components": []})", "needs a non-empty \"name\""},
         {R"({"name": "A", "childs": []})", "A: 'childs': unknown key 'childs'"},
         {R"({"name": "A", "active": "yes"})", "A: 'active': expected true or false"},
-        {R"({"name": "A", "components": [{"type": "Slider"}]})", "A: unknown component type 'Slider'"},
+        {R"({"name": "A", "components": [{"type": "Dropdown"}]})", "A: unknown component type 'Dropdown'"},
         {R"({"name": "A", "components": [{"kind": "Image"}]})", "no \"type\" string"},
         {R"({"name": "A", "components": {"type": "Image"}})", "'components' must be a list"},
         {R"({"name": "A", "components": [{"type": "Image", "fillAmout": 1}]})",

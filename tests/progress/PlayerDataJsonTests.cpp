@@ -2,6 +2,8 @@
 // were, broken texts refused with a reason.
 #include <gtest/gtest.h>
 
+#include "support/SaveRecordKeys.h"
+
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <string>
@@ -14,30 +16,7 @@
 namespace CarGame {
 namespace {
 
-const std::vector<std::string> kAllKeys = {"OpenVibrate",
-                                           "OpenSound",
-                                           "OpenEffectSound",
-                                           "hasComment",
-                                           "curPlayMusicId",
-                                           "gold",
-                                           "carId",
-                                           "carColorId",
-                                           "mileageCarId",
-                                           "mileageNum",
-                                           "getMileageNum",
-                                           "storeItemDataList",
-                                           "musicDataList",
-                                           "collectMusicIds",
-                                           "totalStarNum",
-                                           "noviceGuide",
-                                           "totalGameCounts",
-                                           "deliveryMusicId",
-                                           "hasKeysNum",
-                                           "lastLoginDay",
-                                           "showInterNum",
-                                           "showInterRewardMusicId",
-                                           "showInterGetRewardNum",
-                                           "musicDatas"};
+const std::vector<std::string>& kAllKeys = testing_support::kSaveRecordKeys;
 
 PlayerData RoundTrip(const PlayerData& data) {
     PlayerDataReadResult back = PlayerDataJson::FromJson(PlayerDataJson::ToJson(data));

@@ -1,6 +1,8 @@
 // The save file: what a save writes, the last good copy, damaged files kept aside and
 // recovered from, and writes that fail part-way.
 #include <gtest/gtest.h>
+
+#include "support/SaveRecordKeys.h"
 #include <stdlib.h>
 
 #include <filesystem>
@@ -104,30 +106,7 @@ TEST_F(PlayerDataSaveTest, TheFirstSaveWritesEveryKeyAndReadsBackTheSame) {
     std::vector<std::string> keys;
     for (auto it = file.begin(); it != file.end(); ++it) keys.push_back(it.key());
     EXPECT_EQ(keys.size(), 24u);
-    for (const char* key : {"OpenVibrate",
-                            "OpenSound",
-                            "OpenEffectSound",
-                            "hasComment",
-                            "curPlayMusicId",
-                            "gold",
-                            "carId",
-                            "carColorId",
-                            "mileageCarId",
-                            "mileageNum",
-                            "getMileageNum",
-                            "storeItemDataList",
-                            "musicDataList",
-                            "collectMusicIds",
-                            "totalStarNum",
-                            "noviceGuide",
-                            "totalGameCounts",
-                            "deliveryMusicId",
-                            "hasKeysNum",
-                            "lastLoginDay",
-                            "showInterNum",
-                            "showInterRewardMusicId",
-                            "showInterGetRewardNum",
-                            "musicDatas"}) {
+    for (const std::string& key : testing_support::kSaveRecordKeys) {
         EXPECT_TRUE(file.contains(key)) << key;
     }
     EXPECT_TRUE(file["musicDatas"].is_null());

@@ -15,6 +15,7 @@
 #include "game/GameDataMgr.h"
 #include "progress/PlayerDataMgr.h"
 #include "sdk/ContentService.h"
+#include "support/LoadProgressRecorder.h"
 
 namespace CarGame {
 namespace {
@@ -22,20 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 const fs::path kShare = QUORRAND_TEST_SHARE_DIR;
 
-struct Progress {
-    std::vector<float> values;
-    int finishes = 0;
-    void OnProgress(float p) { values.push_back(p); }
-    void OnFinish() { ++finishes; }
-    Progress() {
-        EventManager::OnLoadProgressNotify.AddEventHandler(Action<float>::Bind(this, &Progress::OnProgress));
-        EventManager::OnLoadingFinishNotify.AddEventHandler(Action<>::Bind(this, &Progress::OnFinish));
-    }
-    ~Progress() {
-        EventManager::OnLoadProgressNotify.RemoveEventHandler(Action<float>::Bind(this, &Progress::OnProgress));
-        EventManager::OnLoadingFinishNotify.RemoveEventHandler(Action<>::Bind(this, &Progress::OnFinish));
-    }
-};
+using Progress = testing_support::LoadProgressRecorder;
 
 class StartUpChainTest : public ::testing::Test {
 protected:
@@ -76,8 +64,8 @@ TEST_F(StartUpChainTest, SixStepsReportProgressAndLeaveANewPlayerInMemory) {
     Progress p;
     net->OnInint();
     ASSERT_TRUE(RunToFinish(p)) << net->StartUpError();
-    ASSERT_EQ(p.values.size(), 7u);
-    for (int i = 0; i <= 6; ++i) EXPECT_FLOAT_EQ(p.values[static_cast<size_t>(i)], i / 6.0f);
+    ASSERT_EQ(p.progress.size(), 7u);
+    for (int i = 0; i <= 6; ++i) EXPECT_FLOAT_EQ(p.progress[static_cast<size_t>(i)], i / 6.0f);
     EXPECT_EQ(p.finishes, 1);
     host->RunFrames(5);
     EXPECT_EQ(p.finishes, 1) << "finished once";
@@ -108,7 +96,7 @@ TEST_F(StartUpChainTest, SongListThatNeverComesFailsTheStartUpWithAReason) {
     net->OnInint();
     EXPECT_FALSE(RunToFinish(p));
     EXPECT_NE(told.find("retries"), std::string::npos) << told;
-    EXPECT_EQ(p.values, (std::vector<float>{0.0f})) << "progress stops at the first step";
+    EXPECT_EQ(p.progress, (std::vector<float>{0.0f})) << "progress stops at the first step";
 }
 
 TEST_F(StartUpChainTest, BrokenOrMissingInputIsLoggedAndHandledSafely) {

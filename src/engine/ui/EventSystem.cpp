@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/ExecuteEvents.h"
 #include "engine/ui/PointerHandlers.h"
@@ -169,6 +170,12 @@ GameObject* EventSystem::PointerDown(Vector2 screenPoint, int pointerId) {
     p.pointerPressRaycast = p.pointerCurrentRaycast;
 
     GameObject* over = p.pointerCurrentRaycast.gameObject;
+    GameObject* selectable = ExecuteEvents::GetEventHandler<ISelectHandler>(over);
+    if (selectable != GetSelectedGameObject()) {
+        ChangeSelection(selectable, p);
+        Sanitize(p);
+        if (!Alive(over)) over = nullptr;
+    }
     GameObject* pressed =
         ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(over, p, &IPointerDownHandler::OnPointerDown);
     Sanitize(p);
@@ -221,6 +228,32 @@ bool EventSystem::IsPointOverUi(Vector2 screenPoint) const {
 const PointerEventData* EventSystem::GetPointerData(int pointerId) const {
     auto it = m_Pointers.find(pointerId);
     return it == m_Pointers.end() ? nullptr : &it->second.data;
+}
+
+GameObject* EventSystem::GetSelectedGameObject() const {
+    return Alive(m_Selected) ? m_Selected : nullptr;
+}
+
+void EventSystem::SetSelectedGameObject(GameObject* selected) {
+    PointerEventData blank;
+    ChangeSelection(selected, blank);
+}
+
+void EventSystem::ChangeSelection(GameObject* selected, PointerEventData& data) {
+    if (m_SelectionGuard) {
+        Log(LogLevel::Warning,
+            "EventSystem: selection changed from inside a select or deselect handler; ignored");
+        return;
+    }
+    GameObject* old = GetSelectedGameObject();
+    if (selected != nullptr && !Alive(selected)) selected = nullptr;
+    if (old == selected) return;
+    m_SelectionGuard = true;
+    m_Selected = selected;
+    if (old != nullptr) ExecuteEvents::Execute<IDeselectHandler>(old, data, &IDeselectHandler::OnDeselect);
+    if (selected != nullptr && Alive(selected))
+        ExecuteEvents::Execute<ISelectHandler>(selected, data, &ISelectHandler::OnSelect);
+    m_SelectionGuard = false;
 }
 
 }  // namespace engine

@@ -57,6 +57,13 @@ public:
     // The pointer's last state, or null for an id never seen.
     const PointerEventData* GetPointerData(int pointerId) const;
 
+    // The selected object, where keyboard input goes (a focused input field), or null.
+    // Every press selects the nearest ISelectHandler under the pointer, or nothing.
+    GameObject* GetSelectedGameObject() const;
+    // Deselect on the old object, then select on the new one; a change asked for from
+    // inside one of those handlers is refused (logged).
+    void SetSelectedGameObject(GameObject* selected);
+
 private:
     struct PointerState {
         PointerEventData data;
@@ -70,9 +77,12 @@ private:
     void ProcessDrag(PointerEventData& p);
     void HandleEnterExit(PointerEventData& p, GameObject* target);
     GameObject* Release(PointerEventData& p, bool allowClick);
+    void ChangeSelection(GameObject* selected, PointerEventData& data);
 
     Scene* m_Scene;
     int m_DragThreshold = kDefaultDragThreshold;
+    GameObject* m_Selected = nullptr;
+    bool m_SelectionGuard = false;
     // Never erased, so a handler that feeds the event system again cannot pull a
     // pointer's state out from under the call in progress.
     std::map<int, PointerState> m_Pointers;

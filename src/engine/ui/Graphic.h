@@ -5,6 +5,7 @@
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
 #include "engine/core/Vector2.h"
+#include "engine/ui/Rect.h"
 
 namespace engine {
 
@@ -22,6 +23,12 @@ public:
     const Canvas* GetCanvas() const;
     // The colour's alpha times every enclosing CanvasGroup's alpha: what a renderer draws.
     float GetInheritedAlpha() const;
+
+    // The screen rectangle (pixels) the enclosing RectMask2Ds leave visible; false when
+    // no mask encloses the graphic (it is not clipped). A renderer scissors to it.
+    bool GetClipRect(Rect& screenClip) const;
+    // Whether the point is inside every enclosing clip (true when there is none).
+    bool IsInsideClip(Vector2 screenPoint) const;
 
     // Called for a screen point already inside the rectangle: shaped graphics (discs,
     // rings) answer whether the point really lies on them.

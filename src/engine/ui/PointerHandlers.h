@@ -64,4 +64,19 @@ public:
     virtual void OnEndDrag(PointerEventData& data) = 0;
 };
 
+// The selected object (the one keyboard input goes to) changes: a press selects the
+// nearest select handler under it, or nothing. The data is the pointer's when a press
+// caused the change, a blank one when code did.
+class ISelectHandler {
+public:
+    virtual ~ISelectHandler() = default;
+    virtual void OnSelect(PointerEventData& data) = 0;
+};
+
+class IDeselectHandler {
+public:
+    virtual ~IDeselectHandler() = default;
+    virtual void OnDeselect(PointerEventData& data) = 0;
+};
+
 }  // namespace engine

@@ -109,6 +109,22 @@ RectTransform::Space RectTransform::ResolveSpace(const GameObject& object) {
     return space;
 }
 
+bool RectTransform::ResolveSpaceUnder(const GameObject& object, const GameObject& ancestor, Space& out) {
+    std::vector<const GameObject*> chain;
+    const Transform* t = &object.GetTransform();
+    for (; t != nullptr && &t->GetGameObject() != &ancestor; t = t->GetParent())
+        chain.push_back(&t->GetGameObject());
+    if (t == nullptr || chain.empty()) return false;
+    Space space;
+    Space top = ResolveSpace(ancestor);
+    space.localRect = top.localRect;
+    space.screenScale = top.screenScale;
+    space.rootCanvas = top.rootCanvas;
+    for (size_t i = chain.size(); i-- > 0;) space = ChildSpace(space, *chain[i]);
+    out = space;
+    return true;
+}
+
 Rect RectTransform::GetRect() const {
     return ResolveSpace(GetGameObject()).localRect;
 }
@@ -135,6 +151,20 @@ void RectTransform::StretchToParent() {
     pivot = {0.5f, 0.5f};
     sizeDelta = {};
     anchoredPosition = {};
+}
+
+Vector2 RectTransform::GetParentSize() const {
+    const Transform* parent = GetTransform().GetParent();
+    if (parent == nullptr) return {};
+    return ResolveSpace(parent->GetGameObject()).localRect.Size();
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
+    Vector2 parent = GetParentSize();
+    if (axis == 0)
+        sizeDelta.x = size - parent.x * (anchorMax.x - anchorMin.x);
+    else
+        sizeDelta.y = size - parent.y * (anchorMax.y - anchorMin.y);
 }
 
 }  // namespace engine

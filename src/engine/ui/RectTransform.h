@@ -61,11 +61,20 @@ public:
 
     // Fills the parent exactly: anchors (0,0)-(1,1), centred pivot, no size delta or offset.
     void StretchToParent();
+    // Makes the rectangle that size along an axis (0 x, 1 y) under its current anchors.
+    void SetSizeWithCurrentAnchors(int axis, float size);
+    // The size of the parent's rectangle in its own units (zero without a parent).
+    Vector2 GetParentSize() const;
 
     // The same resolution for any object: one without a RectTransform fills its parent's
     // rectangle; one outside every canvas is placed in a screen-sized pixel rectangle.
     static Space ResolveSpace(const GameObject& object);
     static Rect GetScreenRectOf(const GameObject& object) { return ResolveSpace(object).ScreenRect(); }
+    // The object's space in the units of an ancestor's pivot-relative space (scale and
+    // offset relative to the ancestor, which itself counts as unscaled), so it stays exact
+    // when something above the ancestor is collapsed to zero scale. False when the object
+    // is not under the ancestor (or is it).
+    static bool ResolveSpaceUnder(const GameObject& object, const GameObject& ancestor, Space& out);
 };
 
 }  // namespace engine

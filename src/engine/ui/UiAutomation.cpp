@@ -7,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/ExecuteEvents.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiRaycaster.h"
 
@@ -51,6 +52,12 @@ UiAutomation::ClickResult UiAutomation::ClickByName(Scene& scene, std::string_vi
     if (centre.x < 0.0f || centre.y < 0.0f || centre.x > static_cast<float>(screen.GetWidth()) ||
         centre.y > static_cast<float>(screen.GetHeight()))
         return Fail("button " + Quoted(name) + " is off screen");
+    for (const Transform* t = &target->GetTransform(); t != nullptr; t = t->GetParent()) {
+        const auto* mask = t->GetGameObject().GetComponent<RectMask2D>();
+        if (mask != nullptr && mask->IsEnabled() && !mask->GetClipRect().Contains(centre))
+            return Fail("button " + Quoted(name) + " is clipped out of view by " +
+                        Quoted(t->GetGameObject().GetName()));
+    }
 
     RaycastResult hit = UiRaycaster::Raycast(scene, centre);
     if (!hit.IsValid())

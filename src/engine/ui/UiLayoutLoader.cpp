@@ -17,11 +17,23 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/EventTrigger.h"
+#include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/LayoutElement.h"
 #include "engine/ui/RawImage.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollList.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/ToggleGroup.h"
+#include "engine/ui/VerticalLayoutGroup.h"
 
 namespace engine {
 
@@ -30,11 +42,30 @@ namespace {
 using json = nlohmann::json;
 using BuildStep = std::function<void(GameObject&)>;
 
+using Types = std::set<std::string, std::less<>>;
+
+// A field naming another object of the layout (a toggle's check mark, a scroll view's
+// content): checked once the whole tree is read, wired once the whole tree is built.
+// Objects are found again by their child indices from the root.
+struct PendingLink {
+    std::vector<int> owner;
+    std::vector<int> target;
+    std::string where;  // object path, component and field, for messages
+    std::string path;   // as written
+    std::string kind;   // what the target must carry, for messages
+    std::function<bool(const Types&)> accepts;
+    std::function<void(GameObject& owner, GameObject& target)> apply;
+};
+
 struct Context {
     const UiLayoutLoader::Options& options;
     std::vector<std::string>& warnings;
     std::string source;
     std::string objectPath;
+    std::vector<int> indexPath;  // of the object being read
+    std::string component;       // being read
+    std::string field;           // being read
+    std::vector<PendingLink> links;
 };
 
 // ---- Values ----------------------------------------------------------------------
@@ -167,6 +198,43 @@ std::string ReadTexture(const json& v, Context& ctx, std::shared_ptr<Texture>& o
     return {};
 }
 
+// {"left": l, "right": r, "top": t, "bottom": b}; missing edges are 0.
+std::string ReadRectOffset(const json& v, Context& ctx, RectOffset& out) {
+    if (!v.is_object()) return "expected an object of \"left\", \"right\", \"top\", \"bottom\" numbers";
+    for (auto& [key, value] : v.items()) {
+        float* edge = key == "left"     ? &out.left
+                      : key == "right"  ? &out.right
+                      : key == "top"    ? &out.top
+                      : key == "bottom" ? &out.bottom
+                                        : nullptr;
+        if (edge == nullptr) return "unknown edge '" + key + "' (left, right, top, bottom)";
+        if (std::string e = ReadFloat(value, ctx, *edge); !e.empty()) return "'" + key + "': " + e;
+    }
+    return {};
+}
+
+template <int Min>
+std::string ReadIntAtLeast(const json& v, Context& ctx, int& out) {
+    std::string e = ReadInt(v, ctx, out);
+    if (e.empty() && out < Min) return "expected a whole number of at least " + std::to_string(Min);
+    return e;
+}
+
+const auto& TextAnchorReader() {
+    static const auto read = EnumReader<TextAnchor>({
+        {"UpperLeft", TextAnchor::UpperLeft},
+        {"UpperCenter", TextAnchor::UpperCenter},
+        {"UpperRight", TextAnchor::UpperRight},
+        {"MiddleLeft", TextAnchor::MiddleLeft},
+        {"MiddleCenter", TextAnchor::MiddleCenter},
+        {"MiddleRight", TextAnchor::MiddleRight},
+        {"LowerLeft", TextAnchor::LowerLeft},
+        {"LowerCenter", TextAnchor::LowerCenter},
+        {"LowerRight", TextAnchor::LowerRight},
+    });
+    return read;
+}
+
 // ---- Components --------------------------------------------------------------------
 
 template <class T>
@@ -187,6 +255,62 @@ FieldReader<T> Field(V C::*member, Read read) {
     };
 }
 
+// A field applied through a call (a setter that must not notify, a group to join).
+template <class T, class V, class Read>
+FieldReader<T> CallField(void (*apply)(T&, const V&), Read read) {
+    return [apply, read](const json& v, Context& ctx, Setter<T>& out) -> std::string {
+        V value{};
+        if (std::string e = read(v, ctx, value); !e.empty()) return e;
+        out = [apply, value](T& t) { apply(t, value); };
+        return {};
+    };
+}
+
+// A field naming another object by a path relative to this one: child names joined by
+// '/', ".." for the parent, a leading '/' for the layout's root.
+template <class T, class Target>
+FieldReader<T> RefField(const char* kind, bool (*accepts)(const Types&), void (*assign)(T&, Target&)) {
+    return [kind, accepts, assign](const json& v, Context& ctx, Setter<T>& out) -> std::string {
+        if (!v.is_string() || v.get_ref<const std::string&>().empty())
+            return "expected the path of an object (\"Child/Grandchild\", \"../Sibling\")";
+        PendingLink link;
+        link.owner = ctx.indexPath;
+        link.where = ctx.objectPath + ": " + ctx.component + ": field '" + ctx.field + "'";
+        link.path = v.get<std::string>();
+        link.kind = kind;
+        link.accepts = accepts;
+        link.apply = [assign, where = link.where](GameObject& o, GameObject& t) {
+            T* c = o.GetComponent<T>();
+            Target* target = t.GetComponent<Target>();
+            if (c == nullptr || target == nullptr) {
+                Log(LogLevel::Warning, "UI layout: " + where + ": '" + t.GetName() + "' has nothing to link");
+                return;
+            }
+            assign(*c, *target);
+        };
+        ctx.links.push_back(std::move(link));
+        out = [](T&) {};
+        return {};
+    };
+}
+
+bool AnyObject(const Types&) {
+    return true;  // every layout object is a UI object with a RectTransform
+}
+bool HasText(const Types& t) {
+    return t.count("Text") > 0;
+}
+bool HasToggleGroup(const Types& t) {
+    return t.count("ToggleGroup") > 0;
+}
+bool IsKnownType(std::string_view name);
+bool HasGraphic(const Types& t) {
+    // A component type added by the caller may be a graphic too.
+    for (const std::string& n : t)
+        if (n == "Image" || n == "RawImage" || n == "Text" || !IsKnownType(n)) return true;
+    return false;
+}
+
 template <class T>
 std::string ReadComponent(const json& fields, Context& ctx, const FieldTable<T>& table, BuildStep& build) {
     std::vector<Setter<T>> setters;
@@ -194,6 +318,7 @@ std::string ReadComponent(const json& fields, Context& ctx, const FieldTable<T>&
         if (key == "type") continue;
         auto it = table.find(key);
         if (it == table.end()) return "unknown field '" + key + "'";
+        ctx.field = key;
         Setter<T> s;
         if (std::string e = it->second(value, ctx, s); !e.empty()) return "field '" + key + "': " + e;
         setters.push_back(std::move(s));
@@ -320,17 +445,7 @@ const FieldTable<Text>& TextFields() {
             {"font", Field<Text>(&Text::font, ReadString)},
             {"fontSize", Field<Text>(&Text::fontSize, ReadInt)},
             {"lineSpacing", Field<Text>(&Text::lineSpacing, ReadFloat)},
-            {"alignment", Field<Text>(&Text::alignment, EnumReader<TextAnchor>({
-                                                            {"UpperLeft", TextAnchor::UpperLeft},
-                                                            {"UpperCenter", TextAnchor::UpperCenter},
-                                                            {"UpperRight", TextAnchor::UpperRight},
-                                                            {"MiddleLeft", TextAnchor::MiddleLeft},
-                                                            {"MiddleCenter", TextAnchor::MiddleCenter},
-                                                            {"MiddleRight", TextAnchor::MiddleRight},
-                                                            {"LowerLeft", TextAnchor::LowerLeft},
-                                                            {"LowerCenter", TextAnchor::LowerCenter},
-                                                            {"LowerRight", TextAnchor::LowerRight},
-                                                        }))},
+            {"alignment", Field<Text>(&Text::alignment, TextAnchorReader())},
         };
         AddGraphicFields(f);
         return f;
@@ -347,6 +462,188 @@ const FieldTable<Button>& ButtonFields() {
 
 const FieldTable<EventTrigger>& EventTriggerFields() {
     static const FieldTable<EventTrigger> t;
+    return t;
+}
+
+const FieldTable<Toggle>& ToggleFields() {
+    static const FieldTable<Toggle> t = {
+        {"interactable", Field<Toggle>(&Toggle::interactable, ReadBool)},
+        {"isOn",
+         CallField<Toggle, bool>([](Toggle& c, const bool& v) { c.SetIsOnWithoutNotify(v); }, ReadBool)},
+        {"graphic",
+         RefField<Toggle, Graphic>("graphic", HasGraphic, [](Toggle& c, Graphic& g) { c.graphic = &g; })},
+        {"group", RefField<Toggle, ToggleGroup>("ToggleGroup", HasToggleGroup,
+                                                [](Toggle& c, ToggleGroup& g) { c.SetGroup(&g); })},
+    };
+    return t;
+}
+
+const FieldTable<ToggleGroup>& ToggleGroupFields() {
+    static const FieldTable<ToggleGroup> t = {
+        {"allowSwitchOff", Field<ToggleGroup>(&ToggleGroup::allowSwitchOff, ReadBool)},
+    };
+    return t;
+}
+
+const FieldTable<Slider>& SliderFields() {
+    static const FieldTable<Slider> t = {
+        {"interactable", Field<Slider>(&Slider::interactable, ReadBool)},
+        {"direction", Field<Slider>(&Slider::direction, EnumReader<Slider::Direction>({
+                                                            {"LeftToRight", Slider::Direction::LeftToRight},
+                                                            {"RightToLeft", Slider::Direction::RightToLeft},
+                                                            {"BottomToTop", Slider::Direction::BottomToTop},
+                                                            {"TopToBottom", Slider::Direction::TopToBottom},
+                                                        }))},
+        {"minValue", Field<Slider>(&Slider::minValue, ReadFloat)},
+        {"maxValue", Field<Slider>(&Slider::maxValue, ReadFloat)},
+        {"wholeNumbers", Field<Slider>(&Slider::wholeNumbers, ReadBool)},
+        // Clamped to the range when read, so the order of the keys does not matter.
+        {"value",
+         CallField<Slider, float>([](Slider& c, const float& v) { c.SetValueWithoutNotify(v); }, ReadFloat)},
+        {"fillRect", RefField<Slider, RectTransform>("RectTransform", AnyObject,
+                                                     [](Slider& c, RectTransform& r) { c.fillRect = &r; })},
+        {"handleRect",
+         RefField<Slider, RectTransform>("RectTransform", AnyObject,
+                                         [](Slider& c, RectTransform& r) { c.handleRect = &r; })},
+    };
+    return t;
+}
+
+const FieldTable<InputField>& InputFieldFields() {
+    static const FieldTable<InputField> t = {
+        {"interactable", Field<InputField>(&InputField::interactable, ReadBool)},
+        {"characterLimit", Field<InputField>(&InputField::characterLimit, ReadIntAtLeast<0>)},
+        {"text", CallField<InputField, std::string>(
+                     [](InputField& c, const std::string& v) { c.SetTextWithoutNotify(v); }, ReadString)},
+        {"textComponent",
+         RefField<InputField, Text>("Text", HasText, [](InputField& c, Text& x) { c.textComponent = &x; })},
+        {"placeholder", RefField<InputField, Graphic>("graphic", HasGraphic,
+                                                      [](InputField& c, Graphic& g) { c.placeholder = &g; })},
+    };
+    return t;
+}
+
+const FieldTable<LayoutElement>& LayoutElementFields() {
+    static const FieldTable<LayoutElement> t = {
+        {"ignoreLayout", Field<LayoutElement>(&LayoutElement::ignoreLayout, ReadBool)},
+        {"minWidth", Field<LayoutElement>(&LayoutElement::minWidth, ReadFloat)},
+        {"minHeight", Field<LayoutElement>(&LayoutElement::minHeight, ReadFloat)},
+        {"preferredWidth", Field<LayoutElement>(&LayoutElement::preferredWidth, ReadFloat)},
+        {"preferredHeight", Field<LayoutElement>(&LayoutElement::preferredHeight, ReadFloat)},
+        {"flexibleWidth", Field<LayoutElement>(&LayoutElement::flexibleWidth, ReadFloat)},
+        {"flexibleHeight", Field<LayoutElement>(&LayoutElement::flexibleHeight, ReadFloat)},
+    };
+    return t;
+}
+
+template <class T>
+void AddLayoutGroupFields(FieldTable<T>& t) {
+    t.emplace("padding", Field<T>(&LayoutGroup::padding, ReadRectOffset));
+    t.emplace("childAlignment", Field<T>(&LayoutGroup::childAlignment, TextAnchorReader()));
+}
+
+template <class T>
+const FieldTable<T>& RowOrColumnFields() {
+    static const FieldTable<T> t = [] {
+        using G = HorizontalOrVerticalLayoutGroup;
+        FieldTable<T> f = {
+            {"spacing", Field<T>(&G::spacing, ReadFloat)},
+            {"childForceExpandWidth", Field<T>(&G::childForceExpandWidth, ReadBool)},
+            {"childForceExpandHeight", Field<T>(&G::childForceExpandHeight, ReadBool)},
+            {"childControlWidth", Field<T>(&G::childControlWidth, ReadBool)},
+            {"childControlHeight", Field<T>(&G::childControlHeight, ReadBool)},
+            {"reverseArrangement", Field<T>(&G::reverseArrangement, ReadBool)},
+        };
+        AddLayoutGroupFields(f);
+        return f;
+    }();
+    return t;
+}
+
+const FieldTable<GridLayoutGroup>& GridLayoutGroupFields() {
+    static const FieldTable<GridLayoutGroup> t = [] {
+        using G = GridLayoutGroup;
+        FieldTable<G> f = {
+            {"startCorner", Field<G>(&G::startCorner, EnumReader<G::Corner>({
+                                                          {"UpperLeft", G::Corner::UpperLeft},
+                                                          {"UpperRight", G::Corner::UpperRight},
+                                                          {"LowerLeft", G::Corner::LowerLeft},
+                                                          {"LowerRight", G::Corner::LowerRight},
+                                                      }))},
+            {"startAxis", Field<G>(&G::startAxis, EnumReader<G::Axis>({
+                                                      {"Horizontal", G::Axis::Horizontal},
+                                                      {"Vertical", G::Axis::Vertical},
+                                                  }))},
+            {"cellSize", Field<G>(&G::cellSize, ReadVector2)},
+            {"spacing", Field<G>(&G::spacing, ReadVector2)},
+            {"constraint", Field<G>(&G::constraint, EnumReader<G::Constraint>({
+                                                        {"Flexible", G::Constraint::Flexible},
+                                                        {"FixedColumnCount", G::Constraint::FixedColumnCount},
+                                                        {"FixedRowCount", G::Constraint::FixedRowCount},
+                                                    }))},
+            {"constraintCount", Field<G>(&G::constraintCount, ReadIntAtLeast<1>)},
+        };
+        AddLayoutGroupFields(f);
+        return f;
+    }();
+    return t;
+}
+
+const FieldTable<ContentSizeFitter>& ContentSizeFitterFields() {
+    using F = ContentSizeFitter;
+    static const auto fit = EnumReader<F::FitMode>({
+        {"Unconstrained", F::FitMode::Unconstrained},
+        {"MinSize", F::FitMode::MinSize},
+        {"PreferredSize", F::FitMode::PreferredSize},
+    });
+    static const FieldTable<F> t = {
+        {"horizontalFit", Field<F>(&F::horizontalFit, fit)},
+        {"verticalFit", Field<F>(&F::verticalFit, fit)},
+    };
+    return t;
+}
+
+const FieldTable<RectMask2D>& RectMask2DFields() {
+    static const FieldTable<RectMask2D> t = {
+        {"padding", Field<RectMask2D>(&RectMask2D::padding, ReadRectOffset)},
+    };
+    return t;
+}
+
+const FieldTable<ScrollRect>& ScrollRectFields() {
+    using S = ScrollRect;
+    static const FieldTable<S> t = {
+        {"content", RefField<S, RectTransform>("RectTransform", AnyObject,
+                                               [](S& c, RectTransform& r) { c.content = &r; })},
+        {"viewport", RefField<S, RectTransform>("RectTransform", AnyObject,
+                                                [](S& c, RectTransform& r) { c.viewport = &r; })},
+        {"horizontal", Field<S>(&S::horizontal, ReadBool)},
+        {"vertical", Field<S>(&S::vertical, ReadBool)},
+        {"movementType", Field<S>(&S::movementType, EnumReader<S::MovementType>({
+                                                        {"Unrestricted", S::MovementType::Unrestricted},
+                                                        {"Elastic", S::MovementType::Elastic},
+                                                        {"Clamped", S::MovementType::Clamped},
+                                                    }))},
+        {"elasticity", Field<S>(&S::elasticity, ReadFloat)},
+        {"inertia", Field<S>(&S::inertia, ReadBool)},
+        {"decelerationRate", Field<S>(&S::decelerationRate, ReadUnitFloat)},
+        {"scrollSensitivity", Field<S>(&S::scrollSensitivity, ReadFloat)},
+    };
+    return t;
+}
+
+const FieldTable<ScrollList>& ScrollListFields() {
+    using L = ScrollList;
+    static const FieldTable<L> t = {
+        {"scrollDirection", Field<L>(&L::scrollDirection, EnumReader<L::ScrollDirection>({
+                                                              {"Vertical", L::ScrollDirection::Vertical},
+                                                              {"Horizontal", L::ScrollDirection::Horizontal},
+                                                          }))},
+        {"padding", Field<L>(&L::padding, ReadRectOffset)},
+        {"spacing", Field<L>(&L::spacing, ReadFloat)},
+        {"lookAheadBefore", Field<L>(&L::lookAheadBefore, ReadFloat)},
+        {"lookAheadAfter", Field<L>(&L::lookAheadAfter, ReadFloat)},
+    };
     return t;
 }
 
@@ -375,8 +672,25 @@ const std::map<std::string, KnownComponent, std::less<>>& KnownComponents() {
         {"Text", Known<Text>(TextFields, true)},
         {"Button", Known<Button>(ButtonFields)},
         {"EventTrigger", Known<EventTrigger>(EventTriggerFields)},
+        {"Toggle", Known<Toggle>(ToggleFields)},
+        {"ToggleGroup", Known<ToggleGroup>(ToggleGroupFields)},
+        {"Slider", Known<Slider>(SliderFields)},
+        {"InputField", Known<InputField>(InputFieldFields)},
+        {"LayoutElement", Known<LayoutElement>(LayoutElementFields)},
+        {"HorizontalLayoutGroup", Known<HorizontalLayoutGroup>(RowOrColumnFields<HorizontalLayoutGroup>)},
+        {"VerticalLayoutGroup", Known<VerticalLayoutGroup>(RowOrColumnFields<VerticalLayoutGroup>)},
+        {"GridLayoutGroup", Known<GridLayoutGroup>(GridLayoutGroupFields)},
+        {"ContentSizeFitter", Known<ContentSizeFitter>(ContentSizeFitterFields)},
+        {"RectMask2D", Known<RectMask2D>(RectMask2DFields)},
+        {"ScrollRect", Known<ScrollRect>(ScrollRectFields)},
+        {"ScrollList", Known<ScrollList>(ScrollListFields)},
     };
     return m;
+}
+
+bool IsKnownType(std::string_view name) {
+    const auto& known = KnownComponents();
+    return known.find(name) != known.end();
 }
 
 // ---- Objects -----------------------------------------------------------------------
@@ -391,6 +705,7 @@ struct Node {
     Vector3 position;
     BuildStep rectTransform;  // always present: every layout object is a UI object
     std::vector<BuildStep> components;
+    Types types;  // the component types listed
     std::vector<Node> children;
 };
 
@@ -413,6 +728,8 @@ std::string ReadComponents(const json& list, Context& ctx, Node& out) {
         if (type == c.end() || !type->is_string()) return "a component has no \"type\" string";
         const std::string& name = type->get_ref<const std::string&>();
         if (!seen.insert(name).second) return "component " + name + " listed twice";
+        out.types.insert(name);
+        ctx.component = name;
         BuildStep step;
         std::string error;
         const auto& known = KnownComponents();
@@ -473,10 +790,12 @@ std::string ReadObject(const json& j, Context& ctx, int depth, const std::string
             } else {
                 out.children.reserve(value.size());
                 for (const json& child : value) {
+                    ctx.indexPath.push_back(static_cast<int>(out.children.size()));
                     out.children.emplace_back();
                     if (std::string ce = ReadObject(child, ctx, depth + 1, path, out.children.back());
                         !ce.empty())
                         return ce;
+                    ctx.indexPath.pop_back();
                 }
                 ctx.objectPath = path;
             }
@@ -512,6 +831,44 @@ void Build(const Node& node, GameObject& object) {
         GameObject* c = object.GetScene().CreateGameObject(child.name, &object.GetTransform());
         Build(child, *c);
     }
+}
+
+// Finds the object a link names and checks it carries what the field needs.
+std::string ResolveLink(const Node& root, PendingLink& link) {
+    std::vector<int> at = link.path[0] == '/' ? std::vector<int>{} : link.owner;
+    std::vector<const Node*> chain{&root};
+    for (int i : at) chain.push_back(&chain.back()->children[static_cast<size_t>(i)]);
+    std::string_view rest(link.path);
+    if (rest.front() == '/') rest.remove_prefix(1);
+    while (!rest.empty()) {
+        size_t slash = rest.find('/');
+        std::string_view part = rest.substr(0, slash);
+        rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
+        if (part == ".") continue;
+        if (part == "..") {
+            if (at.empty()) return link.where + ": '" + link.path + "' goes above the layout's root";
+            at.pop_back();
+            chain.pop_back();
+            continue;
+        }
+        const Node& node = *chain.back();
+        int found = -1;
+        for (size_t c = 0; c < node.children.size() && found < 0; ++c)
+            if (node.children[c].name == part) found = static_cast<int>(c);
+        if (found < 0)
+            return link.where + ": no object '" + link.path + "' (no child '" + std::string(part) + "')";
+        at.push_back(found);
+        chain.push_back(&node.children[static_cast<size_t>(found)]);
+    }
+    if (!link.accepts(chain.back()->types)) return link.where + ": '" + link.path + "' has no " + link.kind;
+    link.target = std::move(at);
+    return {};
+}
+
+GameObject& ObjectAt(GameObject& root, const std::vector<int>& path) {
+    GameObject* o = &root;
+    for (int i : path) o = &o->GetTransform().GetChild(i)->GetGameObject();
+    return *o;
 }
 
 // Nesting of the raw text, counted before parsing so a hostile file costs no memory.
@@ -561,19 +918,24 @@ UiLayoutLoader::Result UiLayoutLoader::LoadFromText(std::string_view text, const
         return Failed(std::move(result), source + ": broken JSON: " + e.what());
     }
     auto root = std::make_shared<Node>();
-    Context ctx{options, result.warnings, source, {}};
+    Context ctx{options, result.warnings, source, {}, {}, {}, {}, {}};
     std::string error;
     try {
         error = ReadObject(doc, ctx, 1, {}, *root);
     } catch (const json::exception& e) {
         error = std::string("unreadable value: ") + e.what();
     }
+    for (size_t i = 0; error.empty() && i < ctx.links.size(); ++i) error = ResolveLink(*root, ctx.links[i]);
     if (!error.empty()) return Failed(std::move(result), source + ": " + error);
     for (const std::string& w : result.warnings) Log(LogLevel::Warning, "UI layout: " + w);
 
     result.prefab.name = root->name;
-    result.prefab.build = [root = std::shared_ptr<const Node>(root)](GameObject& object) {
+    auto links = std::make_shared<const std::vector<PendingLink>>(std::move(ctx.links));
+    result.prefab.build = [root = std::shared_ptr<const Node>(root), links](GameObject& object) {
         Build(*root, object);
+        // References last: every object they may name exists now.
+        for (const PendingLink& link : *links)
+            link.apply(ObjectAt(object, link.owner), ObjectAt(object, link.target));
     };
     return result;
 }

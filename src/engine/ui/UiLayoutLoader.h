@@ -12,9 +12,21 @@
 // Every object gets a RectTransform (default fields unless listed). Fields are the
 // components' member names, except an Image's type, written "imageType". Component types:
 // RectTransform, Canvas, CanvasScaler, CanvasGroup, Image, RawImage, Text, Button,
-// EventTrigger, and whatever the caller adds through Options::extraComponents. Unknown
-// types, unknown fields, wrongly typed values, broken JSON and nesting beyond the caps
-// give an error naming the file, the object path and the field; nothing is built then.
+// EventTrigger, Toggle, ToggleGroup, Slider, InputField, LayoutElement,
+// HorizontalLayoutGroup, VerticalLayoutGroup, GridLayoutGroup, ContentSizeFitter,
+// RectMask2D, ScrollRect, ScrollList, and whatever the caller adds through
+// Options::extraComponents. Unknown types, unknown fields, wrongly typed values, broken
+// JSON and nesting beyond the caps give an error naming the file, the object path and
+// the field; nothing is built then.
+//
+// Paddings are objects of edges ({"left": 10, "top": 640}, missing edges 0). Fields that
+// name another object of the layout (a toggle's "graphic" and "group", a slider's
+// "fillRect" and "handleRect", an input field's "textComponent" and "placeholder", a
+// scroll rect's "content" and "viewport") take a path from the object: child names
+// joined by '/', ".." for the parent, a leading '/' for the layout's root. A path must
+// reach an object that carries what the field needs (a graphic, a Text, a ToggleGroup);
+// the references are wired after the whole template is built. A toggle's isOn, a
+// slider's value and an input field's text are set without notifying.
 // Sprites and textures are looked up by name once, at load; a name that finds nothing
 // leaves the field empty and adds a warning. Layer names are looked up when the template
 // is built (the game names its layers at start-up); an unknown one logs and keeps layer 0.

@@ -36,6 +36,7 @@ void Consider(GameObject& object, int depth, Vector2 point, std::vector<RaycastR
         const Canvas* canvas = SortingCanvasFor(object);
         if (canvas == nullptr) return;
         if (!RectTransform::GetScreenRectOf(object).Contains(point)) return;
+        if (!g->IsInsideClip(point)) return;  // scrolled out of its list's viewport
         if (!g->IsRaycastLocationValid(point)) continue;
         if (!CanvasGroup::AllowsRaycasts(object)) return;
         RaycastResult r;

@@ -4,7 +4,8 @@
 // a canvas whose every Canvas up the chain is enabled and whose root canvas is in a
 // screen-space mode, when no enclosing CanvasGroup turns raycasts off, when the point lies
 // in its screen rectangle (a collapsed rectangle, from zero size or zero scale, holds no
-// point) and when the graphic accepts the exact point. Candidates are ordered by their
+// point) and inside every enclosing RectMask2D's clip, and when the graphic accepts the
+// exact point. Candidates are ordered by their
 // sorting canvas's sortingOrder, higher first, then by hierarchy order, later first:
 // children above their parents, later siblings above earlier ones, and among objects
 // without a common parent the later-created root above. Sorting layers are drawing data

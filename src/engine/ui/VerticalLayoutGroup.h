@@ -1,0 +1,14 @@
+// Lays its children out in a column, top to bottom.
+#pragma once
+
+#include "engine/ui/HorizontalOrVerticalLayoutGroup.h"
+
+namespace engine {
+
+class VerticalLayoutGroup : public HorizontalOrVerticalLayoutGroup {
+public:
+    void CalculateLayoutInput(int axis) override { CalcAlongAxis(axis, true); }
+    void SetLayout(int axis) override { SetChildrenAlongAxis(axis, true); }
+};
+
+}  // namespace engine
