@@ -11,6 +11,7 @@
 #include "common/CommandLine.h"
 #include "common/Paths.h"
 #include "engine/host/HeadlessHost.h"
+#include "content/NetworkManager.h"
 #include "foundation/GameScene.h"
 #include "foundation/Tools.h"
 #include "game/GameSceneBuilder.h"
@@ -51,8 +52,16 @@ int main(int argc, char** argv) {
     const bool paced = opt.frames < 0;
     const auto frameTime = std::chrono::duration<double>(host.GetFrameTime());
     auto next = std::chrono::steady_clock::now();
+    int exitCode = 0;
     for (long long frame = 0; opt.frames < 0 || frame < opt.frames; ++frame) {
         if (g_Interrupted || host.GetScene().GetApplication().IsQuitRequested()) break;
+        // A start-up that cannot complete would wait for ever: a headless run says why and
+        // ends with a failure status (the screen shows the reason in a window).
+        if (CarGame::NetworkManager* net = CarGame::NetworkManager::Instance(); net && !net->StartUpError().empty()) {
+            std::fprintf(stderr, "quorrand: start-up failed: %s\n", net->StartUpError().c_str());
+            exitCode = 1;
+            break;
+        }
         host.RunFrame();
         if (paced) {
             next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(frameTime);
@@ -61,5 +70,5 @@ int main(int argc, char** argv) {
     }
     host.Quit();
     CarGame::GameScene::Install(nullptr);
-    return 0;
+    return exitCode;
 }

@@ -36,6 +36,10 @@ public:
     static inline bool Destory = false;
 
 protected:
+    // Every manager of type T takes part in the scene reset, also one placed in the scene
+    // and never looked up through Instance().
+    Singleton() { RegisterOnce(); }
+
     // Derived managers that clean up on destruction do so first, then call this.
     void OnDestroy() override {
         std::lock_guard lock(_lock);

@@ -1,8 +1,16 @@
 #include "game/GameRoot.h"
 
+#include "content/NetworkManager.h"
 #include "foundation/EventManager.h"
 #include "foundation/RendererTextureMgr.h"
+#include "game/GameDataMgr.h"
 #include "progress/PlayerDataMgr.h"
+#include "ui/LoadingPanel.h"
+#include "ui/LoadingPanelParam.h"
+#include "ui/MusicLoadingPanel.h"
+#include "ui/MusicLoadingPanelParam.h"
+#include "ui/UIConst.h"
+#include "ui/UIManager.h"
 #include "foundation/Tools.h"
 
 namespace CarGame {
@@ -44,7 +52,39 @@ void GameRoot::OnDisable() {
     EventManager::OnRegainGameNotify.RemoveEventHandler(Action<>::Bind(this, &GameRoot::OnRegainGameNotify));
 }
 
-void GameRoot::Start() { IsBeginGame = false; }
+void GameRoot::Start() {
+    IsBeginGame = false;
+    NetworkManager* net = NetworkManager::Instance();
+    UIManager* ui = UIManager::Instance();
+    if (net == nullptr || ui == nullptr) return;  // the scene is being torn down
+    // A start-up that cannot complete says so on the loading screen.
+    net->onStartUpFailed = [](const std::string& reason) {
+        if (UIManager* m = UIManager::Instance())
+            if (LoadingPanel* panel = m->GetPanel<LoadingPanel>()) panel->ShowStartUpError(reason);
+    };
+    auto param = std::make_shared<LoadingPanelParam>();
+    param->OpenAction = [] {
+        if (NetworkManager* n = NetworkManager::Instance()) n->OnInint();
+    };
+    param->CloseAction = [this] { AfterStartUpLoading(); };
+    ui->OpenPanel<LoadingPanel>(param);
+}
+
+void GameRoot::AfterStartUpLoading() {
+    PlayerDataMgr* player = PlayerDataMgr::Instance();
+    const std::string today = GameClock::FormatLocalDay(GameClock::Now());
+    if (!player->LastLoginDay() || *player->LastLoginDay() != today) {
+        player->OnChangeDailyMusicId();
+        player->OnChangeLastLoginDay(today);
+        player->OnChangeShowInterGetRewardNum(0);
+    }
+    if (player->IsGuide()) {
+        OnMusicItemPlayGame(player->CurPlayMusicId());
+        return;
+    }
+    // The home screen; its open action will ask for the "launch" splash advert.
+    if (UIManager* ui = UIManager::Instance()) ui->OpenPanelByName(UIConst::HomePanel);
+}
 
 void GameRoot::Update() {
     const float dt = GetScene().GetTime().GetDeltaTime();
@@ -73,7 +113,14 @@ void GameRoot::OnEndGame() { IsBeginGame = false; }
 void GameRoot::OnClearGameNotify() { GameTimer = 0.0f; }
 
 void GameRoot::OnMusicItemPlayGame(int musicId) {
-    Tools::Debug(GlobalEnum::DebugColor::Normal, "OnMusicItemPlayGame: " + std::to_string(musicId));
+    UIManager* ui = UIManager::Instance();
+    if (ui == nullptr) return;
+    auto param = std::make_shared<MusicLoadingPanelParam>();
+    param->OpenAction = [musicId] {
+        PlayerDataMgr::Instance()->OnChangePlayMusicId(musicId);
+        GameDataMgr::Instance()->OnChangeCurPlayMusicData(musicId);
+    };
+    ui->OpenPanel<MusicLoadingPanel>(param);
 }
 
 void GameRoot::SaveData() { PlayerDataMgr::Instance()->SaveData(); }

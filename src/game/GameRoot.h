@@ -42,6 +42,9 @@ public:
 
     // Writes the save file.
     void SaveData();
+    // After start-up loading (the loading screen's close action): the day check, then the
+    // first song for a new player, else the home screen.
+    void AfterStartUpLoading();
 
     // The span from start to end in seconds.
     static double DiffSeconds(GameClock::TimePoint startTime, GameClock::TimePoint endTime);

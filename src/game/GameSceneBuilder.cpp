@@ -4,6 +4,7 @@
 #include "engine/core/Scene.h"
 #include "foundation/GameScene.h"
 #include "game/GameRoot.h"
+#include "ui/UISceneBuilder.h"
 
 namespace CarGame {
 
@@ -11,6 +12,7 @@ GameRoot* GameSceneBuilder::Build(engine::Scene& scene) {
     GameScene::Install(&scene);
     // The content bridge first: the SDK's answers are addressed to its object by name.
     VelbriskMusicManager::Create(scene);
+    UISceneBuilder::Build(scene);
     engine::GameObject* root = scene.CreateGameObject("GameRoot");
     return root->AddComponent<GameRoot>();
 }
