@@ -16,22 +16,29 @@ namespace CarGame {
 
 namespace {
 
-Action<> BeginGameTask(CameraCtrl* self) { return Action<>::Bind(self, &CameraCtrl::OnBeginGame); }
+Action<> BeginGameTask(CameraCtrl* self) {
+    return Action<>::Bind(self, &CameraCtrl::OnBeginGame);
+}
 
 }  // namespace
 
-void CameraCtrl::Awake() { WarmTweens(); }
+void CameraCtrl::Awake() {
+    WarmTweens();
+}
 
 void CameraCtrl::OnEnable() {
     EventManager::OnReadyGame.AddEventHandler(Action<>::Bind(this, &CameraCtrl::OnReadyGame));
-    EventManager::OnCarSpeedUpNotify.AddEventHandler(Action<float>::Bind(this, &CameraCtrl::OnCarSpeedUpNotify));
+    EventManager::OnCarSpeedUpNotify.AddEventHandler(
+        Action<float>::Bind(this, &CameraCtrl::OnCarSpeedUpNotify));
     EventManager::OnCarSpeedUpEndNotify.AddEventHandler(
         Action<float>::Bind(this, &CameraCtrl::OnCarSpeedUpEndNotify));
     EventManager::OnCreateStageNotify.AddEventHandler(Action<>::Bind(this, &CameraCtrl::OnEndGame));
-    EventManager::OnCarUiSpeedUpNotify.AddEventHandler(Action<>::Bind(this, &CameraCtrl::OnCarUiSpeedUpNotify));
+    EventManager::OnCarUiSpeedUpNotify.AddEventHandler(
+        Action<>::Bind(this, &CameraCtrl::OnCarUiSpeedUpNotify));
     EventManager::OnMusicListPanelIsOpen.AddEventHandler(
         Action<bool>::Bind(this, &CameraCtrl::OnMusicListPanelIsOpen));
-    EventManager::OnStorePanelIsOpen.AddEventHandler(Action<bool>::Bind(this, &CameraCtrl::OnStorePanelIsOpen));
+    EventManager::OnStorePanelIsOpen.AddEventHandler(
+        Action<bool>::Bind(this, &CameraCtrl::OnStorePanelIsOpen));
     EventManager::OnSettlementCarNotify.AddEventHandler(
         Action<bool>::Bind(this, &CameraCtrl::OnSettlementCarNotify));
     EventManager::OnSwitchPlayingPanelState.AddEventHandler(
@@ -63,7 +70,9 @@ void CameraCtrl::OnDestroy() {
     StopCameraTweens();
 }
 
-engine::TweenManager* CameraCtrl::Tweens() const { return GetScene().GetService<engine::TweenManager>(); }
+engine::TweenManager* CameraCtrl::Tweens() const {
+    return GetScene().GetService<engine::TweenManager>();
+}
 
 void CameraCtrl::StopCameraTweens() {
     if (MainCamera == nullptr) return;
@@ -103,7 +112,9 @@ void CameraCtrl::MoveToView(float fov, const engine::Vector3& pos, const engine:
         return;
     }
     engine::Camera* cam = MainCamera;
-    tweens->To<float>(cam, [cam] { return cam->fieldOfView; }, [cam](float f) { cam->fieldOfView = f; }, fov, d)
+    tweens
+        ->To<float>(
+            cam, [cam] { return cam->fieldOfView; }, [cam](float f) { cam->fieldOfView = f; }, fov, d)
         .SetEase(engine::Ease::Linear);
     tweens->MoveX(t, pos.x, d).SetEase(engine::Ease::Linear);
     tweens->MoveY(t, pos.y, d).SetEase(engine::Ease::Linear);
@@ -159,17 +170,29 @@ void CameraCtrl::OnBeginGame() {
     OnSetCamera(false);
 }
 
-void CameraCtrl::OnCarSpeedUpNotify(float t) { MoveToView(m_TargetFov, m_TargetPos, m_TargetRote, t); }
+void CameraCtrl::OnCarSpeedUpNotify(float t) {
+    MoveToView(m_TargetFov, m_TargetPos, m_TargetRote, t);
+}
 
-void CameraCtrl::OnCarSpeedUpEndNotify(float t) { MoveToView(m_SourceFov, m_SourcePos, m_SourceRote, t); }
+void CameraCtrl::OnCarSpeedUpEndNotify(float t) {
+    MoveToView(m_SourceFov, m_SourcePos, m_SourceRote, t);
+}
 
-void CameraCtrl::OnCarUiSpeedUpNotify() { MoveToView(m_TargetFov, m_TargetPos, m_TargetRote, kUiSpeedUpTime); }
+void CameraCtrl::OnCarUiSpeedUpNotify() {
+    MoveToView(m_TargetFov, m_TargetPos, m_TargetRote, kUiSpeedUpTime);
+}
 
-void CameraCtrl::OnEndGame() { MoveToView(m_FinishFov, m_FinishPos, m_FinishRote, kFinishTime); }
+void CameraCtrl::OnEndGame() {
+    MoveToView(m_FinishFov, m_FinishPos, m_FinishRote, kFinishTime);
+}
 
-void CameraCtrl::OnMusicListPanelIsOpen(bool open) { CameraPreviewCars::OnMusicListPanelIsOpen(m_HomeCarCtrl, open); }
+void CameraCtrl::OnMusicListPanelIsOpen(bool open) {
+    CameraPreviewCars::OnMusicListPanelIsOpen(m_HomeCarCtrl, open);
+}
 
-void CameraCtrl::OnStorePanelIsOpen(bool open) { CameraPreviewCars::OnStorePanelIsOpen(m_StoreCarCtrl, open); }
+void CameraCtrl::OnStorePanelIsOpen(bool open) {
+    CameraPreviewCars::OnStorePanelIsOpen(m_StoreCarCtrl, open);
+}
 
 void CameraCtrl::OnSettlementCarNotify(bool show) {
     CameraPreviewCars::OnSettlementPanelIsOpen(m_SettlementCarCtrl, show);

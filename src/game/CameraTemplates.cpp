@@ -30,7 +30,9 @@ uint32_t WorldCullingMask() {
 std::shared_ptr<const engine::AnimatorController> ReadyController(const CameraCtrl& views) {
     auto clip = std::make_shared<engine::AnimationClip>(CameraCtrl::kReadyState, CameraCtrl::kReadyTime);
     clip->AddCurve("", engine::AnimatedProperty::LocalPosition,
-                   {{0.0f, {-9.0f, 6.0f, 3.0f}}, {1.5f, {-6.0f, 3.5f, 1.0f}}, {CameraCtrl::kReadyTime, views.m_SourcePos}});
+                   {{0.0f, {-9.0f, 6.0f, 3.0f}},
+                    {1.5f, {-6.0f, 3.5f, 1.0f}},
+                    {CameraCtrl::kReadyTime, views.m_SourcePos}});
     clip->AddCurve("", engine::AnimatedProperty::LocalEulerAngles,
                    {{0.0f, {35.0f, 110.0f, 0.0f}}, {CameraCtrl::kReadyTime, views.m_SourceRote}});
     auto controller = std::make_shared<engine::AnimatorController>();
