@@ -1,0 +1,75 @@
+#include "game/CameraTemplates.h"
+
+#include <memory>
+
+#include "engine/assets/AssetLoader.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Scene.h"
+#include "engine/render/AnimationClip.h"
+#include "engine/render/Animator.h"
+#include "engine/render/AnimatorController.h"
+#include "engine/render/Camera.h"
+#include "game/CameraCtrl.h"
+#include "game/CameraFollow.h"
+
+namespace CarGame {
+
+namespace {
+
+// Panels draw through the UI camera; the 3D cameras leave their layers out.
+uint32_t WorldCullingMask() {
+    uint32_t mask = engine::Camera::kEverything;
+    for (const char* name : {"UI", "UI2D", "DisUI"})
+        mask &= ~engine::Camera::LayerBit(engine::Layers::NameToLayer(name));
+    return mask;
+}
+
+// The lead-in: a swoop from high behind the car down to the driving view, as long as
+// the lead-in itself, so the hand-over to the main camera does not jump.
+std::shared_ptr<const engine::AnimatorController> ReadyController(const CameraCtrl& views) {
+    auto clip = std::make_shared<engine::AnimationClip>(CameraCtrl::kReadyState, CameraCtrl::kReadyTime);
+    clip->AddCurve("", engine::AnimatedProperty::LocalPosition,
+                   {{0.0f, {-9.0f, 6.0f, 3.0f}},
+                    {1.5f, {-6.0f, 3.5f, 1.0f}},
+                    {CameraCtrl::kReadyTime, views.m_SourcePos}});
+    clip->AddCurve("", engine::AnimatedProperty::LocalEulerAngles,
+                   {{0.0f, {35.0f, 110.0f, 0.0f}}, {CameraCtrl::kReadyTime, views.m_SourceRote}});
+    auto controller = std::make_shared<engine::AnimatorController>();
+    controller->AddState(CameraCtrl::kReadyState, clip);
+    controller->SetDefaultState(CameraCtrl::kReadyState);
+    return controller;
+}
+
+void BuildCameraRig(engine::GameObject& root) {
+    engine::Scene& scene = root.GetScene();
+    auto* ctrl = root.AddComponent<CameraCtrl>();
+
+    engine::GameObject* mainGo = scene.CreateGameObject("MainCamera", &root.GetTransform());
+    auto* main = mainGo->AddComponent<engine::Camera>();
+    main->fieldOfView = ctrl->m_InitCameraFov;
+    main->cullingMask = WorldCullingMask();
+    mainGo->GetTransform().SetPosition(ctrl->m_InitCameraPos);
+    mainGo->GetTransform().SetEulerAngles(ctrl->m_InitCameraRote);
+    mainGo->AddComponent<CameraFollow>();
+
+    engine::GameObject* readyGo = scene.CreateGameObject("ReadyCamera", &root.GetTransform());
+    auto* ready = readyGo->AddComponent<engine::Camera>();
+    ready->fieldOfView = ctrl->m_SourceFov;
+    ready->cullingMask = main->cullingMask;
+    ready->depth = main->depth + 1.0f;  // over the main camera should both ever be on
+    auto* animator = readyGo->AddComponent<engine::Animator>();
+    animator->SetController(ReadyController(*ctrl));
+    readyGo->SetActive(false);
+
+    ctrl->MainCamera = main;
+    ctrl->m_ReadyAnimtor = animator;
+}
+
+}  // namespace
+
+void RegisterCameraTemplates(engine::AssetLoader& loader) {
+    loader.RegisterTemplate(kCameraRigAddress, engine::Prefab{kCameraRigAddress, &BuildCameraRig});
+}
+
+}  // namespace CarGame
