@@ -30,8 +30,12 @@ void EffectPlayer::Play(int orderLayer, bool isLoop) {
     }
 }
 
-void EffectPlayer::OnStop() { GetGameObject().SetActive(false); }
+void EffectPlayer::OnStop() {
+    GetGameObject().SetActive(false);
+}
 
-void EffectPlayer::OnChangePos(const engine::Vector3& pos) { GetGameObject().GetTransform().SetPosition(pos); }
+void EffectPlayer::OnChangePos(const engine::Vector3& pos) {
+    GetGameObject().GetTransform().SetPosition(pos);
+}
 
 }  // namespace CarGame

@@ -65,7 +65,8 @@ engine::ParticleSystem* AddSystem(engine::GameObject& go, const SystemLook& look
 }
 
 // The root carries the player (and the first system); further systems are children.
-engine::Prefab MakeEffect(Kind kind, const std::string& name, std::vector<SystemLook> looks, bool endsItself) {
+engine::Prefab MakeEffect(Kind kind, const std::string& name, std::vector<SystemLook> looks,
+                          bool endsItself) {
     engine::Prefab prefab;
     prefab.name = name;
     prefab.build = [kind, looks = std::move(looks), endsItself](engine::GameObject& root) {
@@ -90,33 +91,59 @@ void RegisterEffectTemplates(engine::AssetLoader& loader) {
     const engine::Color amber{1.0f, 0.7f, 0.2f, 1.0f};
     const engine::Color white{1.0f, 1.0f, 1.0f, 0.8f};
 
-    loader.RegisterTemplate(
-        EffectsMgr::AddressOf(Kind::MusicLoadingFx),
-        MakeEffect(Kind::MusicLoadingFx, "MusicLoadingFx",
-                   {{.name = "Glow", .lifetime = 1.5f, .speed = 0.3f, .size = {0.8f, 1.4f}, .color = blue,
-                     .rate = 16.0f, .radius = 1.5f},
-                    {.name = "Sparks", .lifetime = {0.6f, 1.2f}, .speed = {1.0f, 2.0f}, .size = {0.05f, 0.15f},
-                     .color = white, .rate = 24.0f, .radius = 0.5f}},
-                   false));
-    loader.RegisterTemplate(
-        EffectsMgr::AddressOf(Kind::Home),
-        MakeEffect(Kind::Home, "HomeFx",
-                   {{.name = "Motes", .duration = 4.0f, .lifetime = {3.0f, 5.0f}, .speed = {0.1f, 0.4f},
-                     .size = {0.1f, 0.3f}, .color = pink, .rate = 6.0f, .radius = 4.0f}},
-                   false));
-    loader.RegisterTemplate(
-        EffectsMgr::AddressOf(Kind::Energy),
-        MakeEffect(Kind::Energy, "EnergyFx",
-                   {{.name = "Burst", .duration = 1.0f, .lifetime = {0.4f, 0.8f}, .speed = {3.0f, 5.0f},
-                     .size = {0.1f, 0.25f}, .color = amber, .rate = 12.0f, .burst = 30,
-                     .shape = engine::ParticleSystemShapeType::Cone, .radius = 0.3f}},
-                   false));
-    loader.RegisterTemplate(
-        EffectsMgr::AddressOf(Kind::UiClick),
-        MakeEffect(Kind::UiClick, "UiClickFx",
-                   {{.name = "Ripple", .loop = false, .duration = 0.3f, .lifetime = 0.35f, .speed = 2.0f,
-                     .size = 0.12f, .color = white, .rate = 0.0f, .burst = 16, .radius = 0.05f, .maxParticles = 16}},
-                   true));
+    loader.RegisterTemplate(EffectsMgr::AddressOf(Kind::MusicLoadingFx),
+                            MakeEffect(Kind::MusicLoadingFx, "MusicLoadingFx",
+                                       {{.name = "Glow",
+                                         .lifetime = 1.5f,
+                                         .speed = 0.3f,
+                                         .size = {0.8f, 1.4f},
+                                         .color = blue,
+                                         .rate = 16.0f,
+                                         .radius = 1.5f},
+                                        {.name = "Sparks",
+                                         .lifetime = {0.6f, 1.2f},
+                                         .speed = {1.0f, 2.0f},
+                                         .size = {0.05f, 0.15f},
+                                         .color = white,
+                                         .rate = 24.0f,
+                                         .radius = 0.5f}},
+                                       false));
+    loader.RegisterTemplate(EffectsMgr::AddressOf(Kind::Home), MakeEffect(Kind::Home, "HomeFx",
+                                                                          {{.name = "Motes",
+                                                                            .duration = 4.0f,
+                                                                            .lifetime = {3.0f, 5.0f},
+                                                                            .speed = {0.1f, 0.4f},
+                                                                            .size = {0.1f, 0.3f},
+                                                                            .color = pink,
+                                                                            .rate = 6.0f,
+                                                                            .radius = 4.0f}},
+                                                                          false));
+    loader.RegisterTemplate(EffectsMgr::AddressOf(Kind::Energy),
+                            MakeEffect(Kind::Energy, "EnergyFx",
+                                       {{.name = "Burst",
+                                         .duration = 1.0f,
+                                         .lifetime = {0.4f, 0.8f},
+                                         .speed = {3.0f, 5.0f},
+                                         .size = {0.1f, 0.25f},
+                                         .color = amber,
+                                         .rate = 12.0f,
+                                         .burst = 30,
+                                         .shape = engine::ParticleSystemShapeType::Cone,
+                                         .radius = 0.3f}},
+                                       false));
+    loader.RegisterTemplate(EffectsMgr::AddressOf(Kind::UiClick), MakeEffect(Kind::UiClick, "UiClickFx",
+                                                                             {{.name = "Ripple",
+                                                                               .loop = false,
+                                                                               .duration = 0.3f,
+                                                                               .lifetime = 0.35f,
+                                                                               .speed = 2.0f,
+                                                                               .size = 0.12f,
+                                                                               .color = white,
+                                                                               .rate = 0.0f,
+                                                                               .burst = 16,
+                                                                               .radius = 0.05f,
+                                                                               .maxParticles = 16}},
+                                                                             true));
 }
 
 }  // namespace CarGame

@@ -19,7 +19,8 @@ namespace {
 const std::array<std::string, EffectsAudioMgr::kEffectCount + 1>& Paths() {
     static const auto paths = [] {
         std::array<std::string, EffectsAudioMgr::kEffectCount + 1> p;
-        for (int i = 1; i <= EffectsAudioMgr::kEffectCount; ++i) p[static_cast<size_t>(i)] = "Audio/" + std::to_string(i);
+        for (int i = 1; i <= EffectsAudioMgr::kEffectCount; ++i)
+            p[static_cast<size_t>(i)] = "Audio/" + std::to_string(i);
         return p;
     }();
     return paths;
@@ -33,7 +34,8 @@ const std::string& EffectsAudioMgr::PathOf(GlobalEnum::EffectAudioType type) {
 
 void EffectsAudioMgr::Awake() {
     // Effect clips come from the resources folder through the audio kind of the loader.
-    if (auto* loader = GetScene().GetService<engine::AssetLoader>()) AudioClipResource::RegisterLoader(*loader);
+    if (auto* loader = GetScene().GetService<engine::AssetLoader>())
+        AudioClipResource::RegisterLoader(*loader);
     m_FreeAudioSources.reserve(kPreparedSources * 2);
     m_Datas.reserve(kPreparedSources * 2);
 }
@@ -105,7 +107,8 @@ void EffectsAudioMgr::Play(const std::string& path, bool loop, float volume, con
 
 void EffectsAudioMgr::DisposeAudioSource(AudioData& data) {
     engine::AudioSource* source = data.AudioSource();
-    if (std::find(m_FreeAudioSources.begin(), m_FreeAudioSources.end(), source) != m_FreeAudioSources.end()) return;
+    if (std::find(m_FreeAudioSources.begin(), m_FreeAudioSources.end(), source) != m_FreeAudioSources.end())
+        return;
     source->Stop();
     m_FreeAudioSources.push_back(source);
     if (auto it = m_AudioToAudioDatas.find(data.Clip().get()); it != m_AudioToAudioDatas.end()) {

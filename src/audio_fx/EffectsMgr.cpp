@@ -10,10 +10,14 @@ namespace CarGame {
 
 std::string EffectsMgr::AddressOf(GlobalEnum::EffectsType type) {
     switch (type) {
-        case GlobalEnum::EffectsType::MusicLoadingFx: return "Effects/MusicLoadingFx";
-        case GlobalEnum::EffectsType::Home: return "Effects/Home";
-        case GlobalEnum::EffectsType::Energy: return "Effects/Energy";
-        case GlobalEnum::EffectsType::UiClick: return "Effects/UiClick";
+        case GlobalEnum::EffectsType::MusicLoadingFx:
+            return "Effects/MusicLoadingFx";
+        case GlobalEnum::EffectsType::Home:
+            return "Effects/Home";
+        case GlobalEnum::EffectsType::Energy:
+            return "Effects/Energy";
+        case GlobalEnum::EffectsType::UiClick:
+            return "Effects/UiClick";
     }
     return "Effects/" + std::to_string(static_cast<int>(type));
 }
@@ -23,7 +27,8 @@ void EffectsMgr::Awake() {
     if (loader == nullptr) return;
     for (GlobalEnum::EffectsType kind : kKinds) {
         const std::string address = AddressOf(kind);
-        std::shared_ptr<const engine::Prefab> prefab = loader->LoadNow(address, engine::AssetKind::Template).GetTemplate();
+        std::shared_ptr<const engine::Prefab> prefab =
+            loader->LoadNow(address, engine::AssetKind::Template).GetTemplate();
         if (!prefab) {
             Tools::Debug(GlobalEnum::DebugColor::Yellow, "EffectsMgr: 没有特效模板 " + address);
             continue;
@@ -46,7 +51,8 @@ EffectPlayer* EffectsMgr::Find(GlobalEnum::EffectsType type) const {
     return nullptr;
 }
 
-void EffectsMgr::PlayEffects(GlobalEnum::EffectsType type, int orderLayer, const engine::Vector3& pos, bool isLoop) {
+void EffectsMgr::PlayEffects(GlobalEnum::EffectsType type, int orderLayer, const engine::Vector3& pos,
+                             bool isLoop) {
     EffectPlayer* player = Find(type);
     if (player == nullptr) {
         Tools::Debug(GlobalEnum::DebugColor::Yellow, "EffectsMgr: 没有该类型的特效 " + AddressOf(type));

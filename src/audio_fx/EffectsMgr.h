@@ -18,8 +18,8 @@ class EffectsMgr : public Singleton<EffectsMgr> {
 public:
     // The kinds in use and the template addresses their effect objects are made from.
     static constexpr GlobalEnum::EffectsType kKinds[] = {
-        GlobalEnum::EffectsType::MusicLoadingFx, GlobalEnum::EffectsType::Home, GlobalEnum::EffectsType::Energy,
-        GlobalEnum::EffectsType::UiClick};
+        GlobalEnum::EffectsType::MusicLoadingFx, GlobalEnum::EffectsType::Home,
+        GlobalEnum::EffectsType::Energy, GlobalEnum::EffectsType::UiClick};
     static std::string AddressOf(GlobalEnum::EffectsType type);
 
     // One player per kind, made from the effect templates when the manager is created.

@@ -12,8 +12,14 @@
 namespace CarGame {
 
 MusicAudioData::MusicAudioData(MusicAudioMgr& owner, std::shared_ptr<engine::AudioClip> clip_,
-                               engine::AudioSource* source, bool loop_, float volume_, const Action<>& callBack_)
-    : callBack(callBack_), m_Owner(owner), clip(std::move(clip_)), audioSource(source), loop(loop_), volume(volume_) {}
+                               engine::AudioSource* source, bool loop_, float volume_,
+                               const Action<>& callBack_)
+    : callBack(callBack_),
+      m_Owner(owner),
+      clip(std::move(clip_)),
+      audioSource(source),
+      loop(loop_),
+      volume(volume_) {}
 
 MusicAudioData::~MusicAudioData() {
     // An entry never outlives its timer: a late PlayEnd would reach a dead entry.

@@ -32,7 +32,8 @@ MusicAudioData* MusicAudioMgr::Find(const std::string& name, bool loop) const {
     return it == map.end() ? nullptr : it->second.get();
 }
 
-std::shared_ptr<engine::AudioClip> MusicAudioMgr::GetAudioClip(const std::string& clipName, bool hasLoop) const {
+std::shared_ptr<engine::AudioClip> MusicAudioMgr::GetAudioClip(const std::string& clipName,
+                                                               bool hasLoop) const {
     const MusicAudioData* entry = Find(clipName, hasLoop);
     return entry != nullptr ? entry->Clip() : nullptr;
 }
@@ -40,7 +41,8 @@ std::shared_ptr<engine::AudioClip> MusicAudioMgr::GetAudioClip(const std::string
 MusicAudioData& MusicAudioMgr::AddEntry(std::shared_ptr<engine::AudioClip> clip, bool loop,
                                         const Action<>& callBack) {
     const std::string name = clip->GetName();
-    auto entry = std::make_unique<MusicAudioData>(*this, std::move(clip), GetFreeAudioSource(), loop, volume, callBack);
+    auto entry = std::make_unique<MusicAudioData>(*this, std::move(clip), GetFreeAudioSource(), loop, volume,
+                                                  callBack);
     MusicAudioData& made = *entry;
     Map(loop)[name] = std::move(entry);
     return made;
@@ -72,8 +74,10 @@ void MusicAudioMgr::Play(std::shared_ptr<engine::AudioClip> clip, bool loop, con
         return;
     }
     MusicAudioData* entry = Find(clip->GetName(), loop);
-    if (entry == nullptr) entry = &AddEntry(std::move(clip), loop, callBack);
-    else if (callBack) entry->callBack = callBack;
+    if (entry == nullptr)
+        entry = &AddEntry(std::move(clip), loop, callBack);
+    else if (callBack)
+        entry->callBack = callBack;
     entry->Play();
 }
 
@@ -105,8 +109,12 @@ void MusicAudioMgr::StopAndRelease(EntryMap& map) {
     map.clear();
 }
 
-void MusicAudioMgr::StopAllLoop() { StopAndRelease(m_NameToLoopAudioDatas); }
-void MusicAudioMgr::StopAll() { StopAndRelease(m_NameToAudioDatas); }
+void MusicAudioMgr::StopAllLoop() {
+    StopAndRelease(m_NameToLoopAudioDatas);
+}
+void MusicAudioMgr::StopAll() {
+    StopAndRelease(m_NameToAudioDatas);
+}
 
 bool MusicAudioMgr::GetIsPlaying(const std::string& audioName, bool isLoop) {
     MusicAudioData* entry = Find(audioName, isLoop);
@@ -132,10 +140,13 @@ engine::AudioSource* MusicAudioMgr::GetFreeAudioSource() {
 
 void MusicAudioMgr::ReturnSource(engine::AudioSource* source) {
     if (source == nullptr) return;
-    if (std::find(m_FreeAudioSources.begin(), m_FreeAudioSources.end(), source) != m_FreeAudioSources.end()) return;
+    if (std::find(m_FreeAudioSources.begin(), m_FreeAudioSources.end(), source) != m_FreeAudioSources.end())
+        return;
     m_FreeAudioSources.push_back(source);
 }
 
-void MusicAudioMgr::DisposeAudioSource(MusicAudioData& entry) { entry.ReleaseSource(); }
+void MusicAudioMgr::DisposeAudioSource(MusicAudioData& entry) {
+    entry.ReleaseSource();
+}
 
 }  // namespace CarGame

@@ -24,8 +24,9 @@ engine::NativeBridge* VelbriskToolsManager::Tools() {
 void VelbriskToolsManager::Vibrator(int64_t milliseconds) {
     engine::NativeBridge* bridge = Tools();
     if (bridge == nullptr) return;
-    bridge->Call(s_ToolsInstance, "VelbriskVibrator",
-                 {engine::NativeValue(s_CurrentActivity), engine::NativeValue(static_cast<long long>(milliseconds))});
+    bridge->Call(
+        s_ToolsInstance, "VelbriskVibrator",
+        {engine::NativeValue(s_CurrentActivity), engine::NativeValue(static_cast<long long>(milliseconds))});
 }
 
 }  // namespace CarGame

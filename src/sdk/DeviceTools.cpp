@@ -26,7 +26,9 @@ private:
 // The activity stands for the app's window; the tools take it and need nothing of it.
 class Activity : public engine::NativeObject {
 public:
-    engine::NativeResult Call(const engine::NativeCall&) override { return engine::NativeResult::NoSuchMethod(); }
+    engine::NativeResult Call(const engine::NativeCall&) override {
+        return engine::NativeResult::NoSuchMethod();
+    }
 };
 
 class PlayerClass : public engine::NativeClass {

@@ -40,7 +40,8 @@ TEST_F(EffectsAudioMgrTest, TheSixteenPackagedClipsLoadByNumber) {
         const std::string& path = EffectsAudioMgr::PathOf(static_cast<Type>(n));
         EXPECT_EQ(path, "Audio/" + std::to_string(n));
         EXPECT_TRUE(effects->ContainsClip(path));
-        auto clip = ResourceMgr::GetManager(LoadType::Resource)->Load<engine::AudioClip>(path, AssetType::AudioClip);
+        auto clip =
+            ResourceMgr::GetManager(LoadType::Resource)->Load<engine::AudioClip>(path, AssetType::AudioClip);
         ASSERT_NE(clip, nullptr);
         EXPECT_EQ(clip->GetName(), std::to_string(n));
         EXPECT_FALSE(clip->IsStreamed()) << "effects are decoded whole";
@@ -62,7 +63,8 @@ TEST_F(EffectsAudioMgrTest, OverlappingEffectsUseTwoSourcesAndBothComeBackToBeRe
     ASSERT_EQ(effects->FreeAudioSources().size(), 2u);
     EXPECT_EQ(Playing(), 0);
 
-    const std::set<engine::AudioSource*> freed(effects->FreeAudioSources().begin(), effects->FreeAudioSources().end());
+    const std::set<engine::AudioSource*> freed(effects->FreeAudioSources().begin(),
+                                               effects->FreeAudioSources().end());
     effects->Play(Type::Note);
     effects->Play(Type::Click);
     EXPECT_EQ(effects->AudioSourceCount(), 2) << "the pool did not grow";
@@ -75,7 +77,8 @@ TEST_F(EffectsAudioMgrTest, APlayedEffectIsListedUnderItsClipUntilItEnds) {
     effects->Play(Type::Progress);
     effects->Play(Type::Progress);
     // The loader caches the clip, so this is the one the manager plays.
-    auto clip = ResourceMgr::GetManager(LoadType::Resource)->Load<engine::AudioClip>("Audio/11", AssetType::AudioClip);
+    auto clip = ResourceMgr::GetManager(LoadType::Resource)
+                    ->Load<engine::AudioClip>("Audio/11", AssetType::AudioClip);
     ASSERT_NE(clip, nullptr);
     const std::vector<AudioData*>* list = effects->PlayingEffects(clip.get());
     ASSERT_NE(list, nullptr);
@@ -103,7 +106,8 @@ TEST_F(EffectsAudioMgrTest, APathWithoutAClipIsLoggedOnceAndPlaysNothing) {
     EXPECT_FALSE(effects->ContainsClip("Audio/99"));
     EXPECT_EQ(effects->AudioSourceCount(), 0);
     size_t lines = 0;
-    for (size_t at = text.find("音效加载失败：Audio/99"); at != std::string::npos; at = text.find("音效加载失败：Audio/99", at + 1))
+    for (size_t at = text.find("音效加载失败：Audio/99"); at != std::string::npos;
+         at = text.find("音效加载失败：Audio/99", at + 1))
         ++lines;
     EXPECT_EQ(lines, 1u);
 }

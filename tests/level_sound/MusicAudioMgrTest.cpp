@@ -51,7 +51,8 @@ TEST_F(MusicAudioMgrTest, OneShotSongEndingGivesItsSourceBackOnceAndStaysCached)
     EXPECT_EQ(music->FreeAudioSources().size(), 1u);
     music->OnAddMusic(Tone("8", 1.0), false);
     music->OnAddMusic(Tone("9", 1.0), false);
-    EXPECT_NE(music->NameToAudioDatas().at("8")->AudioSource(), music->NameToAudioDatas().at("9")->AudioSource());
+    EXPECT_NE(music->NameToAudioDatas().at("8")->AudioSource(),
+              music->NameToAudioDatas().at("9")->AudioSource());
     EXPECT_EQ(music->AudioSourceCount(), 2);
 }
 

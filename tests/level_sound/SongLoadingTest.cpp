@@ -2,16 +2,14 @@
 // switch to the first song when the audio path fails, the retry of a path that names
 // another file, chart retries, and cover pictures.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
-#include <sstream>
-
-#include <unistd.h>
-
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "audio_fx/EffectsAudioMgr.h"
 #include "audio_fx/MusicAudioMgr.h"
@@ -41,7 +39,9 @@ std::string ReadFile(const fs::path& path) {
     return s.str();
 }
 
-size_t ChartRows(int id) { return nlohmann::json::parse(ReadFile(kContent / "charts" / (std::to_string(id) + ".json"))).size(); }
+size_t ChartRows(int id) {
+    return nlohmann::json::parse(ReadFile(kContent / "charts" / (std::to_string(id) + ".json"))).size();
+}
 
 // Progress reports, finishes and hidden back buttons of one load.
 struct LoadLog {
@@ -60,7 +60,8 @@ struct LoadLog {
         EventManager::OnPlayMusicAudio.AddEventHandler(Action<>::Bind(this, &LoadLog::OnPlayMusic));
     }
     ~LoadLog() {
-        EventManager::OnLoadProgressNotify.RemoveEventHandler(Action<float>::Bind(this, &LoadLog::OnProgress));
+        EventManager::OnLoadProgressNotify.RemoveEventHandler(
+            Action<float>::Bind(this, &LoadLog::OnProgress));
         EventManager::OnLoadingFinishNotify.RemoveEventHandler(Action<>::Bind(this, &LoadLog::OnFinish));
         EventManager::OnHideBackBtnNotify.RemoveEventHandler(Action<>::Bind(this, &LoadLog::OnHideBack));
         EventManager::OnPlayMusicAudio.RemoveEventHandler(Action<>::Bind(this, &LoadLog::OnPlayMusic));
@@ -91,9 +92,11 @@ public:
                 --chartFailures;
                 Post("VelbriskCallBackFailure", "VelbriskGetTableFailure");
             } else {
-                Post("VelbriskOnMusicConfigData", ReadFile(kContent / "charts" / (std::to_string(id) + ".json")));
+                Post("VelbriskOnMusicConfigData",
+                     ReadFile(kContent / "charts" / (std::to_string(id) + ".json")));
             }
-        } else if (method == "VelbriskLoadAndPostMusicPath" || method == "VelbriskRetryLoadAndPostMusicPath") {
+        } else if (method == "VelbriskLoadAndPostMusicPath" ||
+                   method == "VelbriskRetryLoadAndPostMusicPath") {
             const std::string path = pathFor(id);
             if (path.empty())
                 Post("VelbriskCallBackFailure", "VelbriskGetMusicPathFailure");
@@ -104,12 +107,15 @@ public:
         }
         return engine::NativeResult::Ok();
     }
-    static std::shared_ptr<ScriptedContent> Register(engine::NativeBridge& bridge, engine::MessageQueue& messages) {
+    static std::shared_ptr<ScriptedContent> Register(engine::NativeBridge& bridge,
+                                                     engine::MessageQueue& messages) {
         auto content = std::make_shared<ScriptedContent>(messages);
         content->m_Self = content;
         struct Forward : engine::NativeClass {
             std::shared_ptr<ScriptedContent> c;
-            engine::NativeResult CallStatic(const engine::NativeCall& call) override { return c->CallStatic(call); }
+            engine::NativeResult CallStatic(const engine::NativeCall& call) override {
+                return c->CallStatic(call);
+            }
         };
         auto forward = std::make_unique<Forward>();
         forward->c = content;
@@ -152,9 +158,9 @@ protected:
     }
     // The built-in content copied, without the audio file of the song.
     fs::path ContentWithoutAudio(int id) {
-        tempContent = fs::temp_directory_path() /
-                      ("quorrand-songload-" + std::to_string(::getpid()) + "-" +
-                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        tempContent =
+            fs::temp_directory_path() / ("quorrand-songload-" + std::to_string(::getpid()) + "-" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(tempContent);
         fs::copy(kContent, tempContent, fs::copy_options::recursive);
         fs::remove(tempContent / "audio" / (std::to_string(id) + ".ogg"));
@@ -191,7 +197,8 @@ TEST_F(SongLoadingTest, ALevelLoadFetchesChartAndAudioHidesTheBackButtonAndBuild
     EXPECT_EQ(PlayerDataMgr::Instance()->CurPlayMusicId(), 2);
     // The level build ran: the effect sounds are ready for the run.
     EXPECT_TRUE(EffectsAudioMgr::Instance()->ContainsClip("Audio/16"));
-    for (const char* line : {"===加载歌曲===2===配表", "===加载歌曲===2===音频", "开始加载音频：2", "===加载游戏用资源==="})
+    for (const char* line :
+         {"===加载歌曲===2===配表", "===加载歌曲===2===音频", "开始加载音频：2", "===加载游戏用资源==="})
         EXPECT_NE(text.find(line), std::string::npos) << line;
 }
 
@@ -283,12 +290,14 @@ TEST_F(SongLoadingTest, AChartThatNeverArrivesHoldsTheLoadUntilItIsStopped) {
 TEST_F(SongLoadingTest, AStoppedLoadIgnoresAnAudioPathAnsweredLater) {
     UseContentService();
     std::shared_ptr<engine::AudioClip> got;
-    net->GetMusicAudio(2, true, [&](std::shared_ptr<engine::AudioClip> clip) { got = std::move(clip); }, nullptr);
+    net->GetMusicAudio(
+        2, true, [&](std::shared_ptr<engine::AudioClip> clip) { got = std::move(clip); }, nullptr);
     net->OnStopLoading();
     host->RunFrames(5);
     EXPECT_EQ(got, nullptr);
     // A fresh request after the stop is answered.
-    net->GetMusicAudio(2, true, [&](std::shared_ptr<engine::AudioClip> clip) { got = std::move(clip); }, nullptr);
+    net->GetMusicAudio(
+        2, true, [&](std::shared_ptr<engine::AudioClip> clip) { got = std::move(clip); }, nullptr);
     host->RunFrames(5);
     ASSERT_NE(got, nullptr);
     EXPECT_EQ(got->GetName(), "2");
@@ -302,7 +311,8 @@ TEST_F(SongLoadingTest, CoverPictures) {
         bool picture;
     };
     // The built-in content has covers 1 to 3; 9 has none.
-    for (const Case& c : {Case{0, false, false}, Case{-4, false, false}, Case{9, true, false}, Case{2, true, true}}) {
+    for (const Case& c :
+         {Case{0, false, false}, Case{-4, false, false}, Case{9, true, false}, Case{2, true, true}}) {
         SCOPED_TRACE(c.id);
         int calls = 0;
         std::shared_ptr<const engine::Sprite> sprite;

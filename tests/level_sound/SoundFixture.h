@@ -20,7 +20,8 @@ class SoundFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         GameScene::ResetDataManagersForTests();
-        host = std::make_unique<engine::HeadlessHost>(engine::HeadlessConfig{.assetsDir = kShare + "/assets"});
+        host =
+            std::make_unique<engine::HeadlessHost>(engine::HeadlessConfig{.assetsDir = kShare + "/assets"});
         GameScene::Install(&host->GetScene());
         PlayerDataMgr::Instance()->OnInit("");
         TimeMgr::Instance();  // end timers need the timer manager in the scene

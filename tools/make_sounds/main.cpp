@@ -84,7 +84,9 @@ private:
 };
 
 // Equal-tempered pitch of a note counted in semitones from A4 (440 Hz).
-double Note(int semitones) { return 440.0 * std::pow(2.0, semitones / 12.0); }
+double Note(int semitones) {
+    return 440.0 * std::pow(2.0, semitones / 12.0);
+}
 
 struct Effect {
     int number;
@@ -94,94 +96,113 @@ struct Effect {
 
 const std::vector<Effect>& Effects() {
     static const std::vector<Effect> effects = {
-        {1, "countdown beep", [] {
+        {1, "countdown beep",
+         [] {
              Sound s(0.25);
              s.Tone(0.0, 0.25, 880, 880, 1.0, 0.005, 12, 2);
              return s;
          }},
-        {2, "collect chime", [] {
+        {2, "collect chime",
+         [] {
              Sound s(0.45);
              s.Tone(0.0, 0.25, Note(7), Note(7), 0.8, 0.003, 10, 2);
              s.Tone(0.08, 0.37, Note(12), Note(12), 0.9, 0.003, 8, 2);
              return s;
          }},
-        {3, "slide", [] {
+        {3, "slide",
+         [] {
              Sound s(0.8);
              s.Noise(0.0, 0.8, 0.35, 0.05, 1.0, 0.05, 2.5);
              s.Tone(0.0, 0.8, 320, 180, 0.15, 0.05, 3);
              return s;
          }},
-        {4, "ribbon", [] {
+        {4, "ribbon",
+         [] {
              Sound s(0.9);
              s.Noise(0.0, 0.12, 0.9, 0.4, 1.0, 0.001, 25);
-             for (int i = 0; i < 5; ++i) s.Tone(0.05 + 0.07 * i, 0.5, Note(12 + 2 * i), Note(19 + 2 * i), 0.25, 0.01, 6);
+             for (int i = 0; i < 5; ++i)
+                 s.Tone(0.05 + 0.07 * i, 0.5, Note(12 + 2 * i), Note(19 + 2 * i), 0.25, 0.01, 6);
              return s;
          }},
-        {5, "click", [] {
+        {5, "click",
+         [] {
              Sound s(0.05);
              s.Tone(0.0, 0.05, 2000, 1400, 1.0, 0.001, 80);
              return s;
          }},
-        {6, "win fanfare", [] {
+        {6, "win fanfare",
+         [] {
              Sound s(1.4);
              const int notes[] = {3, 7, 10, 15};
              for (int i = 0; i < 4; ++i)
-                 s.Tone(0.14 * i, 1.4 - 0.14 * i, Note(notes[i]), Note(notes[i]), 0.6, 0.01, i == 3 ? 2.0 : 5.0, 3);
+                 s.Tone(0.14 * i, 1.4 - 0.14 * i, Note(notes[i]), Note(notes[i]), 0.6, 0.01,
+                        i == 3 ? 2.0 : 5.0, 3);
              return s;
          }},
-        {7, "lose", [] {
+        {7, "lose",
+         [] {
              Sound s(1.2);
              const int notes[] = {3, 2, 1, -2};
              for (int i = 0; i < 4; ++i)
-                 s.Tone(0.25 * i, i == 3 ? 0.45 : 0.28, Note(notes[i] - 12), Note(notes[i] - 12.3), 0.7, 0.01, 2.5, 3);
+                 s.Tone(0.25 * i, i == 3 ? 0.45 : 0.28, Note(notes[i] - 12), Note(notes[i] - 12.3), 0.7, 0.01,
+                        2.5, 3);
              return s;
          }},
-        {8, "crash", [] {
+        {8, "crash",
+         [] {
              Sound s(0.7);
              s.Noise(0.0, 0.7, 0.8, 0.1, 1.0, 0.001, 5);
              s.Tone(0.0, 0.4, 120, 45, 0.8, 0.002, 8);
              return s;
          }},
-        {9, "tick", [] {
+        {9, "tick",
+         [] {
              Sound s(0.08);
              s.Tone(0.0, 0.08, 1200, 1200, 1.0, 0.001, 45, 2);
              return s;
          }},
-        {10, "colour swoosh", [] {
+        {10, "colour swoosh",
+         [] {
              Sound s(0.5);
              s.Noise(0.0, 0.5, 0.05, 0.6, 1.0, 0.2, 4);
              return s;
          }},
-        {11, "progress ding", [] {
+        {11, "progress ding",
+         [] {
              Sound s(0.6);
              s.Tone(0.0, 0.6, Note(19), Note(19), 1.0, 0.002, 6);
              s.Tone(0.0, 0.6, Note(19) * 2.76, Note(19) * 2.76, 0.3, 0.002, 12);
              return s;
          }},
-        {12, "gold coin", [] {
+        {12, "gold coin",
+         [] {
              Sound s(0.32);
              s.Tone(0.0, 0.08, Note(14), Note(14), 0.7, 0.002, 4, 4);
              s.Tone(0.07, 0.25, Note(19), Note(19), 0.7, 0.002, 9, 4);
              return s;
          }},
-        {13, "skin change", [] {
+        {13, "skin change",
+         [] {
              Sound s(0.5);
              s.Tone(0.0, 0.5, 300, 1200, 0.8, 0.02, 3, 3);
              s.Noise(0.0, 0.3, 0.2, 0.5, 0.3, 0.05, 8);
              return s;
          }},
-        {14, "home", [] {
+        {14, "home",
+         [] {
              Sound s(0.8);
              const int chord[] = {-9, -5, -2, 3};
              for (int n : chord) s.Tone(0.0, 0.8, Note(n), Note(n), 0.4, 0.06, 3, 2);
              return s;
          }},
-        {15, "note pop", [] {
+        {15, "note pop",
+         [] {
              Sound s(0.12);
              s.Tone(0.0, 0.12, 660, 990, 1.0, 0.002, 30, 2);
              return s;
          }},
-        {16, "boom", [] {
+        {16, "boom",
+         [] {
              Sound s(0.9);
              s.Tone(0.0, 0.9, 90, 35, 1.0, 0.003, 4);
              s.Noise(0.0, 0.6, 0.5, 0.05, 0.6, 0.001, 7);

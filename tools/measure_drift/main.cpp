@@ -34,10 +34,10 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr float kFrame = 1.0f / 60.0f;
-constexpr double kRunSeconds = 24.0;     // song time covered
-constexpr double kFirstPauseAt = 3.0;    // clock time of the first pause
-constexpr double kPauseEvery = 4.0;      // clock time between pauses
-constexpr double kPauseSeconds = 0.5;    // how long each pause holds
+constexpr double kRunSeconds = 24.0;   // song time covered
+constexpr double kFirstPauseAt = 3.0;  // clock time of the first pause
+constexpr double kPauseEvery = 4.0;    // clock time between pauses
+constexpr double kPauseSeconds = 0.5;  // how long each pause holds
 constexpr int kPauses = 5;
 
 struct Figures {
@@ -59,7 +59,8 @@ Figures Measure(std::unique_ptr<engine::IAudioDevice> device, const fs::path& so
     CarGame::GameScene::Install(scene.get());
 
     std::string error;
-    std::shared_ptr<engine::AudioClip> clip = engine::AudioClip::Load(song.string(), engine::AudioLoadType::Streaming, &error);
+    std::shared_ptr<engine::AudioClip> clip =
+        engine::AudioClip::Load(song.string(), engine::AudioLoadType::Streaming, &error);
     if (!clip) {
         std::fprintf(stderr, "cannot load %s: %s\n", song.string().c_str(), error.c_str());
         std::exit(1);
@@ -131,8 +132,8 @@ int main(int argc, char** argv) {
     ::setenv("SDL_AUDIODRIVER", "dummy", 0);  // a machine without a sound card still runs it
     engine::SetLogThreshold(engine::LogLevel::Warning);
 
-    std::printf("song %s, %.0f s of clock, %d pauses of %.1f s\n", song.string().c_str(), kRunSeconds, kPauses,
-                kPauseSeconds);
+    std::printf("song %s, %.0f s of clock, %d pauses of %.1f s\n", song.string().c_str(), kRunSeconds,
+                kPauses, kPauseSeconds);
     Print("null device", Measure(std::make_unique<engine::NullAudioDevice>(), song, false));
     Print("SDL device", Measure(std::make_unique<engine::SdlAudioDevice>(), song, true));
     return 0;
