@@ -1,6 +1,14 @@
 #include "content/NetworkManager.h"
 
+#include <filesystem>
+#include <utility>
 
+#include "audio_fx/MusicAudioMgr.h"
+#include "engine/assets/PngDecoder.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/host/FileSystem.h"
+#include "engine/render/Sprite.h"
+#include "game/LevelBuild.h"
 #include "content/MusicListDataMgr.h"
 #include "content/StoreDataMgr.h"
 #include "engine/assets/TextAsset.h"
@@ -115,7 +123,8 @@ void NetworkManager::OnInint() {
 void NetworkManager::OnRunNetWorkList() { StartCoroutine(RunList()); }
 
 void NetworkManager::OnStopLoading() {
-    StopAllCoroutines();
+    StopAllCoroutines();  // also ends audio and cover loads in progress
+    ++m_ContentGeneration;
     m_Running = false;
     ++m_RunId;  // completions of the abandoned list no longer count
 }
@@ -137,6 +146,167 @@ engine::Routine NetworkManager::RunList() {
         while (m_LoadNum == i) co_await engine::WaitForNextFrame{};
     }
     m_Running = false;
+}
+
+void NetworkManager::OnLoadMusic(int musicId) {
+    m_NetWorkList.clear();
+    const std::string idText = std::to_string(musicId);
+    m_NetWorkList.push_back([this, musicId, idText](const Completion& done) {
+        Tools::Debug(GlobalEnum::DebugColor::Red, "===加载歌曲===" + idText + "===配表");
+        GetMusicConfig(musicId, done);
+    });
+    m_NetWorkList.push_back([this, musicId, idText](const Completion& done) {
+        Tools::Debug(GlobalEnum::DebugColor::Red, "===加载歌曲===" + idText + "===音频");
+        auto addThenDone = [done](std::shared_ptr<engine::AudioClip> clip) {
+            if (MusicAudioMgr* music = MusicAudioMgr::Instance()) music->OnAddMusic(std::move(clip), false);
+            done();
+        };
+        GetMusicAudio(musicId, false, addThenDone, [this, addThenDone](int firstId) {
+            // The level goes on with the first song: its record, its chart, its audio.
+            PlayerDataMgr::Instance()->OnChangePlayMusicId(firstId);
+            GameDataMgr::Instance()->OnChangeCurPlayMusicData(firstId);
+            GetMusicConfig(firstId, [this, firstId, addThenDone] { GetMusicAudio(firstId, false, addThenDone, nullptr); });
+        });
+    });
+    m_NetWorkList.push_back([](const Completion& done) {
+        EventManager::OnHideBackBtnNotify.BroadCastEvent();
+        done();
+    });
+    m_NetWorkList.push_back([](const Completion& done) {
+        Tools::Debug(GlobalEnum::DebugColor::Red, "===加载游戏用资源===");
+        LevelBuild::Run(done);
+    });
+    OnRunNetWorkList();
+}
+
+void NetworkManager::GetMusicConfig(int musicId, const Completion& action) {
+    VelbriskMusicManager* bridge = VelbriskMusicManager::instance;
+    if (bridge == nullptr) {
+        Tools::Debug(GlobalEnum::DebugColor::Red, "no content bridge in the scene: the chart cannot be requested");
+        return;
+    }
+    const unsigned generation = m_ContentGeneration;
+    bridge->onMusicConfigCallBack = [this, action, generation](const std::string& text) {
+        if (generation != m_ContentGeneration) return;
+        GameDataMgr::Instance()->OnGetCurMusicScore(text);
+        if (action) action();
+    };
+    bridge->onTableCallBackFailure = [this, musicId] { OnMusicConfigFailure(musicId); };
+    m_MusicConfigRetryNum = kMusicConfigRetries;
+    bridge->getMusicConfig(musicId);
+}
+
+void NetworkManager::OnMusicConfigFailure(int musicId) {
+    VelbriskMusicManager* bridge = VelbriskMusicManager::instance;
+    if (bridge == nullptr || m_MusicConfigRetryNum <= 0) return;
+    bridge->onTableCallBackFailure = [this, musicId] { OnMusicConfigFailure(musicId); };
+    bridge->getMusicConfig(musicId);
+    --m_MusicConfigRetryNum;
+}
+
+void NetworkManager::GetMusicAudio(int musicId, bool isLoop, ClipAction action, FailAction failAction) {
+    const std::string name = std::to_string(musicId);
+    if (MusicAudioMgr* music = MusicAudioMgr::Instance())
+        if (std::shared_ptr<engine::AudioClip> cached = music->GetAudioClip(name, isLoop)) {
+            if (action) action(std::move(cached));
+            return;
+        }
+    if (VelbriskMusicManager::instance == nullptr) {
+        Tools::Debug(GlobalEnum::DebugColor::Red, "no content bridge in the scene: the audio cannot be requested");
+        return;
+    }
+    m_MusicPathRetryNum = kMusicPathRetries;
+    AwaitMusicPath(musicId, isLoop, std::move(action), std::move(failAction), false);
+    Tools::Debug(GlobalEnum::DebugColor::Red, "开始加载音频：" + name);
+}
+
+void NetworkManager::AwaitMusicPath(int musicId, bool isLoop, ClipAction action, FailAction failAction, bool retry) {
+    VelbriskMusicManager* bridge = VelbriskMusicManager::instance;
+    if (bridge == nullptr) return;
+    const unsigned generation = m_ContentGeneration;
+    bridge->onMusicPathCallBack = [this, musicId, isLoop, action, failAction, generation](const std::string& path) {
+        if (generation != m_ContentGeneration) return;
+        StartCoroutine(LoadAudio(musicId, path, isLoop, action, failAction, generation));
+        Tools::Debug(GlobalEnum::DebugColor::Red,
+                     "音频：" + std::to_string(musicId) + "加载完成 audioPath: " + path);
+    };
+    bridge->onMusicPathCallBackFailure = [this, failAction, generation] {
+        if (generation == m_ContentGeneration) OnMusicPathFailed(failAction);
+    };
+    if (retry)
+        bridge->retryMusicPath(musicId);
+    else
+        bridge->getMusicPath(musicId);
+}
+
+void NetworkManager::OnMusicPathFailed(const FailAction& failAction) {
+    const std::vector<MusicData>& songs = MusicListDataMgr::Instance()->AllMusicDatas();
+    if (songs.empty()) {
+        Tools::Debug(GlobalEnum::DebugColor::Red, "===音频加载失败===歌曲列表为空，无法更换关卡===");
+        return;
+    }
+    const int firstId = songs.front().id;
+    Tools::Debug(GlobalEnum::DebugColor::Red, "===音频加载失败===更换关卡===" + std::to_string(firstId) + "===");
+    if (failAction) failAction(firstId);
+}
+
+engine::Routine NetworkManager::LoadAudio(int musicId, std::string path, bool isLoop, ClipAction action,
+                                          FailAction failAction, unsigned generation) {
+    // A local file load completes in a later frame.
+    co_await engine::WaitForNextFrame{};
+    if (generation != m_ContentGeneration) co_return;
+    if (std::filesystem::path(path).stem().string() != std::to_string(musicId)) {
+        Tools::Debug(GlobalEnum::DebugColor::Red,
+                     "请检查逻辑，是否有问题。请求的id和获得的路径名称不相符，重新请求。路径为：" + path);
+        if (m_MusicPathRetryNum > 0) {
+            --m_MusicPathRetryNum;
+            AwaitMusicPath(musicId, isLoop, std::move(action), std::move(failAction), true);
+        } else {
+            OnMusicPathFailed(failAction);
+        }
+        co_return;
+    }
+    std::string error;
+    std::shared_ptr<engine::AudioClip> clip = engine::AudioClip::Load(path, engine::AudioLoadType::Streaming, &error);
+    if (!clip) {
+        // An unreadable file is a failed path: the level goes on with the first song.
+        Tools::Debug(GlobalEnum::DebugColor::Red, "_url:\"" + std::string(Tools::filelink) + path + "\",Error:" + error);
+        OnMusicPathFailed(failAction);
+        co_return;
+    }
+    if (action) action(std::move(clip));
+}
+
+void NetworkManager::LoadMusicIcon(int id, SpriteAction callback) {
+    if (id <= 0) return;
+    VelbriskMusicManager* bridge = VelbriskMusicManager::instance;
+    const std::string path = bridge != nullptr ? bridge->getMusicCover(id) : std::string();
+    if (path.empty()) {
+        if (callback) callback(nullptr);
+        return;
+    }
+    StartCoroutine(LoadIcon(id, path, std::move(callback), m_ContentGeneration));
+}
+
+engine::Routine NetworkManager::LoadIcon(int id, std::string path, SpriteAction callback, unsigned generation) {
+    co_await engine::WaitForNextFrame{};
+    if (generation != m_ContentGeneration) co_return;
+    const std::string url = std::string(Tools::filelink) + path;
+    engine::FileReadResult read = engine::FileSystem::ReadWholeFile(path, kMaxCoverBytes);
+    std::string error = read.error;
+    std::shared_ptr<engine::Texture> texture;
+    if (read) texture = engine::PngDecoder::Decode(*read.content, std::to_string(id), error);
+    if (!texture) {
+        Tools::Debug(GlobalEnum::DebugColor::Red, "_url:\"" + url + "\",Error:" + error);
+        co_return;
+    }
+    auto sprite = std::make_shared<engine::Sprite>();
+    sprite->name = std::to_string(id);
+    sprite->width = texture->width;
+    sprite->height = texture->height;
+    sprite->pivot = {0.5f, 0.5f};
+    sprite->texture = std::move(texture);
+    if (callback) callback(std::move(sprite));
 }
 
 }  // namespace CarGame

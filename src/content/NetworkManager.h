@@ -1,13 +1,21 @@
 // Runs the loading steps of start-up and of song loading one after another, reporting
-// progress after each; also requests the song list from the content service.
+// progress after each; fetches from the content service the song list and, on demand, a
+// song's chart, audio file and cover picture.
 #pragma once
 
+#include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/Routine.h"
 #include "foundation/Singleton.h"
+
+namespace engine {
+class AudioClip;
+struct Sprite;
+}  // namespace engine
 
 namespace CarGame {
 
@@ -35,6 +43,29 @@ public:
     void GetMusicList(const Completion& callBack);
     static constexpr int kMusicListRetries = 3;
 
+    // --- Song loading ---
+    using ClipAction = std::function<void(std::shared_ptr<engine::AudioClip>)>;
+    using FailAction = std::function<void(int firstMusicId)>;
+    using SpriteAction = std::function<void(std::shared_ptr<const engine::Sprite>)>;
+    static constexpr int kMusicConfigRetries = 3;
+    // Further path requests when the answered file is not the song's; then the level
+    // switches to the first song as after a failed path.
+    static constexpr int kMusicPathRetries = 3;
+    static constexpr size_t kMaxCoverBytes = size_t{16} << 20;
+
+    // Prepares a level for the song: chart, audio, the loading screen's back button, then
+    // the level build, as four steps of the runner.
+    void OnLoadMusic(int musicId);
+    // Fetches the song's chart into the level state, then calls action.
+    void GetMusicConfig(int musicId, const Completion& action);
+    // Gives the song's clip to action, from the music player's cache for isLoop when it
+    // holds one, otherwise from the content service's file (streamed). A failed path calls
+    // failAction (when given) with the first song of the song list.
+    void GetMusicAudio(int musicId, bool isLoop, ClipAction action, FailAction failAction);
+    // Gives the cover picture of id to callback (none when the song has no cover); an id
+    // of 0 or less does nothing.
+    void LoadMusicIcon(int id, SpriteAction callback);
+
     // Start-up that cannot complete (no song list after its retries, an empty song list,
     // no cars or colours for a new player): the reason, and who is told (the loading
     // screen shows it; a headless run exits).
@@ -46,6 +77,17 @@ public:
 private:
     engine::Routine RunList();
     void OnMusicListFailure();
+    void OnMusicConfigFailure(int musicId);
+    // Stores the path answer and failure slots, then asks (again, with retry).
+    void AwaitMusicPath(int musicId, bool isLoop, ClipAction action, FailAction failAction, bool retry);
+    void OnMusicPathFailed(const FailAction& failAction);
+    engine::Routine LoadAudio(int musicId, std::string path, bool isLoop, ClipAction action, FailAction failAction,
+                              unsigned generation);
+    engine::Routine LoadIcon(int id, std::string path, SpriteAction callback, unsigned generation);
+    int m_MusicConfigRetryNum = 0;
+    int m_MusicPathRetryNum = 0;
+    // Raised by OnStopLoading: answers to requests made before it are dropped.
+    unsigned m_ContentGeneration = 0;
     int m_MusicListRetryNum = 0;
     std::string m_StartUpError;
     int m_LoadNum = 0;
