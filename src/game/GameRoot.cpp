@@ -1,5 +1,6 @@
 #include "game/GameRoot.h"
 
+#include "audio_fx/MusicAudioMgr.h"
 #include "content/NetworkManager.h"
 #include "foundation/EventManager.h"
 #include "foundation/RendererTextureMgr.h"
@@ -100,13 +101,37 @@ void GameRoot::Update() {
     }
 }
 
-void GameRoot::OnBeginGame() { IsBeginGame = true; }
+namespace {
+// The level's song is addressed by the current song id in decimal.
+std::string CurrentSongName() { return std::to_string(PlayerDataMgr::Instance()->CurPlayMusicId()); }
+}  // namespace
 
-void GameRoot::OnRegainGameNotify() { IsBeginGame = true; }
+void GameRoot::OnBeginGame() {
+    IsBeginGame = true;
+    MusicAudioMgr* music = MusicAudioMgr::Instance();
+    if (music == nullptr) return;
+    const std::string song = CurrentSongName();
+    if (music->NameToAudioDatas().count(song) != 0)
+        music->Play(song, false);
+    else
+        music->Resume(song, 0.0f);
+}
 
-void GameRoot::OnGamePause() { IsBeginGame = false; }
+void GameRoot::OnRegainGameNotify() {
+    IsBeginGame = true;
+    // The song goes back to the clock's position, so chart and song stay aligned.
+    if (MusicAudioMgr* music = MusicAudioMgr::Instance()) music->Resume(CurrentSongName(), GameTimer);
+}
 
-void GameRoot::OnGameFail() { IsBeginGame = false; }
+void GameRoot::OnGamePause() {
+    IsBeginGame = false;
+    if (MusicAudioMgr* music = MusicAudioMgr::Instance()) music->Pauce(CurrentSongName());
+}
+
+void GameRoot::OnGameFail() {
+    IsBeginGame = false;
+    if (MusicAudioMgr* music = MusicAudioMgr::Instance()) music->Pauce(CurrentSongName());
+}
 
 void GameRoot::OnEndGame() { IsBeginGame = false; }
 
@@ -115,10 +140,15 @@ void GameRoot::OnClearGameNotify() { GameTimer = 0.0f; }
 void GameRoot::OnMusicItemPlayGame(int musicId) {
     UIManager* ui = UIManager::Instance();
     if (ui == nullptr) return;
+    if (MusicAudioMgr* music = MusicAudioMgr::Instance()) {
+        music->StopAll();
+        music->StopAllLoop();
+    }
     auto param = std::make_shared<MusicLoadingPanelParam>();
     param->OpenAction = [musicId] {
         PlayerDataMgr::Instance()->OnChangePlayMusicId(musicId);
         GameDataMgr::Instance()->OnChangeCurPlayMusicData(musicId);
+        if (NetworkManager* net = NetworkManager::Instance()) net->OnLoadMusic(musicId);
     };
     ui->OpenPanel<MusicLoadingPanel>(param);
 }
