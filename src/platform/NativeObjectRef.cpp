@@ -29,7 +29,8 @@ NativeObjectRef NativeObjectRef::Obtain(engine::NativeBridge* bridge, std::strin
     return NativeObjectRef(bridge, handle);
 }
 
-engine::NativeResult NativeObjectRef::Call(std::string_view method, const engine::NativeBridge::Args& args) const {
+engine::NativeResult NativeObjectRef::Call(std::string_view method,
+                                           const engine::NativeBridge::Args& args) const {
     if (!IsValid()) return engine::NativeResult::Fail("no native object");
     return m_Bridge->Call(m_Handle, method, args);
 }

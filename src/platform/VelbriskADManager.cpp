@@ -41,8 +41,8 @@ VelbriskADManager* VelbriskADManager::Create(engine::Scene& scene, engine::Trans
 
 void VelbriskADManager::Awake() {
     if (instance == nullptr) instance = this;
-    AndroidAdsManager = NativeObjectRef::Obtain(GetScene().GetService<engine::NativeBridge>(), kNativeClassName,
-                                                kInstanceMethod, "VelbriskADManager");
+    AndroidAdsManager = NativeObjectRef::Obtain(GetScene().GetService<engine::NativeBridge>(),
+                                                kNativeClassName, kInstanceMethod, "VelbriskADManager");
 }
 
 void VelbriskADManager::OnDestroy() {

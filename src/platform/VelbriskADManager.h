@@ -41,10 +41,11 @@ public:
     static constexpr std::string_view SPLASH_CLOSE = "Velbrisk_SPLASH_CLOSE";
 
     // The placements this game shows adverts for.
-    static constexpr std::string_view PlacementLife = "life";                    // rewarded: extra hearts
-    static constexpr std::string_view PlacementPlayingToHome = "PlayingToHome";  // native: level left for home
-    static constexpr std::string_view PlacementLaunch = "launch";                // splash: first home screen
-    static constexpr std::string_view PlacementStart = "start";                  // splash: app to background
+    static constexpr std::string_view PlacementLife = "life";  // rewarded: extra hearts
+    static constexpr std::string_view PlacementPlayingToHome =
+        "PlayingToHome";                                           // native: level left for home
+    static constexpr std::string_view PlacementLaunch = "launch";  // splash: first home screen
+    static constexpr std::string_view PlacementStart = "start";    // splash: app to background
 
     // The wrapper every caller uses: the first one created, never replaced while it lives.
     static inline VelbriskADManager* instance = nullptr;

@@ -34,7 +34,8 @@ const NativeObjectRef& VelbriskFirebaseRepoter::AnalyitcsInstance() {
     engine::Scene* scene = GameScene::Get();
     engine::NativeBridge* bridge = scene != nullptr ? scene->GetService<engine::NativeBridge>() : nullptr;
     if (!cached.tried || cached.bridge != bridge) {
-        cached.ref = NativeObjectRef::Obtain(bridge, kNativeClassName, kInstanceMethod, "VelbriskFirebaseRepoter");
+        cached.ref =
+            NativeObjectRef::Obtain(bridge, kNativeClassName, kInstanceMethod, "VelbriskFirebaseRepoter");
         cached.bridge = bridge;
         cached.tried = true;
     }

@@ -70,7 +70,8 @@ AdService::AdService(AdServiceConfig config, engine::MessageQueue& messages)
 std::shared_ptr<AdService> AdService::Register(engine::NativeBridge& bridge, engine::MessageQueue& messages,
                                                engine::MainLoop& loop, AdServiceConfig config) {
     auto service = std::make_shared<AdService>(std::move(config), messages);
-    if (!bridge.RegisterClass(std::string(kClassName), std::make_unique<AdServiceClass>(service))) return nullptr;
+    if (!bridge.RegisterClass(std::string(kClassName), std::make_unique<AdServiceClass>(service)))
+        return nullptr;
     loop.AddHook(engine::FramePhase::AfterUpdate, service.get());
     return service;
 }

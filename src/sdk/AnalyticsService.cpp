@@ -32,8 +32,8 @@ std::string Quoted(std::string_view text) {
 std::string ParamsJson(std::string_view name, const std::string* params) {
     if (params == nullptr) return "null";
     if (params->size() > AnalyticsService::kMaxParamsBytes) {
-        LogWarning("parameters of event " + Quoted(name) + " are larger than " + std::to_string(AnalyticsService::kMaxParamsBytes) +
-                   " bytes; written as null");
+        LogWarning("parameters of event " + Quoted(name) + " are larger than " +
+                   std::to_string(AnalyticsService::kMaxParamsBytes) + " bytes; written as null");
         return "null";
     }
     // Parsed keeping the caller's key order; too deep a nesting is refused unparsed.
@@ -43,9 +43,10 @@ std::string ParamsJson(std::string_view name, const std::string* params) {
     }
     const nlohmann::ordered_json parsed = nlohmann::ordered_json::parse(*params, nullptr, false);
     if (!parsed.is_object()) {
-        LogWarning("parameters of event " + Quoted(name) + " are not a JSON object (" +
-                   (parsed.is_discarded() ? std::string("not JSON") : std::string("a ") + parsed.type_name()) +
-                   "); written as null");
+        LogWarning(
+            "parameters of event " + Quoted(name) + " are not a JSON object (" +
+            (parsed.is_discarded() ? std::string("not JSON") : std::string("a ") + parsed.type_name()) +
+            "); written as null");
         return "null";
     }
     return parsed.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
@@ -56,7 +57,8 @@ std::string ParamsJson(std::string_view name, const std::string* params) {
 // The native class: its static "instance" call gives the one analytics object.
 class AnalyticsServiceClass : public engine::NativeClass {
 public:
-    explicit AnalyticsServiceClass(std::shared_ptr<AnalyticsService> service) : m_Service(std::move(service)) {}
+    explicit AnalyticsServiceClass(std::shared_ptr<AnalyticsService> service)
+        : m_Service(std::move(service)) {}
 
     engine::NativeResult CallStatic(const engine::NativeCall& call) override {
         if (call.method == AnalyticsService::kInstanceMethod)
@@ -88,14 +90,16 @@ std::string AnalyticsService::EventLine(std::string_view name, const std::string
 }
 
 std::string AnalyticsService::UserPropertyLine(std::string_view key, const std::string* value) {
-    return "{\"user_property\":" + Quoted(key) + ",\"value\":" + (value != nullptr ? Quoted(*value) : "null") + "}";
+    return "{\"user_property\":" + Quoted(key) +
+           ",\"value\":" + (value != nullptr ? Quoted(*value) : "null") + "}";
 }
 
 engine::NativeResult AnalyticsService::Call(const engine::NativeCall& call) {
     const std::string_view m = call.method;
     if (m == "VelbriskLogFirebaseEvent") {
         const std::string* name = call.StringArg(0);
-        if (name == nullptr || name->empty()) return engine::NativeResult::Fail("the event name must be a text");
+        if (name == nullptr || name->empty())
+            return engine::NativeResult::Fail("the event name must be a text");
         const engine::NativeValue& params = call.Arg(1);
         const std::string* text = engine::NativeAsString(params);
         if (text == nullptr && !engine::NativeIsNone(params))
@@ -104,7 +108,8 @@ engine::NativeResult AnalyticsService::Call(const engine::NativeCall& call) {
         Append(EventLine(*name, text));
     } else if (m == "VelbriskLogFirebaseUserProperty") {
         const std::string* key = call.StringArg(0);
-        if (key == nullptr || key->empty()) return engine::NativeResult::Fail("the property key must be a text");
+        if (key == nullptr || key->empty())
+            return engine::NativeResult::Fail("the property key must be a text");
         Append(UserPropertyLine(*key, call.StringArg(1)));
     } else {
         return engine::NativeResult::NoSuchMethod();

@@ -37,9 +37,11 @@ public:
     explicit AnalyticsService(AnalyticsServiceConfig config);
 
     // Registers the class under kClassName; null when the name is taken.
-    static std::shared_ptr<AnalyticsService> Register(engine::NativeBridge& bridge, AnalyticsServiceConfig config);
+    static std::shared_ptr<AnalyticsService> Register(engine::NativeBridge& bridge,
+                                                      AnalyticsServiceConfig config);
     // The same, writing kFileName in the data folder.
-    static std::shared_ptr<AnalyticsService> Register(engine::NativeBridge& bridge, const engine::DataFolder& folder);
+    static std::shared_ptr<AnalyticsService> Register(engine::NativeBridge& bridge,
+                                                      const engine::DataFolder& folder);
 
     engine::NativeResult Call(const engine::NativeCall& call) override;
 

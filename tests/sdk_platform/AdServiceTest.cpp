@@ -19,8 +19,7 @@ using Strings = std::vector<std::string>;
 
 class AdServiceHarness {
 public:
-    explicit AdServiceHarness(int fps = 60, AdServiceConfig config = {})
-        : host(engine::HeadlessConfig{fps}) {
+    explicit AdServiceHarness(int fps = 60, AdServiceConfig config = {}) : host(engine::HeadlessConfig{fps}) {
         service = AdService::Register(host.GetBridge(), host.GetMessages(), host.GetMainLoop(), config);
         recorder = host.GetScene().CreateGameObject(config.receiver)->AddComponent<MessageRecorder>();
         ads = host.GetBridge().CallStatic(AdService::kClassName, AdService::kInstanceMethod).AsHandle();
@@ -29,7 +28,9 @@ public:
     engine::NativeResult Call(std::string_view method, engine::NativeBridge::Args args = {}) {
         return host.GetBridge().Call(ads, method, args);
     }
-    bool Ready(std::string_view method) { return Call(method, {std::string("life")}).AsBool().value_or(false); }
+    bool Ready(std::string_view method) {
+        return Call(method, {std::string("life")}).AsBool().value_or(false);
+    }
 
     engine::HeadlessHost host;
     std::shared_ptr<AdService> service;
@@ -121,7 +122,8 @@ TEST_F(AdServiceTest, OtherFullScreenKindsOpenThenCloseAfterOneSecond) {
         Strings messages;
     };
     const Case cases[] = {
-        {"VelbriskShowInterstitialZindle", AdKind::Interstitial,
+        {"VelbriskShowInterstitialZindle",
+         AdKind::Interstitial,
          {"Velbrisk_INTERSTITIAL_OPEN", "Velbrisk_INTERSTITIAL_CLOSE"}},
         {"VelbriskShowNativeZindle", AdKind::Native, {"Velbrisk_NATIVE_OPEN", "Velbrisk_NATIVE_CLOSE"}},
         {"VelbriskShowSplashADWithZindle", AdKind::Splash, {"Velbrisk_SPLASH_OPEN", "Velbrisk_SPLASH_CLOSE"}},

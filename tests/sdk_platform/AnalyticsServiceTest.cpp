@@ -27,7 +27,8 @@ protected:
     AnalyticsServiceTest() {
         engine::SetLogThreshold(engine::LogLevel::Warning);
         service = AnalyticsService::Register(bridge, engine::DataFolder(folder.Root().string()));
-        analytics = bridge.CallStatic(AnalyticsService::kClassName, AnalyticsService::kInstanceMethod).AsHandle();
+        analytics =
+            bridge.CallStatic(AnalyticsService::kClassName, AnalyticsService::kInstanceMethod).AsHandle();
     }
     ~AnalyticsServiceTest() override { engine::SetLogThreshold(m_Threshold); }
 
@@ -71,7 +72,8 @@ TEST_F(AnalyticsServiceTest, ParametersThatAreNotAnObjectAreWrittenAsNullWithALo
         R"({"a":1}, "event": "Forged")",  // an attempt to smuggle a second key in
         R"({"a":1}
 {"event":"Forged"})",
-        "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]",
+        "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]]"
+        "]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]",
     };
     for (const char* params : broken) {
         SCOPED_TRACE(params);
@@ -93,12 +95,8 @@ TEST_F(AnalyticsServiceTest, ParametersThatAreNotAnObjectAreWrittenAsNullWithALo
 
 TEST_F(AnalyticsServiceTest, NamesAndValuesOfAnyTextKeepTheLineFormat) {
     const std::string names[] = {
-        "quote\" and \\backslash",
-        "new\nline\r",
-        std::string("nul\0byte", 8),
-        "\"},{\"event\":\"Forged\"",
-        "bad utf-8 \xff\xfe",
-        "ünïcode ✓",
+        "quote\" and \\backslash",   "new\nline\r",        std::string("nul\0byte", 8),
+        "\"},{\"event\":\"Forged\"", "bad utf-8 \xff\xfe", "ünïcode ✓",
     };
     for (const std::string& name : names) Event(name, std::string(R"({"n":1})"));
     bridge.Call(analytics, "VelbriskLogFirebaseUserProperty", {std::string("k\"\n"), std::string("v\\\t")});
@@ -120,7 +118,9 @@ TEST_F(AnalyticsServiceTest, NamesAndValuesOfAnyTextKeepTheLineFormat) {
 }
 
 TEST_F(AnalyticsServiceTest, UserPropertiesAreLinesOfTheirOwn) {
-    EXPECT_TRUE(bridge.Call(analytics, "VelbriskLogFirebaseUserProperty", {std::string("level"), std::string("3")}).ok);
+    EXPECT_TRUE(
+        bridge.Call(analytics, "VelbriskLogFirebaseUserProperty", {std::string("level"), std::string("3")})
+            .ok);
     EXPECT_TRUE(bridge.Call(analytics, "VelbriskLogFirebaseUserProperty", {std::string("cleared")}).ok);
     EXPECT_EQ(Lines(), (Strings{R"({"user_property":"level","value":"3"})",
                                 R"({"user_property":"cleared","value":null})"}));
@@ -130,7 +130,8 @@ TEST_F(AnalyticsServiceTest, LinesAreAddedToWhatTheFileHolds) {
     const std::filesystem::path path = folder.Root() / "analytics.jsonl";
     { std::ofstream(path) << R"({"event":"Earlier","params":null})" << '\n'; }
     Event("Show_Home");
-    EXPECT_EQ(Lines(), (Strings{R"({"event":"Earlier","params":null})", R"({"event":"Show_Home","params":null})"}));
+    EXPECT_EQ(Lines(),
+              (Strings{R"({"event":"Earlier","params":null})", R"({"event":"Show_Home","params":null})"}));
 }
 
 TEST_F(AnalyticsServiceTest, CallsWithoutANameOrAFileWriteNothing) {
@@ -151,7 +152,8 @@ TEST_F(AnalyticsServiceTest, CallsWithoutANameOrAFileWriteNothing) {
     EXPECT_EQ(nowhere->GetLineCount(), 0);
 
     engine::NativeBridge third;
-    auto unwritable = AnalyticsService::Register(third, AnalyticsServiceConfig{(folder.Root() / "no/such/dir/a.jsonl").string()});
+    auto unwritable = AnalyticsService::Register(
+        third, AnalyticsServiceConfig{(folder.Root() / "no/such/dir/a.jsonl").string()});
     const engine::NativeHandle u = third.CallStatic(AnalyticsService::kClassName, "instance").AsHandle();
     testing::internal::CaptureStderr();
     EXPECT_TRUE(third.Call(u, "VelbriskLogFirebaseEvent", {std::string("Show_Home"), {}}).ok);
