@@ -20,6 +20,7 @@
 #include "content/VelbriskMusicManager.h"
 #include "foundation/EventManager.h"
 #include "foundation/Tools.h"
+#include "platform/VelbriskFirebaseRepoter.h"
 
 namespace CarGame {
 
@@ -28,6 +29,11 @@ void NetworkManager::SetLoadNum(int value) {
     const float progress = static_cast<float>(m_LoadNum) / static_cast<float>(m_MaxLoadNum);
     EventManager::OnLoadProgressNotify.BroadCastEvent(progress);
     if (progress >= 0.999f) EventManager::OnLoadingFinishNotify.BroadCastEvent();
+}
+
+void NetworkManager::OnLogEvent(const std::string& eventName,
+                                const std::vector<std::pair<std::string, long long>>& paramDic) {
+    VelbriskFirebaseRepoter::LogFirebaseEvent(eventName, VelbriskFirebaseRepoter::ParamsText(paramDic));
 }
 
 void NetworkManager::GetMusicList(const Completion& callBack) {

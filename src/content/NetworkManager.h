@@ -38,6 +38,10 @@ public:
     void OnRunNetWorkList();
     // Abandons a running list where it stands.
     void OnStopLoading();
+    // The game's one way to send an analytics event: parameters (keys as written, integer
+    // values, in order) go as a JSON object, or as null when there are none.
+    static void OnLogEvent(const std::string& eventName,
+                           const std::vector<std::pair<std::string, long long>>& paramDic = {});
     // Requests the song list (up to three more times after failures); the answer goes to
     // the music catalogue, then callBack runs.
     void GetMusicList(const Completion& callBack);
