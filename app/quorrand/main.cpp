@@ -15,7 +15,10 @@
 #include "foundation/GameScene.h"
 #include "foundation/Tools.h"
 #include "game/GameSceneBuilder.h"
+#include "sdk/AdService.h"
+#include "sdk/AnalyticsService.h"
 #include "sdk/ContentService.h"
+#include "sdk/DeviceTools.h"
 
 namespace {
 std::atomic<bool> g_Interrupted{false};
@@ -47,6 +50,10 @@ int main(int argc, char** argv) {
     engine::HeadlessHost host(config);
     const std::string contentDir = opt.contentDir.empty() ? app::DefaultContentDir() : opt.contentDir;
     auto content = sdk::ContentService::Register(host.GetBridge(), host.GetMessages(), {contentDir});
+    auto ads = sdk::AdService::Register(host.GetBridge(), host.GetMessages(), host.GetMainLoop(), {});
+    auto analytics = host.GetDataFolder() ? sdk::AnalyticsService::Register(host.GetBridge(), *host.GetDataFolder())
+                                          : nullptr;
+    auto tools = sdk::DeviceTools::Register(host.GetBridge());
     CarGame::GameSceneBuilder::Build(host.GetScene());
 
     const bool paced = opt.frames < 0;

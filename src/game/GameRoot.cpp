@@ -5,6 +5,7 @@
 #include "foundation/EventManager.h"
 #include "foundation/RendererTextureMgr.h"
 #include "game/GameDataMgr.h"
+#include "platform/VelbriskADManager.h"
 #include "progress/PlayerDataMgr.h"
 #include "ui/LoadingPanel.h"
 #include "ui/LoadingPanelParam.h"
@@ -162,7 +163,12 @@ void GameRoot::OnApplicationFocus(bool hasFocus) {
 }
 
 void GameRoot::OnApplicationPause(bool pauseStatus) {
-    if (!pauseStatus && IsBeginGame) EventManager::OnApplicationPauseNotify.BroadCastEvent();
+    if (pauseStatus) {
+        // Sent to the background: the splash advert when the app comes back.
+        if (VelbriskADManager* ads = VelbriskADManager::instance) ads->ShowSplashView(VelbriskADManager::PlacementStart);
+        return;
+    }
+    if (IsBeginGame) EventManager::OnApplicationPauseNotify.BroadCastEvent();
 }
 
 void GameRoot::OnApplicationQuit() { SaveData(); }

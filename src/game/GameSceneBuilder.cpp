@@ -1,6 +1,7 @@
 #include "game/GameSceneBuilder.h"
 
 #include "content/VelbriskMusicManager.h"
+#include "platform/VelbriskADManager.h"
 #include "engine/core/Scene.h"
 #include "foundation/GameScene.h"
 #include "game/GameRoot.h"
@@ -12,6 +13,7 @@ GameRoot* GameSceneBuilder::Build(engine::Scene& scene) {
     GameScene::Install(&scene);
     // The content bridge first: the SDK's answers are addressed to its object by name.
     VelbriskMusicManager::Create(scene);
+    VelbriskADManager::Create(scene);
     UISceneBuilder::Build(scene);
     engine::GameObject* root = scene.CreateGameObject("GameRoot");
     return root->AddComponent<GameRoot>();

@@ -1,5 +1,7 @@
 #include "ui/LoadingPanelBase.h"
 
+#include "platform/VelbriskADManager.h"
+
 #include <cstdio>
 #include <utility>
 
@@ -90,11 +92,11 @@ void LoadingPanelBase::DeferOpen(std::shared_ptr<UIOpenParameterBase> param) {
 }
 
 void LoadingPanelBase::ShowBannerView() {
-    // Seam: VelbriskADManager.ShowBannerView() once the advert module exists.
+    if (VelbriskADManager* ads = VelbriskADManager::instance) ads->ShowBannerView();
 }
 
 void LoadingPanelBase::HideBannerView() {
-    // Seam: VelbriskADManager.HideBannerView() once the advert module exists.
+    if (VelbriskADManager* ads = VelbriskADManager::instance) ads->HideBannerView();
 }
 
 }  // namespace CarGame
