@@ -1,6 +1,9 @@
 #include "game/GameRoot.h"
 
+#include "audio_fx/EffectsMgr.h"
 #include "audio_fx/MusicAudioMgr.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
 #include "content/NetworkManager.h"
 #include "foundation/EventManager.h"
 #include "foundation/RendererTextureMgr.h"
@@ -99,6 +102,26 @@ void GameRoot::Update() {
         secondSpan -= 1.0;
         Timer = 0.0f;
         EventManager::OnCntTimeNotity.BroadCastEvent(GameClock::FormatHms(secondSpan));
+    }
+    if (!IsBeginGame) ShowTapEffects();
+}
+
+void GameRoot::ShowTapEffects() {
+    const engine::Input* input = GetScene().GetService<engine::Input>();
+    if (input == nullptr || input->GetTouchCount() == 0) return;
+    EffectsMgr* effects = EffectsMgr::Instance();
+    if (effects == nullptr) return;
+    for (int t = 0; t < input->GetTouchCount(); ++t) {
+        const engine::Touch touch = input->GetTouch(t);
+        if (touch.phase == engine::TouchPhase::Began) {
+            effects->StopEffects(GlobalEnum::EffectsType::UiClick);
+        } else if (touch.phase == engine::TouchPhase::Ended) {
+            UIManager* ui = UIManager::Instance();
+            engine::Camera* camera = ui != nullptr ? ui->GetCamera() : nullptr;
+            if (camera == nullptr) continue;
+            const engine::Vector3 world = camera->ScreenToWorldPoint({touch.position.x, touch.position.y, 0.0f});
+            effects->PlayEffects(GlobalEnum::EffectsType::UiClick, 99, {world.x, world.y, 0.0f}, false);
+        }
     }
 }
 

@@ -59,6 +59,9 @@ public:
     void OnMusicItemPlayGame(int musicId);
 
 protected:
+    // The tap ripple of the menus: stopped when a touch begins, shown where it ends.
+    void ShowTapEffects();
+
     void Awake() override;
     void OnEnable() override;
     void Start() override;

@@ -1,6 +1,8 @@
 #include "game/GameSceneBuilder.h"
 
+#include "audio_fx/EffectTemplates.h"
 #include "content/VelbriskMusicManager.h"
+#include "engine/assets/AssetLoader.h"
 #include "platform/VelbriskADManager.h"
 #include "engine/core/Scene.h"
 #include "foundation/GameScene.h"
@@ -11,6 +13,8 @@ namespace CarGame {
 
 GameRoot* GameSceneBuilder::Build(engine::Scene& scene) {
     GameScene::Install(&scene);
+    // Templates built in code are served by address like the packaged ones.
+    if (auto* assets = scene.GetService<engine::AssetLoader>()) RegisterEffectTemplates(*assets);
     // The content bridge first: the SDK's answers are addressed to its object by name.
     VelbriskMusicManager::Create(scene);
     VelbriskADManager::Create(scene);

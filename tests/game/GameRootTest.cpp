@@ -5,7 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "audio_fx/EffectPlayer.h"
+#include "audio_fx/EffectsMgr.h"
 #include "engine/host/HeadlessHost.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputEvent.h"
 #include "foundation/EventManager.h"
 #include "foundation/GameClock.h"
 #include "foundation/GameScene.h"
@@ -127,6 +131,31 @@ TEST_F(GameRootTest, FocusAndBackgroundPauseOnlyARunningLevel) {
     EXPECT_EQ(l.pauses, 1) << "going to the background does not pause by itself";
     host.SetPaused(false);
     EXPECT_EQ(l.pauses, 2) << "coming back during a run pauses it";
+}
+
+TEST_F(GameRootTest, TapsShowTheRippleWhereTheyEndOnlyOutsideARun) {
+    Build();
+    host.RunFrames(2);
+    EffectPlayer* ripple = EffectsMgr::Instance()->Find(GlobalEnum::EffectsType::UiClick);
+    ASSERT_NE(ripple, nullptr);
+    engine::Input& input = host.GetInput();
+    auto tap = [&](float x, float y) {
+        input.Post(engine::InputEvent::FingerDown(0, {x, y}));
+        host.RunFrames(2);
+        input.Post(engine::InputEvent::FingerUp(0, {x, y}));
+        host.RunFrames(2);
+    };
+    tap(300, 900);
+    EXPECT_TRUE(ripple->GetGameObject().ActiveInHierarchy()) << "shown at the release";
+    const engine::Vector3 first = ripple->GetTransform().GetPosition();
+    tap(800, 400);
+    EXPECT_NE(ripple->GetTransform().GetPosition(), first) << "moved to the new release point";
+
+    ripple->OnStop();
+    EventManager::OnBeginGame.BroadCastEvent();
+    tap(300, 900);
+    EXPECT_FALSE(ripple->GetGameObject().ActiveInHierarchy()) << "no ripple during a run";
+    EventManager::OnEndGame.BroadCastEvent();
 }
 
 TEST_F(GameRootTest, HandlersLeaveWithTheRootObject) {
