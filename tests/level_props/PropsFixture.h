@@ -67,6 +67,12 @@ struct Recorder : PropFeedback::Listener {
     int vibrations = 0;
     int noteCollided = 0, roadLights = 0, speedUps = 0, speedDowns = 0, booms = 0, endings = 0;
     std::vector<int> skins, colors;
+    Recorder() {
+        // Room up front: the recorder listens inside runs that must not allocate.
+        sounds.reserve(1024);
+        skins.reserve(256);
+        colors.reserve(256);
+    }
     void OnSound(GlobalEnum::EffectAudioType t) override { sounds.push_back(static_cast<int>(t)); }
     void OnVibrate(int ms) override {
         EXPECT_EQ(ms, 30);
