@@ -52,10 +52,13 @@ void BrokenEntity::Boom() {
         timers->AddTask(kPutAwayDelay, false, Action<>::Bind(this, &BrokenEntity::OnBoomEnd), false);
 }
 
-void BrokenEntity::OnBoomEnd() { DestroyObj(); }
+void BrokenEntity::OnBoomEnd() {
+    DestroyObj();
+}
 
 void BrokenEntity::DestroyObj() {
-    if (TimeMgr* timers = TimeMgr::Instance()) timers->RemoveTask(Action<>::Bind(this, &BrokenEntity::OnBoomEnd));
+    if (TimeMgr* timers = TimeMgr::Instance())
+        timers->RemoveTask(Action<>::Bind(this, &BrokenEntity::OnBoomEnd));
     Entity::DestroyObj();
 }
 

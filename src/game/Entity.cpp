@@ -9,7 +9,9 @@ void Entity::OnInit(const BaseTable* table) {
     mTable = table != nullptr ? std::optional<BaseTable>(*table) : std::nullopt;
 }
 
-bool Entity::IsOut() const { return GetGameObject().ActiveSelf(); }
+bool Entity::IsOut() const {
+    return GetGameObject().ActiveSelf();
+}
 
 void Entity::DestroyObj() {
     if (!IsOut()) return;

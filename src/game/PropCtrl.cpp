@@ -26,21 +26,35 @@ namespace {
 constexpr auto kRed = GlobalEnum::DebugColor::Red;
 constexpr auto kYellow = GlobalEnum::DebugColor::Yellow;
 
-constexpr std::array<const char*, 15> kNoteTypeNames = {
-    "CommonNote", "RedObstacles",    "DivingPlatform", "Cup",         "Gold",
-    "RoadBreak",  "OneChangeCar",    "OneChangeCarColor", "SpeedUp",  "SlowDown",
-    "SpeedUpMultiply", "SlowDownDivide", "TwoChangeCar", "TwoChangeCarColor", "Keys"};
+constexpr std::array<const char*, 15> kNoteTypeNames = {"CommonNote",
+                                                        "RedObstacles",
+                                                        "DivingPlatform",
+                                                        "Cup",
+                                                        "Gold",
+                                                        "RoadBreak",
+                                                        "OneChangeCar",
+                                                        "OneChangeCarColor",
+                                                        "SpeedUp",
+                                                        "SlowDown",
+                                                        "SpeedUpMultiply",
+                                                        "SlowDownDivide",
+                                                        "TwoChangeCar",
+                                                        "TwoChangeCarColor",
+                                                        "Keys"};
 
 bool UsesEndTime(int t) {
     return t == static_cast<int>(GlobalEnum::NoteType::DivingPlatform) ||
            t == static_cast<int>(GlobalEnum::NoteType::RoadBreak);
 }
 
-std::string RowName(const MusicScore& row) { return "乐谱行ID" + std::to_string(row.ID); }
+std::string RowName(const MusicScore& row) {
+    return "乐谱行ID" + std::to_string(row.ID);
+}
 }  // namespace
 
 std::string PropCtrl::NoteTypeName(int t) {
-    if (t >= 0 && static_cast<size_t>(t) < kNoteTypeNames.size()) return kNoteTypeNames[static_cast<size_t>(t)];
+    if (t >= 0 && static_cast<size_t>(t) < kNoteTypeNames.size())
+        return kNoteTypeNames[static_cast<size_t>(t)];
     return std::to_string(t);
 }
 
@@ -54,7 +68,8 @@ const PropTable* PropCtrl::FindPropTable(int t) {
 }
 
 void PropCtrl::Awake() {
-    if (noteParent == nullptr) noteParent = &GetScene().CreateGameObject("NoteParent", &GetTransform())->GetTransform();
+    if (noteParent == nullptr)
+        noteParent = &GetScene().CreateGameObject("NoteParent", &GetTransform())->GetTransform();
     if (obstacleParent == nullptr)
         obstacleParent = &GetScene().CreateGameObject("ObstacleParent", &GetTransform())->GetTransform();
     if (m_PropObjList.empty()) LoadRegisteredTemplates();
@@ -70,7 +85,8 @@ void PropCtrl::LoadRegisteredTemplates() {
     }
     for (int id : PropTemplates::kPropIds) {
         const std::string address = PropTemplates::PropAddress(id);
-        std::shared_ptr<const engine::Prefab> prefab = loader->LoadNow(address, engine::AssetKind::Template).GetTemplate();
+        std::shared_ptr<const engine::Prefab> prefab =
+            loader->LoadNow(address, engine::AssetKind::Template).GetTemplate();
         if (prefab == nullptr) {
             Tools::Debug(kRed, "PropCtrl: 找不到道具模板 " + address);
             continue;
@@ -95,7 +111,9 @@ void PropCtrl::CreatePools() {
             Tools::Debug(kYellow, "PropCtrl: 道具模板名称不是道具id：" + prefab.name);
             pool.id = -1;
         }
-        pool.parent = pool.id == obstacleId ? obstacleParent : pool.id == noteId ? noteParent : &GetTransform();
+        pool.parent = pool.id == obstacleId ? obstacleParent
+                      : pool.id == noteId   ? noteParent
+                                            : &GetTransform();
         m_Pools.push_back(std::move(pool));
     }
 }
@@ -126,13 +144,18 @@ void PropCtrl::OnEnable() {
 
 void PropCtrl::OnDisable() {
     EventManager::OnBeginGame.RemoveEventHandler(Action<>::Bind(this, &PropCtrl::OnBeginGame));
-    EventManager::OnCreateEndingNotify.RemoveEventHandler(Action<>::Bind(this, &PropCtrl::OnCreateEndingNotify));
+    EventManager::OnCreateEndingNotify.RemoveEventHandler(
+        Action<>::Bind(this, &PropCtrl::OnCreateEndingNotify));
 }
 
 // Once this level's ending is on the road there is nothing left to place.
-void PropCtrl::OnBeginGame() { m_ShouldProp = !m_EndingCreated; }
+void PropCtrl::OnBeginGame() {
+    m_ShouldProp = !m_EndingCreated;
+}
 
-void PropCtrl::OnCreateEndingNotify() { m_ShouldProp = false; }
+void PropCtrl::OnCreateEndingNotify() {
+    m_ShouldProp = false;
+}
 
 void PropCtrl::OnInit() {
     m_LastScore = MusicScore{};
@@ -177,7 +200,8 @@ void PropCtrl::BuildPlan() {
             continue;
         }
         if (!PropLanes::IsLane(row.l))
-            Tools::Debug(kYellow, RowName(row) + "的车道" + std::to_string(row.l) + "不在1到5之间，放在路中间");
+            Tools::Debug(kYellow,
+                         RowName(row) + "的车道" + std::to_string(row.l) + "不在1到5之间，放在路中间");
         if (UsesEndTime(row.t) && row.et < row.st) {
             Tools::Debug(kYellow, RowName(row) + "的结束时间早于开始时间，长度按0处理");
             row.et = row.st;
@@ -198,7 +222,8 @@ void PropCtrl::Update() {
     m_Time += GetScene().GetTime().GetDeltaTime();
     if (m_Time >= CreatePropInterval && m_ShouldProp) {
         m_Time = 0.0f;
-        OnCreate(static_cast<int>(std::ceil((root->GameTimer + m_CreatePropLen) * GameConfig::MillisecondsToSeconds)));
+        OnCreate(static_cast<int>(
+            std::ceil((root->GameTimer + m_CreatePropLen) * GameConfig::MillisecondsToSeconds)));
     }
 }
 
@@ -252,7 +277,8 @@ void PropCtrl::CreateProp_(const MusicScore& table) {
     if (pool != nullptr)
         if (ObjectPoolMgr* pools = ObjectPoolMgr::Instance()) obj = pools->GetObjectFromPool(pool->name);
     if (obj == nullptr) {
-        Tools::Debug(kRed, "道具对象池" + std::to_string(record->id) + "没有空闲的道具，跳过" + RowName(table));
+        Tools::Debug(kRed,
+                     "道具对象池" + std::to_string(record->id) + "没有空闲的道具，跳过" + RowName(table));
         return;
     }
     obj->GetTransform().SetParent(pool->parent, false);

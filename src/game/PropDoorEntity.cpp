@@ -138,4 +138,3 @@ void PropDoorEntity::OnPropCollided() {
 }
 
 }  // namespace CarGame
-

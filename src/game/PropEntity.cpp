@@ -37,7 +37,9 @@ int EmissionId() {
     return id;
 }
 
-void AddScore(GameDataMgr& data, int points) { data.OnChangeGameTotalScoreNum(data.GameTotalScoreNum() + points); }
+void AddScore(GameDataMgr& data, int points) {
+    data.OnChangeGameTotalScoreNum(data.GameTotalScoreNum() + points);
+}
 }  // namespace
 
 int PropEntity::LastChartId() {
@@ -46,12 +48,14 @@ int PropEntity::LastChartId() {
 }
 
 void PropEntity::OnEnable() {
-    EventManager::OnPropCollidedNotify.AddEventHandler(Action<int>::Bind(this, &PropEntity::OnPropCollidedNotify));
+    EventManager::OnPropCollidedNotify.AddEventHandler(
+        Action<int>::Bind(this, &PropEntity::OnPropCollidedNotify));
     EventManager::OnReviveNotify.AddEventHandler(Action<>::Bind(this, &PropEntity::OnReviveNotify));
 }
 
 void PropEntity::OnDisable() {
-    EventManager::OnPropCollidedNotify.RemoveEventHandler(Action<int>::Bind(this, &PropEntity::OnPropCollidedNotify));
+    EventManager::OnPropCollidedNotify.RemoveEventHandler(
+        Action<int>::Bind(this, &PropEntity::OnPropCollidedNotify));
     EventManager::OnReviveNotify.RemoveEventHandler(Action<>::Bind(this, &PropEntity::OnReviveNotify));
 }
 
@@ -121,7 +125,9 @@ void PropEntity::ApplyLooks() {
     m_Rnderer->SetPropertyBlock(m_Block);
 }
 
-void PropEntity::PrepareLooks() { ApplyLooks(); }
+void PropEntity::PrepareLooks() {
+    ApplyLooks();
+}
 
 void PropEntity::Update() {
     GameRoot* root = GameRoot::Instance();

@@ -18,12 +18,18 @@ public:
 private:
     static constexpr float Pick(int lane, float l1, float l2, float l3, float l4, float l5, float other) {
         switch (lane) {
-            case 1: return l1;
-            case 2: return l2;
-            case 3: return l3;
-            case 4: return l4;
-            case 5: return l5;
-            default: return other;
+            case 1:
+                return l1;
+            case 2:
+                return l2;
+            case 3:
+                return l3;
+            case 4:
+                return l4;
+            case 5:
+                return l5;
+            default:
+                return other;
         }
     }
 };

@@ -5,8 +5,8 @@
 #include "engine/assets/AssetLoader.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
-#include "engine/render/AnimatorController.h"
 #include "engine/render/Animator.h"
+#include "engine/render/AnimatorController.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshPrimitives.h"
@@ -29,7 +29,9 @@ using engine::Vector3;
 
 constexpr std::string_view kShader = "Standard";
 
-int Kind(NoteType t) { return static_cast<int>(t); }
+int Kind(NoteType t) {
+    return static_cast<int>(t);
+}
 
 // What a template is made of: meshes and materials shared by all its copies.
 struct Part {
@@ -57,8 +59,8 @@ engine::MeshRenderer* AddPart(engine::GameObject& root, const char* name, const 
 
 // A world-space UI text facing the car (which looks along +x).
 engine::Text* AddLabel(engine::GameObject& root, const Vector3& position, float width) {
-    engine::GameObject* label = root.GetScene().CreateGameObject(std::string(PropTemplates::kLabelName),
-                                                                 &root.GetTransform());
+    engine::GameObject* label =
+        root.GetScene().CreateGameObject(std::string(PropTemplates::kLabelName), &root.GetTransform());
     label->GetTransform().SetLocalPosition(position);
     label->GetTransform().SetLocalEulerAngles({0.0f, 90.0f, 0.0f});
     label->GetTransform().SetLocalScale({0.01f, 0.01f, 0.01f});
@@ -74,8 +76,8 @@ engine::Text* AddLabel(engine::GameObject& root, const Vector3& position, float 
 }
 
 // The plain look of a small prop: one body whose colour is set per copy.
-engine::Prefab SmallProp(int propId, int kind, std::shared_ptr<engine::Mesh> mesh, Vector3 offset, Vector3 euler,
-                         std::vector<Part> extras = {}) {
+engine::Prefab SmallProp(int propId, int kind, std::shared_ptr<engine::Mesh> mesh, Vector3 offset,
+                         Vector3 euler, std::vector<Part> extras = {}) {
     const Color color = PropTemplates::ColorOf(kind);
     Part body{std::move(mesh), MakeMaterial(std::to_string(propId), color), offset, euler};
     return {std::to_string(propId), [body, extras, color](engine::GameObject& root) {
@@ -131,7 +133,9 @@ engine::Prefab Platform(int propId) {
 }
 }  // namespace
 
-std::string PropTemplates::PropAddress(int propId) { return std::string(kPropAddressPrefix) + std::to_string(propId); }
+std::string PropTemplates::PropAddress(int propId) {
+    return std::string(kPropAddressPrefix) + std::to_string(propId);
+}
 
 int PropTemplates::KindOf(int propId) {
     if (propId == 2001) return Kind(NoteType::RedObstacles);
@@ -142,21 +146,32 @@ int PropTemplates::KindOf(int propId) {
 
 Color PropTemplates::ColorOf(int kind) {
     switch (static_cast<NoteType>(kind)) {
-        case NoteType::CommonNote: return {0.2f, 0.85f, 1.0f, 1.0f};
-        case NoteType::RedObstacles: return {0.95f, 0.08f, 0.08f, 1.0f};
-        case NoteType::DivingPlatform: return DivingPlatformPropEntity::GameColor;
-        case NoteType::Cup: return {0.85f, 0.87f, 0.92f, 1.0f};
-        case NoteType::Gold: return {1.0f, 0.84f, 0.0f, 1.0f};
-        case NoteType::RoadBreak: return {0.08f, 0.08f, 0.1f, 1.0f};
+        case NoteType::CommonNote:
+            return {0.2f, 0.85f, 1.0f, 1.0f};
+        case NoteType::RedObstacles:
+            return {0.95f, 0.08f, 0.08f, 1.0f};
+        case NoteType::DivingPlatform:
+            return DivingPlatformPropEntity::GameColor;
+        case NoteType::Cup:
+            return {0.85f, 0.87f, 0.92f, 1.0f};
+        case NoteType::Gold:
+            return {1.0f, 0.84f, 0.0f, 1.0f};
+        case NoteType::RoadBreak:
+            return {0.08f, 0.08f, 0.1f, 1.0f};
         case NoteType::OneChangeCar:
-        case NoteType::TwoChangeCar: return {0.6f, 0.3f, 1.0f, 1.0f};
+        case NoteType::TwoChangeCar:
+            return {0.6f, 0.3f, 1.0f, 1.0f};
         case NoteType::OneChangeCarColor:
-        case NoteType::TwoChangeCarColor: return {1.0f, 0.4f, 0.75f, 1.0f};
+        case NoteType::TwoChangeCarColor:
+            return {1.0f, 0.4f, 0.75f, 1.0f};
         case NoteType::SpeedUp:
-        case NoteType::SpeedUpMultiply: return {0.2f, 1.0f, 0.3f, 1.0f};
+        case NoteType::SpeedUpMultiply:
+            return {0.2f, 1.0f, 0.3f, 1.0f};
         case NoteType::SlowDown:
-        case NoteType::SlowDownDivide: return {1.0f, 0.55f, 0.1f, 1.0f};
-        case NoteType::Keys: return {1.0f, 0.65f, 0.2f, 1.0f};
+        case NoteType::SlowDownDivide:
+            return {1.0f, 0.55f, 0.1f, 1.0f};
+        case NoteType::Keys:
+            return {1.0f, 0.65f, 0.2f, 1.0f};
     }
     return Color::White();
 }
@@ -172,8 +187,10 @@ engine::Prefab PropTemplates::MakePropTemplate(int propId) {
         case NoteType::DivingPlatform:
             return Platform(propId);
         case NoteType::Cup: {
-            Part base{MeshPrimitives::Cube({0.3f, 0.06f, 0.3f}), MakeMaterial("2004_base", ColorOf(kind)),
-                      {0.0f, 0.03f, 0.0f}, {}};
+            Part base{MeshPrimitives::Cube({0.3f, 0.06f, 0.3f}),
+                      MakeMaterial("2004_base", ColorOf(kind)),
+                      {0.0f, 0.03f, 0.0f},
+                      {}};
             return SmallProp(propId, kind, MeshPrimitives::Cylinder(0.16f, 0.4f, 16), {0.0f, 0.26f, 0.0f}, {},
                              {base});
         }
@@ -193,8 +210,10 @@ engine::Prefab PropTemplates::MakePropTemplate(int propId) {
         case NoteType::SlowDownDivide:
             return Door(propId, kind, false);
         case NoteType::Keys: {
-            Part shaft{MeshPrimitives::Cube({0.06f, 0.3f, 0.06f}), MakeMaterial("2015_shaft", ColorOf(kind)),
-                       {0.0f, 0.18f, 0.0f}, {}};
+            Part shaft{MeshPrimitives::Cube({0.06f, 0.3f, 0.06f}),
+                       MakeMaterial("2015_shaft", ColorOf(kind)),
+                       {0.0f, 0.18f, 0.0f},
+                       {}};
             return SmallProp(propId, kind, MeshPrimitives::Cylinder(0.12f, 0.05f, 12), {0.0f, 0.42f, 0.0f},
                              {0.0f, 0.0f, 90.0f}, {shaft});
         }
@@ -203,12 +222,15 @@ engine::Prefab PropTemplates::MakePropTemplate(int propId) {
 }
 
 engine::Prefab PropTemplates::MakeBrokenBoard() {
-    Part board{engine::MeshPrimitives::Cube({0.15f, 1.0f, 3.2f}), MakeMaterial("EndRoadBroken", {0.7f, 0.5f, 0.3f, 1.0f}),
-               {0.0f, 0.5f, 0.0f}, {}};
+    Part board{engine::MeshPrimitives::Cube({0.15f, 1.0f, 3.2f}),
+               MakeMaterial("EndRoadBroken", {0.7f, 0.5f, 0.3f, 1.0f}),
+               {0.0f, 0.5f, 0.0f},
+               {}};
     auto controller = std::make_shared<engine::AnimatorController>();
     controller->name = "EndRoadBroken";
-    controller->AddState(std::string(BrokenEntity::kEmptyAnim),
-                         std::make_shared<engine::AnimationClip>(std::string(BrokenEntity::kEmptyAnim), 0.1f, true));
+    controller->AddState(
+        std::string(BrokenEntity::kEmptyAnim),
+        std::make_shared<engine::AnimationClip>(std::string(BrokenEntity::kEmptyAnim), 0.1f, true));
     controller->AddState(std::string(BrokenEntity::kBoomAnim),
                          std::make_shared<engine::AnimationClip>(std::string(BrokenEntity::kBoomAnim),
                                                                  BrokenEntity::kPutAwayDelay, false));
@@ -233,7 +255,8 @@ void RegisterPropTemplates(engine::AssetLoader& loader) {
         std::string address = std::string(PropTemplates::kPropAddressPrefix) + prefab.name;
         loader.RegisterTemplate(std::move(address), std::move(prefab));
     }
-    loader.RegisterTemplate(std::string(PropTemplates::kBrokenBoardAddress), PropTemplates::MakeBrokenBoard());
+    loader.RegisterTemplate(std::string(PropTemplates::kBrokenBoardAddress),
+                            PropTemplates::MakeBrokenBoard());
 }
 
 }  // namespace CarGame

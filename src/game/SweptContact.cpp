@@ -4,7 +4,8 @@
 
 namespace CarGame {
 
-float SweptDistance(const engine::Vector3& prevPos, const engine::Vector3& curPos, const engine::Vector3& point) {
+float SweptDistance(const engine::Vector3& prevPos, const engine::Vector3& curPos,
+                    const engine::Vector3& point) {
     const engine::Vector3 seg = curPos - prevPos;
     const float len2 = engine::Vector3::Dot(seg, seg);
     float t = 0.0f;
@@ -12,8 +13,8 @@ float SweptDistance(const engine::Vector3& prevPos, const engine::Vector3& curPo
     return engine::Vector3::Distance(prevPos + seg * t, point);
 }
 
-bool SweptContact(const engine::Vector3& prevPos, const engine::Vector3& curPos, const engine::Vector3& carPos,
-                  float reach) {
+bool SweptContact(const engine::Vector3& prevPos, const engine::Vector3& curPos,
+                  const engine::Vector3& carPos, float reach) {
     return SweptDistance(prevPos, curPos, carPos) <= reach;
 }
 

@@ -1,8 +1,8 @@
 // A running level's props allocate nothing frame after frame: placing passes, moves,
 // contact requests and touches, doors, misses, put-aways and the ending all reuse what
 // the level build prepared.
-#include "support/AllocationCounter.h"
 #include "level_props/PropsFixture.h"
+#include "support/AllocationCounter.h"
 
 namespace CarGame::testing_props {
 namespace {

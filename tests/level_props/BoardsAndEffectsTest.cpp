@@ -18,7 +18,8 @@ protected:
         TimeMgr::Instance();
     }
     BrokenEntity* TakeBoard(float x) {
-        engine::GameObject* obj = ObjectPoolMgr::Instance()->GetObjectFromPool(PropTemplates::kBrokenBoardName);
+        engine::GameObject* obj =
+            ObjectPoolMgr::Instance()->GetObjectFromPool(PropTemplates::kBrokenBoardName);
         if (obj == nullptr) return nullptr;
         obj->GetTransform().SetParent(nullptr, false);
         obj->GetTransform().SetPosition({x, 0.0f, 0.0f});

@@ -16,8 +16,12 @@ namespace {
 
 using NT = GlobalEnum::NoteType;
 using Sound = GlobalEnum::EffectAudioType;
-constexpr int T(NT t) { return static_cast<int>(t); }
-constexpr int S(Sound s) { return static_cast<int>(s); }
+constexpr int T(NT t) {
+    return static_cast<int>(t);
+}
+constexpr int S(Sound s) {
+    return static_cast<int>(s);
+}
 
 class ContactTest : public PropsFixture {
 protected:
@@ -41,11 +45,11 @@ TEST(SweptContactTest, ClosestDistanceAlongTheStretch) {
         float reach;
         bool touched;
     } cases[] = {
-        {{0.0f, 0, 0}, {-3.0f, 0, 0}, 0.5f, true},      // jumped over the car
+        {{0.0f, 0, 0}, {-3.0f, 0, 0}, 0.5f, true},         // jumped over the car
         {{0.0f, 0, 0.6f}, {-3.0f, 0, 0.6f}, 0.5f, false},  // one lane beside it
         {{0.0f, 0, 0.6f}, {-3.0f, 0, 0.6f}, 0.8f, true},   // a door reaches further
-        {{2.0f, 0, 0}, {1.0f, 0, 0}, 0.5f, false},      // not there yet
-        {{-1.0f, 0, 0}, {-1.0f, 0, 0}, 0.5f, true},     // standing still: the plain test
+        {{2.0f, 0, 0}, {1.0f, 0, 0}, 0.5f, false},         // not there yet
+        {{-1.0f, 0, 0}, {-1.0f, 0, 0}, 0.5f, true},        // standing still: the plain test
         {{0.0f, 0.6f, 0}, {-3.0f, 0.6f, 0}, 0.5f, false},  // the car is below it
     };
     for (const Case& c : cases) EXPECT_EQ(SweptContact(c.prev, c.cur, car, c.reach), c.touched);
@@ -53,7 +57,7 @@ TEST(SweptContactTest, ClosestDistanceAlongTheStretch) {
 }
 
 TEST_F(ContactTest, AnUntouchedPropAsksForTestsFromTwoAndAHalfUnitsWithItsReach) {
-    car.position = {-1.4f, 0.0f, 5.0f};  // out of every reach: nothing is touched
+    car.position = {-1.4f, 0.0f, 5.0f};      // out of every reach: nothing is touched
     Place(Row(1, T(NT::CommonNote), 1000));  // 10 units ahead, 0.2 a frame
     Begin();
     host->RunFrames(36);  // x = 2.8
@@ -67,7 +71,8 @@ TEST_F(ContactTest, AnUntouchedPropAsksForTestsFromTwoAndAHalfUnitsWithItsReach)
     car.reaches.clear();
     Place(Row(2, T(NT::SpeedUp), 1000, 3, 10))->GetTransform().SetPosition({2.0f, 0, 0});
     host->RunFrames(1);
-    EXPECT_NE(std::find(car.reaches.begin(), car.reaches.end(), 0.8f), car.reaches.end()) << "doors reach 0.8";
+    EXPECT_NE(std::find(car.reaches.begin(), car.reaches.end(), 0.8f), car.reaches.end())
+        << "doors reach 0.8";
 
     // Paused or failed: props stand and ask nothing.
     EventManager::OnGameFail.BroadCastEvent();
@@ -179,9 +184,9 @@ TEST_F(ContactTest, SpeedDoorsShowTheirOperationAndChangeTheSpeedCounter) {
         int before, after;
         bool up;
     } cases[] = {
-        {NT::SpeedUp, 20, "+20", 100, 120, true},         {NT::SlowDown, 10, "-10", 100, 90, false},
-        {NT::SpeedUpMultiply, 2, "x2", 100, 200, true},   {NT::SlowDownDivide, 2, "÷2", 100, 50, false},
-        {NT::SlowDownDivide, 3, "÷3", 100, 33, false},    {NT::SlowDownDivide, 0, "÷0", 100, 0, false},
+        {NT::SpeedUp, 20, "+20", 100, 120, true},       {NT::SlowDown, 10, "-10", 100, 90, false},
+        {NT::SpeedUpMultiply, 2, "x2", 100, 200, true}, {NT::SlowDownDivide, 2, "÷2", 100, 50, false},
+        {NT::SlowDownDivide, 3, "÷3", 100, 33, false},  {NT::SlowDownDivide, 0, "÷0", 100, 0, false},
         {NT::SlowDownDivide, 2, "÷2", -7, -3, false},
     };
     int id = 1;
@@ -206,7 +211,9 @@ TEST_F(ContactTest, ChangeDoorsShowACataloguePictureAndHandItsIdToTheCar) {
     struct Case {
         NT type;
         bool car;
-    } cases[] = {{NT::OneChangeCar, true}, {NT::TwoChangeCar, true}, {NT::OneChangeCarColor, false},
+    } cases[] = {{NT::OneChangeCar, true},
+                 {NT::TwoChangeCar, true},
+                 {NT::OneChangeCarColor, false},
                  {NT::TwoChangeCarColor, false}};
     int id = 1;
     for (const Case& c : cases) {
@@ -219,7 +226,8 @@ TEST_F(ContactTest, ChangeDoorsShowACataloguePictureAndHandItsIdToTheCar) {
         const auto picture = c.car ? GameSpriteCtrl::Instance()->GetCarSprite(door->m_TexId)
                                    : GameSpriteCtrl::Instance()->GetCarColorSprite(door->m_TexId);
         ASSERT_NE(picture, nullptr) << "the door's id names a catalogue picture";
-        EXPECT_EQ(door->m_Mesh->GetEffectiveTexture(engine::ShaderProperty::ToId("_MainTex")), picture->texture);
+        EXPECT_EQ(door->m_Mesh->GetEffectiveTexture(engine::ShaderProperty::ToId("_MainTex")),
+                  picture->texture);
         EventManager::OnPropCollidedNotify.BroadCastEvent(id);
         EXPECT_EQ(c.car ? rec.skins : rec.colors, std::vector<int>{door->m_TexId});
         EXPECT_TRUE((c.car ? rec.colors : rec.skins).empty());
@@ -241,7 +249,8 @@ TEST_F(ContactTest, APictureWithoutAnIdIsLoggedAndTheDoorKeepsItsFace) {
          {std::shared_ptr<const engine::Sprite>(bad), std::shared_ptr<const engine::Sprite>()}) {
         testing::internal::CaptureStdout();
         door->SetRender(picture);
-        EXPECT_NE(testing::internal::GetCapturedStdout().find("图片名称不对，转换id失败。"), std::string::npos);
+        EXPECT_NE(testing::internal::GetCapturedStdout().find("图片名称不对，转换id失败。"),
+                  std::string::npos);
         EXPECT_EQ(door->m_TexId, texId);
         EXPECT_EQ(door->m_Mesh->GetEffectiveTexture(mainTex), face);
     }
@@ -249,7 +258,8 @@ TEST_F(ContactTest, APictureWithoutAnIdIsLoggedAndTheDoorKeepsItsFace) {
 
 TEST_F(ContactTest, PassedPropsArePutAwaySixUnitsBehindCountingMissedNotesAndCups) {
     car.position = {-1.4f, 0.0f, 9.0f};  // touches nothing
-    SetChart({Row(1, T(NT::CommonNote), 1000), Row(2, T(NT::Cup), 1000, 1), Row(3, T(NT::RedObstacles), 1000, 5)});
+    SetChart(
+        {Row(1, T(NT::CommonNote), 1000), Row(2, T(NT::Cup), 1000, 1), Row(3, T(NT::RedObstacles), 1000, 5)});
     for (int i = 1; i <= 3; ++i) ctrl->CreateProp_(data->CurPlayMusicScore()->at(static_cast<size_t>(i - 1)));
     data->OnChangeGameCombeNum(9);
     Begin();
@@ -265,7 +275,8 @@ TEST_F(ContactTest, PassedPropsArePutAwaySixUnitsBehindCountingMissedNotesAndCup
 
 TEST_F(ContactTest, TouchingAnEndingPlatformMakesEveryPropOnTheRoadReact) {
     BuildLevel({Row(1, T(NT::CommonNote), 1000), Row(2, T(NT::Cup), 1500), Row(3, T(NT::Gold), 2000),
-                Row(4, T(NT::Keys), 2500), Row(5, T(NT::RedObstacles), 3000), Row(6, T(NT::DivingPlatform), 3500, 3, 0, 0, 4500)});
+                Row(4, T(NT::Keys), 2500), Row(5, T(NT::RedObstacles), 3000),
+                Row(6, T(NT::DivingPlatform), 3500, 3, 0, 0, 4500)});
     ASSERT_EQ(Props().size(), 11u) << "six rows and the ending";
     EventManager::OnPropCollidedNotify.BroadCastEvent(8);  // the ending platform on lane 2
     EXPECT_EQ(data->GameTotalScoreNum(), 5 + 50 + 50);
@@ -287,9 +298,10 @@ TEST_F(ContactTest, TouchingAnEndingPlatformMakesEveryPropOnTheRoadReact) {
 TEST_F(ContactTest, AReviveClearsWhatIsDueWithinThreeSecondsButKeepsCupsKeysAndTheEnding) {
     root->GameTimer = 30.0f;
     std::vector<MusicScore> rows = {
-        Row(1, T(NT::CommonNote), 29000),   Row(2, T(NT::RedObstacles), 31000), Row(3, T(NT::SpeedUp), 33000, 3, 5),
-        Row(4, T(NT::Gold), 32000),         Row(5, T(NT::Cup), 31000),          Row(6, T(NT::Keys), 32000),
-        Row(7, T(NT::CommonNote), 33100),   Row(8, T(NT::DivingPlatform), 32000, 3, 0, 0, 34000),
+        Row(1, T(NT::CommonNote), 29000),    Row(2, T(NT::RedObstacles), 31000),
+        Row(3, T(NT::SpeedUp), 33000, 3, 5), Row(4, T(NT::Gold), 32000),
+        Row(5, T(NT::Cup), 31000),           Row(6, T(NT::Keys), 32000),
+        Row(7, T(NT::CommonNote), 33100),    Row(8, T(NT::DivingPlatform), 32000, 3, 0, 0, 34000),
         Row(9, T(NT::RedObstacles), 36000),
     };
     SetChart(rows);

@@ -54,8 +54,9 @@ inline std::string ChartJson(const std::vector<MusicScore>& rows) {
     for (size_t i = 0; i < rows.size(); ++i) {
         const MusicScore& r = rows[i];
         if (i) s += ",";
-        s += "{\"ID\":" + std::to_string(r.ID) + ",\"t\":" + std::to_string(r.t) + ",\"st\":" + std::to_string(r.st) +
-             ",\"et\":" + std::to_string(r.et) + ",\"v\":" + std::to_string(r.v) + ",\"b\":" + std::to_string(r.b) +
+        s += "{\"ID\":" + std::to_string(r.ID) + ",\"t\":" + std::to_string(r.t) +
+             ",\"st\":" + std::to_string(r.st) + ",\"et\":" + std::to_string(r.et) +
+             ",\"v\":" + std::to_string(r.v) + ",\"b\":" + std::to_string(r.b) +
              ",\"l\":" + std::to_string(r.l) + ",\"y\":" + std::to_string(r.y) + "}";
     }
     return s + "]";

@@ -11,7 +11,9 @@ namespace CarGame::testing_props {
 namespace {
 
 using NT = GlobalEnum::NoteType;
-constexpr int T(NT t) { return static_cast<int>(t); }
+constexpr int T(NT t) {
+    return static_cast<int>(t);
+}
 
 class SpawnerTest : public PropsFixture {};
 
@@ -23,14 +25,22 @@ TEST_F(SpawnerTest, PropsStandAtTheirRowsPositionLaneAndSize) {
         float x, y, z, scale, reach;
     } cases[] = {
         // 10 units a second: 2000 ms is 20 units ahead at clock 0.
-        {NT::CommonNote, 1, 20, 0, -1.2f, 1, 0.5f},   {NT::CommonNote, 2, 20, 0, -0.6f, 1, 0.5f},
-        {NT::RedObstacles, 3, 20, 0, 0, 1, 0.5f},     {NT::Cup, 4, 20, 0, 0.6f, 1, 0.5f},
-        {NT::Gold, 5, 20, 0, 1.2f, 1, 0.5f},          {NT::Keys, 7, 20, 0, 0, 1, 0.5f},
-        {NT::DivingPlatform, 1, 23, 0, -1.6f, 1, 0.5f}, {NT::DivingPlatform, 4, 23, 0, 0.8f, 1, 0.5f},
-        {NT::OneChangeCar, 5, 20, 0, 0, 1, 0.5f},     {NT::OneChangeCarColor, 1, 20, 0, 0, 1, 0.5f},
-        {NT::SpeedUp, 1, 20, 0, -1, 1, 0.8f},         {NT::SlowDown, 2, 20, 0, -1, 1, 0.8f},
-        {NT::SpeedUpMultiply, 3, 20, 0, 0, 2, 0.8f},  {NT::SlowDownDivide, 4, 20, 0, 1, 1, 0.8f},
-        {NT::TwoChangeCar, 5, 20, 0, 1, 1, 0.8f},     {NT::TwoChangeCarColor, 3, 20, 0, 0, 2, 0.8f},
+        {NT::CommonNote, 1, 20, 0, -1.2f, 1, 0.5f},
+        {NT::CommonNote, 2, 20, 0, -0.6f, 1, 0.5f},
+        {NT::RedObstacles, 3, 20, 0, 0, 1, 0.5f},
+        {NT::Cup, 4, 20, 0, 0.6f, 1, 0.5f},
+        {NT::Gold, 5, 20, 0, 1.2f, 1, 0.5f},
+        {NT::Keys, 7, 20, 0, 0, 1, 0.5f},
+        {NT::DivingPlatform, 1, 23, 0, -1.6f, 1, 0.5f},
+        {NT::DivingPlatform, 4, 23, 0, 0.8f, 1, 0.5f},
+        {NT::OneChangeCar, 5, 20, 0, 0, 1, 0.5f},
+        {NT::OneChangeCarColor, 1, 20, 0, 0, 1, 0.5f},
+        {NT::SpeedUp, 1, 20, 0, -1, 1, 0.8f},
+        {NT::SlowDown, 2, 20, 0, -1, 1, 0.8f},
+        {NT::SpeedUpMultiply, 3, 20, 0, 0, 2, 0.8f},
+        {NT::SlowDownDivide, 4, 20, 0, 1, 1, 0.8f},
+        {NT::TwoChangeCar, 5, 20, 0, 1, 1, 0.8f},
+        {NT::TwoChangeCarColor, 3, 20, 0, 0, 2, 0.8f},
     };
     int id = 1;
     for (const Case& c : cases) {
@@ -140,7 +150,7 @@ TEST_F(SpawnerTest, BrokenChartsAreUsedAsFarAsTheyCanBeAndLogged) {
     data->OnChangeEndRoadLength(50.0f);
     testing::internal::CaptureStdout();
     BuildLevel({
-        Row(1, 0, 9000),                 // out of order: placed after row 2
+        Row(1, 0, 9000),  // out of order: placed after row 2
         Row(2, 1, 2000),
         Row(3, 99, 3000),                // unknown kind
         Row(2, 3, 4000),                 // repeated ID
@@ -163,7 +173,8 @@ TEST_F(SpawnerTest, BrokenChartsAreUsedAsFarAsTheyCanBeAndLogged) {
 
     std::map<int, int> seen;
     auto count = [&] {
-        for (PropEntity* p : Props()) seen[p->Id] = std::max(seen[p->Id], static_cast<int>(PropsWithId(p->Id).size()));
+        for (PropEntity* p : Props())
+            seen[p->Id] = std::max(seen[p->Id], static_cast<int>(PropsWithId(p->Id).size()));
     };
     count();
     ASSERT_NE(Prop(2), nullptr);

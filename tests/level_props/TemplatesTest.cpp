@@ -52,7 +52,8 @@ TEST_F(TemplatesTest, EveryPropRecordHasItsTemplateAndPool) {
             EXPECT_NE(filter->sharedMesh, nullptr);
             EXPECT_NE(r->GetSharedMaterial(), nullptr);
         }
-        engine::Renderer* body = kind == 2 ? dynamic_cast<DivingPlatformPropEntity*>(p)->m_BackdropRender : p->m_Rnderer;
+        engine::Renderer* body =
+            kind == 2 ? dynamic_cast<DivingPlatformPropEntity*>(p)->m_BackdropRender : p->m_Rnderer;
         ASSERT_NE(body, nullptr) << id;
         const engine::Color c = body->GetEffectiveColor(colorId);
         if (kind == 1) {
@@ -93,7 +94,9 @@ TEST_F(TemplatesTest, EndingPlatformsAreGoldAndChartPlatformsGreen) {
 
 TEST_F(TemplatesTest, TheBoardAndEveryPropAreRegisteredAtTheirAddresses) {
     for (int id : PropTemplates::kPropIds) {
-        auto prefab = host->GetAssets().LoadNow(PropTemplates::PropAddress(id), engine::AssetKind::Template).GetTemplate();
+        auto prefab = host->GetAssets()
+                          .LoadNow(PropTemplates::PropAddress(id), engine::AssetKind::Template)
+                          .GetTemplate();
         ASSERT_NE(prefab, nullptr) << id;
         EXPECT_EQ(prefab->name, std::to_string(id));
     }
