@@ -53,11 +53,14 @@ int DrawDoorIndex(std::vector<int>& drawn, int count, int inUse) {
 void StoreDataMgr::OnInitCarTableList(std::string_view content) {
     m_CarTableList = TableParser::Parse<CarTable>("car_table", content);
     if (!m_CarTableList) Tools::Debug(GlobalEnum::DebugColor::Red, "道具数据出错");
+    // Room for a whole round of door draws, so drawing during a run never allocates.
+    if (m_CarTableList) m_RandomIndexList.reserve(m_CarTableList->size());
 }
 
 void StoreDataMgr::OnInitColorTableList(std::string_view content) {
     m_ColorTableList = TableParser::Parse<CarColorTable>("car_color_table", content);
     if (!m_ColorTableList) Tools::Debug(GlobalEnum::DebugColor::Red, "道具数据出错");
+    if (m_ColorTableList) m_RandomColorIndexList.reserve(m_ColorTableList->size());
 }
 
 const CarTable* StoreDataMgr::GetCarTableById(int id) const {

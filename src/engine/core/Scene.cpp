@@ -1,6 +1,7 @@
 #include "engine/core/Scene.h"
 
 #include <algorithm>
+#include <array>
 
 #include "engine/core/Log.h"
 
@@ -189,8 +190,18 @@ void Scene::ActivationWalk(GameObject& o, bool parentActive) {
             if (!c.m_Destroyed) DisableComponent(c);
         }
     }
-    // Copy: a life-cycle call may re-parent children.
-    std::vector<Transform*> children = o.GetTransform().GetChildren();
+    // Copy: a life-cycle call may re-parent children. Small families are copied to the
+    // stack, so activating a pooled object during play touches no heap.
+    const std::vector<Transform*>& live = o.GetTransform().GetChildren();
+    constexpr size_t kInline = 16;
+    if (live.size() <= kInline) {
+        std::array<Transform*, kInline> children{};
+        const size_t count = live.size();
+        std::copy(live.begin(), live.end(), children.begin());
+        for (size_t i = 0; i < count; ++i) ActivationWalk(children[i]->GetGameObject(), now);
+        return;
+    }
+    std::vector<Transform*> children = live;
     for (Transform* c : children) ActivationWalk(c->GetGameObject(), now);
 }
 

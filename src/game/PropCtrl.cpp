@@ -1,0 +1,298 @@
+#include "game/PropCtrl.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <unordered_set>
+
+#include "engine/assets/AssetLoader.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "foundation/EventManager.h"
+#include "foundation/GameConfig.h"
+#include "foundation/ObjectPoolMgr.h"
+#include "foundation/Tools.h"
+#include "game/Entity.h"
+#include "game/GameDataMgr.h"
+#include "game/GameRoot.h"
+#include "game/PropEntity.h"
+#include "game/PropLanes.h"
+#include "game/PropTemplates.h"
+
+namespace CarGame {
+
+namespace {
+constexpr auto kRed = GlobalEnum::DebugColor::Red;
+constexpr auto kYellow = GlobalEnum::DebugColor::Yellow;
+
+constexpr std::array<const char*, 15> kNoteTypeNames = {"CommonNote",
+                                                        "RedObstacles",
+                                                        "DivingPlatform",
+                                                        "Cup",
+                                                        "Gold",
+                                                        "RoadBreak",
+                                                        "OneChangeCar",
+                                                        "OneChangeCarColor",
+                                                        "SpeedUp",
+                                                        "SlowDown",
+                                                        "SpeedUpMultiply",
+                                                        "SlowDownDivide",
+                                                        "TwoChangeCar",
+                                                        "TwoChangeCarColor",
+                                                        "Keys"};
+
+bool UsesEndTime(int t) {
+    return t == static_cast<int>(GlobalEnum::NoteType::DivingPlatform) ||
+           t == static_cast<int>(GlobalEnum::NoteType::RoadBreak);
+}
+
+std::string RowName(const MusicScore& row) {
+    return "乐谱行ID" + std::to_string(row.ID);
+}
+}  // namespace
+
+std::string PropCtrl::NoteTypeName(int t) {
+    if (t >= 0 && static_cast<size_t>(t) < kNoteTypeNames.size())
+        return kNoteTypeNames[static_cast<size_t>(t)];
+    return std::to_string(t);
+}
+
+const PropTable* PropCtrl::FindPropTable(int t) {
+    const auto& list = GameDataMgr::Instance()->PropTableList();
+    if (!list) return nullptr;
+    const PropTable* found = nullptr;
+    for (const PropTable& record : *list)
+        if (std::find(record.t.begin(), record.t.end(), t) != record.t.end()) found = &record;
+    return found;
+}
+
+void PropCtrl::Awake() {
+    if (noteParent == nullptr)
+        noteParent = &GetScene().CreateGameObject("NoteParent", &GetTransform())->GetTransform();
+    if (obstacleParent == nullptr)
+        obstacleParent = &GetScene().CreateGameObject("ObstacleParent", &GetTransform())->GetTransform();
+    if (m_PropObjList.empty()) LoadRegisteredTemplates();
+    CreatePools();
+    PrewarmPools();
+}
+
+void PropCtrl::LoadRegisteredTemplates() {
+    engine::AssetLoader* loader = GetScene().GetService<engine::AssetLoader>();
+    if (loader == nullptr) {
+        Tools::Debug(kRed, "PropCtrl: 场景中没有资源加载服务，没有道具模板");
+        return;
+    }
+    for (int id : PropTemplates::kPropIds) {
+        const std::string address = PropTemplates::PropAddress(id);
+        std::shared_ptr<const engine::Prefab> prefab =
+            loader->LoadNow(address, engine::AssetKind::Template).GetTemplate();
+        if (prefab == nullptr) {
+            Tools::Debug(kRed, "PropCtrl: 找不到道具模板 " + address);
+            continue;
+        }
+        m_PropObjList.push_back(*prefab);
+    }
+}
+
+void PropCtrl::CreatePools() {
+    ObjectPoolMgr* pools = ObjectPoolMgr::Instance();
+    if (pools == nullptr) return;
+    const std::string obstacleName = std::to_string(obstacleId);
+    const std::string noteName = std::to_string(noteId);
+    for (const engine::Prefab& prefab : m_PropObjList) {
+        const bool big = prefab.name == obstacleName || prefab.name == noteName;
+        pools->CreatePool(prefab, big ? kBigPoolSize : kPoolSize);
+        Pool pool;
+        pool.name = prefab.name;
+        const char* end = prefab.name.data() + prefab.name.size();
+        auto [ptr, ec] = std::from_chars(prefab.name.data(), end, pool.id);
+        if (ec != std::errc() || ptr != end || prefab.name.empty()) {
+            Tools::Debug(kYellow, "PropCtrl: 道具模板名称不是道具id：" + prefab.name);
+            pool.id = -1;
+        }
+        pool.parent = pool.id == obstacleId ? obstacleParent
+                      : pool.id == noteId   ? noteParent
+                                            : &GetTransform();
+        m_Pools.push_back(std::move(pool));
+    }
+}
+
+// Takes every pooled prop out once, under the parent it will have on the road, and puts
+// it back: the handler lists, the parents' child lists and the renderers' property
+// storage then already have the room a full road needs, so placing during a run
+// allocates nothing.
+void PropCtrl::PrewarmPools() {
+    ObjectPoolMgr* pools = ObjectPoolMgr::Instance();
+    if (pools == nullptr) return;
+    std::vector<engine::GameObject*> out;
+    for (const Pool& pool : m_Pools) {
+        while (engine::GameObject* obj = pools->GetObjectFromPool(pool.name)) {
+            obj->GetTransform().SetParent(pool.parent, false);
+            if (PropEntity* prop = obj->GetComponent<PropEntity>()) prop->PrepareLooks();
+            out.push_back(obj);
+        }
+    }
+    for (engine::GameObject* obj : out) pools->ReturnObjectToPool(obj);
+    m_Entities.reserve(out.size());
+}
+
+void PropCtrl::OnEnable() {
+    EventManager::OnBeginGame.AddEventHandler(Action<>::Bind(this, &PropCtrl::OnBeginGame));
+    EventManager::OnCreateEndingNotify.AddEventHandler(Action<>::Bind(this, &PropCtrl::OnCreateEndingNotify));
+}
+
+void PropCtrl::OnDisable() {
+    EventManager::OnBeginGame.RemoveEventHandler(Action<>::Bind(this, &PropCtrl::OnBeginGame));
+    EventManager::OnCreateEndingNotify.RemoveEventHandler(
+        Action<>::Bind(this, &PropCtrl::OnCreateEndingNotify));
+}
+
+// Once this level's ending is on the road there is nothing left to place.
+void PropCtrl::OnBeginGame() {
+    m_ShouldProp = !m_EndingCreated;
+}
+
+void PropCtrl::OnCreateEndingNotify() {
+    m_ShouldProp = false;
+}
+
+void PropCtrl::OnInit() {
+    m_LastScore = MusicScore{};
+    m_Time = 0.0f;
+    m_NextRow = 0;
+    m_EndingCreated = false;
+    BuildPlan();
+    m_PlanReady = true;
+    OnCreate(static_cast<int>(std::ceil(m_CreatePropLen * GameConfig::MillisecondsToSeconds)));
+}
+
+// The chart as it will be placed: rows that cannot be used are logged and left out, the
+// rest ordered by start time (chart order among equal times), so every pass is a walk
+// forward from where the last one stopped and each row is placed exactly once.
+void PropCtrl::BuildPlan() {
+    m_Plan.clear();
+    const auto& list = GameDataMgr::Instance()->PropTableList();
+    if (!list || list->empty()) Tools::Debug(kRed, "道具表为空，关卡无法放置道具");
+    const auto& chart = GameDataMgr::Instance()->CurPlayMusicScore();
+    if (!chart || chart->empty()) {
+        Tools::Debug(kRed, "关卡乐谱为空，直接放置终点");
+        return;
+    }
+    const int lastId = chart->back().ID;
+    std::unordered_set<int> seen;
+    seen.reserve(chart->size());
+    m_Plan.reserve(chart->size());
+    bool ordered = true;
+    for (const MusicScore& source : *chart) {
+        MusicScore row = source;
+        if (row.ID > lastId) {
+            // Above the last row's ID the judge sees an ending platform.
+            Tools::Debug(kYellow, RowName(row) + "大于最后一行ID" + std::to_string(lastId) + "，已跳过");
+            continue;
+        }
+        if (!seen.insert(row.ID).second) {
+            Tools::Debug(kYellow, RowName(row) + "重复，已跳过");
+            continue;
+        }
+        if (FindPropTable(row.t) == nullptr) {
+            Tools::Debug(kRed, "该类型" + NoteTypeName(row.t) + "不存在");
+            continue;
+        }
+        if (!PropLanes::IsLane(row.l))
+            Tools::Debug(kYellow,
+                         RowName(row) + "的车道" + std::to_string(row.l) + "不在1到5之间，放在路中间");
+        if (UsesEndTime(row.t) && row.et < row.st) {
+            Tools::Debug(kYellow, RowName(row) + "的结束时间早于开始时间，长度按0处理");
+            row.et = row.st;
+        }
+        if (!m_Plan.empty() && row.st < m_Plan.back().st) ordered = false;
+        m_Plan.push_back(row);
+    }
+    if (!ordered) {
+        Tools::Debug(kYellow, "乐谱行未按开始时间排列，已按开始时间重排");
+        std::stable_sort(m_Plan.begin(), m_Plan.end(),
+                         [](const MusicScore& a, const MusicScore& b) { return a.st < b.st; });
+    }
+}
+
+void PropCtrl::Update() {
+    GameRoot* root = GameRoot::Instance();
+    if (root == nullptr || !root->IsBeginGame) return;
+    m_Time += GetScene().GetTime().GetDeltaTime();
+    if (m_Time >= CreatePropInterval && m_ShouldProp) {
+        m_Time = 0.0f;
+        OnCreate(static_cast<int>(
+            std::ceil((root->GameTimer + m_CreatePropLen) * GameConfig::MillisecondsToSeconds)));
+    }
+}
+
+void PropCtrl::OnCreate(int time) {
+    if (!m_PlanReady) return;
+    while (m_NextRow < m_Plan.size() && m_Plan[m_NextRow].st <= time) {
+        const MusicScore& row = m_Plan[m_NextRow++];
+        CreateProp_(row);
+        m_LastScore = row;
+    }
+    if (m_NextRow >= m_Plan.size() && !m_EndingCreated) CreateEnding();
+}
+
+void PropCtrl::CreateEnding() {
+    m_EndingCreated = true;
+    GameDataMgr& data = *GameDataMgr::Instance();
+    const MusicScore* last = data.LastMusicScore();
+    const int lastId = last != nullptr ? last->ID : 0;
+    // After every placed row, also when a reordered chart's last row is not its latest.
+    int endSt = last != nullptr ? last->st : 0;
+    if (!m_Plan.empty()) endSt = std::max(endSt, m_Plan.back().st);
+    const float posX = data.GetPosX(endSt);
+    EventManager::OnCreateEndingNotify.BroadCastEvent();
+    for (int i = 1; i <= kEndingPlatformCount; ++i) {
+        MusicScore row;
+        row.ID = lastId + i;
+        row.t = static_cast<int>(GlobalEnum::NoteType::DivingPlatform);
+        row.st = data.GetFrameTime(posX);
+        row.et = data.GetFrameTime(posX + data.EndRoadLength());
+        row.b = 0;
+        row.l = i;
+        row.y = 0;
+        CreateProp_(row);
+    }
+}
+
+const PropCtrl::Pool* PropCtrl::FindPool(int propId) const {
+    for (const Pool& pool : m_Pools)
+        if (pool.id == propId) return &pool;
+    return nullptr;
+}
+
+void PropCtrl::CreateProp_(const MusicScore& table) {
+    const PropTable* record = FindPropTable(table.t);
+    if (record == nullptr) {
+        Tools::Debug(kRed, "该类型" + NoteTypeName(table.t) + "不存在");
+        return;
+    }
+    const Pool* pool = FindPool(record->id);
+    engine::GameObject* obj = nullptr;
+    if (pool != nullptr)
+        if (ObjectPoolMgr* pools = ObjectPoolMgr::Instance()) obj = pools->GetObjectFromPool(pool->name);
+    if (obj == nullptr) {
+        Tools::Debug(kRed,
+                     "道具对象池" + std::to_string(record->id) + "没有空闲的道具，跳过" + RowName(table));
+        return;
+    }
+    obj->GetTransform().SetParent(pool->parent, false);
+    PropEntity* prop = obj->GetComponent<PropEntity>();
+    if (prop == nullptr) prop = obj->AddComponent<PropEntity>();
+    prop->OnInit(table);
+}
+
+void PropCtrl::OnDestroyObj(const Action<>& callBack) {
+    m_Entities.clear();
+    GetGameObject().GetComponentsInChildren<Entity>(m_Entities);
+    for (Entity* entity : m_Entities) entity->DestroyObj();
+    m_Entities.clear();
+    if (callBack) callBack();
+}
+
+}  // namespace CarGame
