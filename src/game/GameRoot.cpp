@@ -59,6 +59,7 @@ void GameRoot::OnDisable() {
 
 void GameRoot::Start() {
     IsBeginGame = false;
+    if (!m_StartUpLoading) return;
     NetworkManager* net = NetworkManager::Instance();
     UIManager* ui = UIManager::Instance();
     if (net == nullptr || ui == nullptr) return;  // the scene is being torn down

@@ -37,6 +37,8 @@ public:
     float PropMoveSpeed = 1.0f;
     // The device has at most 2400 MB of memory.
     bool IsSmallMemory = false;
+    // Open the start-up loading screen on the first frame (off only in tests of one part).
+    bool m_StartUpLoading = true;
 
     static constexpr int kSmallMemoryMB = 2400;
 

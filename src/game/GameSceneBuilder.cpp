@@ -11,7 +11,7 @@
 
 namespace CarGame {
 
-GameRoot* GameSceneBuilder::Build(engine::Scene& scene) {
+GameRoot* GameSceneBuilder::Build(engine::Scene& scene, const GameSceneOptions& options) {
     GameScene::Install(&scene);
     // Templates built in code are served by address like the packaged ones.
     if (auto* assets = scene.GetService<engine::AssetLoader>()) RegisterEffectTemplates(*assets);
@@ -20,7 +20,9 @@ GameRoot* GameSceneBuilder::Build(engine::Scene& scene) {
     VelbriskADManager::Create(scene);
     UISceneBuilder::Build(scene);
     engine::GameObject* root = scene.CreateGameObject("GameRoot");
-    return root->AddComponent<GameRoot>();
+    GameRoot* gameRoot = root->AddComponent<GameRoot>();
+    gameRoot->m_StartUpLoading = options.startUpLoading;
+    return gameRoot;
 }
 
 }  // namespace CarGame

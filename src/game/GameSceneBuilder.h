@@ -10,10 +10,16 @@ namespace CarGame {
 
 class GameRoot;
 
+struct GameSceneOptions {
+    // The root opens the start-up loading screen on its first frame, as the game does.
+    // Tests of one part of the level turn it off to run that part alone.
+    bool startUpLoading = true;
+};
+
 class GameSceneBuilder {
 public:
     // Installs scene as the game scene and fills it. Returns the root manager.
-    static GameRoot* Build(engine::Scene& scene);
+    static GameRoot* Build(engine::Scene& scene, const GameSceneOptions& options = {});
 };
 
 }  // namespace CarGame

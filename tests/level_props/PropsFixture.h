@@ -146,7 +146,7 @@ protected:
         config.framesPerSecond = 50;  // frames of 0.02 s, the physics step
         config.assetsDir = std::string(QUORRAND_TEST_SHARE_DIR) + "/assets";
         host = std::make_unique<engine::HeadlessHost>(config);
-        root = GameSceneBuilder::Build(host->GetScene());
+        root = GameSceneBuilder::Build(host->GetScene(), {.startUpLoading = false});
         root->PropMoveSpeed = kPropMoveSpeed;
         data = GameDataMgr::Instance();
         data->OnInitPropTableList(ReadAsset("prop"));
