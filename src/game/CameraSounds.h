@@ -10,9 +10,8 @@ class CameraSounds {
 public:
     CameraSounds() = delete;
 
-    // Plays effect sound n. Wired to EffectsAudioMgr::Play when it lands; until then it
-    // only reaches the listener set below, if any.
-    static void Play(GlobalEnum::EffectAudioType n) { s_Listener(static_cast<int>(n)); }
+    // Plays effect sound n, and tells the listener set below, if any.
+    static void Play(GlobalEnum::EffectAudioType n);
 
     // Where Play goes; an empty Action silences it. Heap-free, like every call of a run.
     static void SetListener(const Action<int>& listener) { s_Listener = listener; }

@@ -6,6 +6,8 @@
 #include "platform/VelbriskADManager.h"
 #include "engine/core/Scene.h"
 #include "foundation/GameScene.h"
+#include "foundation/ObjectPoolMgr.h"
+#include "foundation/TimeMgr.h"
 #include "game/GameRoot.h"
 #include "ui/UISceneBuilder.h"
 
@@ -16,6 +18,9 @@ GameRoot* GameSceneBuilder::Build(engine::Scene& scene, const GameSceneOptions& 
     // Templates built in code are served by address like the packaged ones.
     if (auto* assets = scene.GetService<engine::AssetLoader>()) RegisterEffectTemplates(*assets);
     // The content bridge first: the SDK's answers are addressed to its object by name.
+    // The scene's managers exist from the start, so nothing is created during a run.
+    TimeMgr::Instance();
+    ObjectPoolMgr::Instance();
     VelbriskMusicManager::Create(scene);
     VelbriskADManager::Create(scene);
     UISceneBuilder::Build(scene);

@@ -3,6 +3,8 @@
 #include <array>
 #include <string>
 
+#include "audio_fx/EffectsAudioMgr.h"
+#include "platform/VelbriskToolsManager.h"
 #include "progress/PlayerDataMgr.h"
 
 namespace CarGame {
@@ -22,11 +24,13 @@ const std::array<std::string, kMaxSound + 1>& SoundPaths() {
 
 void PropFeedback::PlaySound(GlobalEnum::EffectAudioType type) {
     if (s_Listener != nullptr) s_Listener->OnSound(type);
+    if (EffectsAudioMgr* effects = EffectsAudioMgr::Instance()) effects->Play(type);
 }
 
 void PropFeedback::VibrateIfOn(int milliseconds) {
     if (!PlayerDataMgr::Instance()->OpenVibrate()) return;
     if (s_Listener != nullptr) s_Listener->OnVibrate(milliseconds);
+    VelbriskToolsManager::Vibrator(milliseconds);
 }
 
 std::string_view PropFeedback::SoundPath(GlobalEnum::EffectAudioType type) {

@@ -10,8 +10,11 @@ engine::NativeBridge* VelbriskToolsManager::Tools() {
     engine::Scene* scene = GameScene::Get();
     engine::NativeBridge* bridge = scene != nullptr ? scene->GetService<engine::NativeBridge>() : nullptr;
     if (bridge == nullptr) return nullptr;
-    // Asked for on every use: the SDK hands out its one object under the same handle, and
-    // a handle kept from an earlier scene's bridge could name another object in this one.
+    // Asked for once per scene and bridge: a handle kept from an earlier scene's bridge
+    // could name another object in this one.
+    if (s_ResolvedScene == scene && s_ResolvedBridge == bridge) return s_ToolsInstance ? bridge : nullptr;
+    s_ResolvedScene = scene;
+    s_ResolvedBridge = bridge;
     s_ToolsInstance = {};
     s_CurrentActivity = {};
     if (!bridge->IsClassAvailable(kNativeClassName)) return nullptr;
@@ -24,9 +27,11 @@ engine::NativeBridge* VelbriskToolsManager::Tools() {
 void VelbriskToolsManager::Vibrator(int64_t milliseconds) {
     engine::NativeBridge* bridge = Tools();
     if (bridge == nullptr) return;
-    bridge->Call(
-        s_ToolsInstance, "VelbriskVibrator",
-        {engine::NativeValue(s_CurrentActivity), engine::NativeValue(static_cast<long long>(milliseconds))});
+    // One argument list reused for every vibration.
+    static engine::NativeBridge::Args args(2);
+    args[0] = engine::NativeValue(s_CurrentActivity);
+    args[1] = engine::NativeValue(static_cast<long long>(milliseconds));
+    bridge->Call(s_ToolsInstance, "VelbriskVibrator", args);
 }
 
 }  // namespace CarGame

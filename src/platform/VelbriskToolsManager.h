@@ -33,6 +33,10 @@ private:
 
     static inline engine::NativeHandle s_ToolsInstance{};
     static inline engine::NativeHandle s_CurrentActivity{};
+    // The scene and bridge the handles above were asked of: looked up once per scene, so
+    // a vibration during a run touches no heap.
+    static inline const void* s_ResolvedScene = nullptr;
+    static inline engine::NativeBridge* s_ResolvedBridge = nullptr;
 };
 
 }  // namespace CarGame

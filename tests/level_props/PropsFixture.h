@@ -18,6 +18,7 @@
 #include "foundation/GameScene.h"
 #include "foundation/ObjectPoolMgr.h"
 #include "game/GameDataMgr.h"
+#include "audio_fx/EffectsAudioMgr.h"
 #include "game/GameRoot.h"
 #include "game/GameSceneBuilder.h"
 #include "game/PropCtrl.h"
@@ -154,6 +155,7 @@ protected:
         StoreDataMgr::Instance()->OnInitColorTableList(ReadAsset("car_color_table"));
         PlayerDataMgr::Instance()->OnInit("");
         RegisterPropTemplates(host->GetAssets());
+        EffectsAudioMgr::Instance()->Preload();  // as the level build does
         PropFeedback::SetListener(&rec);
         rec.HookAll(true);
         car.Attach();

@@ -16,6 +16,9 @@ constexpr auto kDecodePeriod = std::chrono::milliseconds(5);
 AudioSystem::AudioSystem(std::unique_ptr<IAudioDevice> device)
     : m_Mixer(std::make_unique<AudioMixer>()),
       m_Device(device ? std::move(device) : std::make_unique<NullAudioDevice>()) {
+    // Sources register when they first play: room up front keeps a run's first sounds
+    // off the heap.
+    m_Sources.reserve(256);
     if (m_Device->Start(*m_Mixer)) m_Decoder = std::thread([this] { DecoderLoop(); });
 }
 
