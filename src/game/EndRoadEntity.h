@@ -24,6 +24,8 @@ public:
     virtual void DestroyObj();
 
     void OnSetColor(const engine::Color& color);
+    // Writes the block once at the level build, so the writes of a run reuse its room.
+    void PrepareBlock() { OnSetColor(m_Color); }
     void OnSetText(std::string_view text) { m_Text.assign(text); }
 
     // The 3D text's content, read by the text renderer.

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "foundation/EventManager.h"
 #include "foundation/ObjectPoolMgr.h"
+#include "foundation/TimeMgr.h"
 #include "foundation/Tools.h"
 #include "game/EndRoadBoards.h"
 #include "game/EndRoadEntity.h"
@@ -41,9 +42,11 @@ void RoadCtrl::Awake() {
 void RoadCtrl::WarmUpPools() {
     // Everything a run takes out of the pools is taken out once here and put back, so the
     // lists it joins (this object's children, the event handler lists, the scene's start
-    // queue) already have room when a run takes it again.
+    // queue, the property blocks) already have room when a run takes it again.
     ObjectPoolMgr* pools = ObjectPoolMgr::Instance();
     if (pools == nullptr) return;
+    // The lights' timer manager exists before the first light.
+    (void)TimeMgr::Instance();
     std::vector<engine::GameObject*> taken;
     auto takeAll = [&](const std::shared_ptr<const engine::Prefab>& prefab, int count) {
         if (!prefab) return;
@@ -51,6 +54,8 @@ void RoadCtrl::WarmUpPools() {
             engine::GameObject* obj = pools->GetObjectFromPool(prefab->name);
             if (obj == nullptr) return;
             obj->GetTransform().SetParent(&GetTransform(), false);
+            if (auto* piece = obj->GetComponent<EndRoadEntity>()) piece->PrepareBlock();
+            if (auto* light = obj->GetComponent<RoadLightEntity>()) light->PrepareBlock();
             taken.push_back(obj);
         }
     };

@@ -23,6 +23,12 @@ void RoadLightEntity::OnInit(const BaseTable* table) {
     }
 }
 
+void RoadLightEntity::PrepareBlock() {
+    m_Block.SetColor(m_MatPropertyName, LightColorList.empty() ? engine::Color::White() : LightColorList[0]);
+    if (m_Render != nullptr) m_Render->SetPropertyBlock(m_Block);
+    m_Block.Clear();
+}
+
 void RoadLightEntity::DestroyObj() {
     m_IsChangeColor = false;
     if (TimeMgr* timers = TimeMgr::Instance()) timers->RemoveTask(Action<>::Bind(this, &RoadLightEntity::OnMove));

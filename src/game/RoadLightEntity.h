@@ -34,6 +34,8 @@ public:
     virtual void DestroyObj();
 
     void OnCreateStageNotify() { DestroyObj(); }
+    // Writes the block once at the level build, so the writes of a run reuse its room.
+    void PrepareBlock();
     void OnMove();
 
 protected:

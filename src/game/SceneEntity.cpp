@@ -40,7 +40,27 @@ void SceneEntity::OnInit(const SceneResTable& table) {
     for (engine::Transform* building : m_BuildingTransList)
         if (building != nullptr)
             building->GetGameObject().GetComponentsInChildren<engine::Renderer>(m_BuildingRenderers, true);
+    // A scenery taken again from its pool starts from the template's looks.
+    if (m_BackdropRender != nullptr) m_BackdropRender->ClearPropertyBlock();
+    m_BackdropBlock.Clear();
+    PrepareBlocks();
     if (m_BackdropAnimator != nullptr) m_BackdropAnimator->Play(kBackdropAnimState);
+}
+
+void SceneEntity::PrepareBlocks() {
+    // Each renderer's overrides get room for the largest set once, at the level build; the
+    // looks stay the template's until the first colour change.
+    const ColorSet* largest = nullptr;
+    for (const ColorSet& set : m_ColorSets)
+        if (largest == nullptr || set.colors.size() > largest->colors.size()) largest = &set;
+    if (largest == nullptr) return;
+    m_Block.Clear();
+    for (int id : largest->propertyIds) m_Block.SetColor(id, engine::Color::Clear());
+    for (engine::Renderer* renderer : m_BuildingRenderers) {
+        renderer->SetPropertyBlock(m_Block);
+        renderer->ClearPropertyBlock();
+    }
+    m_Block.Clear();
 }
 
 void SceneEntity::DestroyObj() {

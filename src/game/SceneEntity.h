@@ -55,6 +55,7 @@ private:
     };
 
     void LoadBackdrop(const std::string& address);
+    void PrepareBlocks();
 
     std::vector<ColorSet> m_ColorSets;
     std::vector<engine::Renderer*> m_BuildingRenderers;

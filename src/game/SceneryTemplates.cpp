@@ -53,19 +53,25 @@ void AddBuildings(GameObject& root, std::vector<engine::Transform*>& list,
                   const std::shared_ptr<engine::Material>& material, int variant) {
     auto block = engine::MeshPrimitives::Cube({8.0f, 1.0f, 8.0f});
     auto crown = engine::MeshPrimitives::Cylinder(2.5f, 1.0f, 12);
+    // One mesh per height (a block and a lit crown), so each piece is a single object.
+    std::vector<std::shared_ptr<engine::Mesh>> shapes;
+    for (int level = 0; level < 5; ++level) {
+        const float h = 10.0f + static_cast<float>(level) * 6.0f;
+        auto mesh = std::make_shared<engine::Mesh>();
+        mesh->name = "Building_" + std::to_string(level);
+        mesh->Append(*block, {0.0f, h * 0.5f, 0.0f}, engine::Quaternion::Identity(), {1.0f, h, 1.0f});
+        mesh->Append(*crown, {0.0f, h + 0.5f, 0.0f});
+        shapes.push_back(std::move(mesh));
+    }
     const float span = SceneryTemplates::kBuildingStartPosX - SceneryTemplates::kBuildingEndPosX;
     const int n = SceneryTemplates::kBuildingsPerSide;
     for (int side = 0; side < 2; ++side)
         for (int k = 0; k < n; ++k) {
             const float x = SceneryTemplates::kBuildingEndPosX + span * (static_cast<float>(k) + 0.5f * side) / n;
             const float z = (side == 0 ? -1.0f : 1.0f) * (16.0f + static_cast<float>((k + variant) % 3) * 5.0f);
-            const float h = 10.0f + static_cast<float>((k * 7 + side * 3 + variant) % 5) * 6.0f;
+            const int level = (k * 7 + side * 3 + variant) % 5;
             GameObject* piece = Child(root, "Building_" + std::to_string(side * n + k), {x, 0.0f, z});
-            GameObject* body = Child(*piece, "Body", {0.0f, h * 0.5f, 0.0f});
-            body->GetTransform().SetLocalScale({1.0f, h, 1.0f});
-            AddMesh(*body, block, material);
-            GameObject* top = Child(*piece, "Crown", {0.0f, h + 0.5f, 0.0f});
-            AddMesh(*top, crown, material);
+            AddMesh(*piece, shapes[static_cast<size_t>(level)], material);
             list.push_back(&piece->GetTransform());
         }
 }
@@ -134,7 +140,7 @@ void RegisterEndScene(engine::AssetLoader& loader) {
                                  const float span =
                                      SceneryTemplates::kBuildingStartPosX - SceneryTemplates::kBuildingEndPosX;
                                  for (int k = 0; k < 2 * n; ++k) {
-                                     const float x = SceneryTemplates::kBuildingEndPosX + span * (k / 2) / n;
+                                     const float x = SceneryTemplates::kBuildingEndPosX + span * (static_cast<float>(k / 2) + 0.5f) / n;
                                      const float z = k % 2 == 0 ? -9.0f : 9.0f;
                                      GameObject* p = Child(root, "Pillar_" + std::to_string(k), {x, 6.0f, z});
                                      p->GetTransform().SetLocalScale({1.0f, 12.0f, 1.0f});

@@ -31,6 +31,11 @@ void SenceCtrl::Awake() {
         m_EndScene = GetScene().Instantiate(*m_EndSceneObj, &GetTransform());
         if (m_EndScene != nullptr) m_EndScene->SetName(m_EndSceneObj->name);
     }
+    // One of each scenery waits in its pool, so a level build takes it and the finale
+    // puts it back without making anything.
+    if (ObjectPoolMgr* pools = ObjectPoolMgr::Instance())
+        for (const auto& prefab : m_SceneObjList)
+            if (prefab) pools->CreatePool(*prefab, 1);
     // Particle slots are made at the first play: make them now, not during a run.
     for (engine::ParticleSystem* fx : {m_FxSpeedWind, m_FxEndSpeedWind, m_FxWind}) {
         Switch(fx, true);
@@ -83,7 +88,6 @@ void SenceCtrl::OnInit(const SceneResTable& resTable) {
     const engine::Prefab* prefab = nullptr;
     for (const auto& p : m_SceneObjList)
         if (p && p->name == name) prefab = p.get();
-    // A scenery put away at the last stage waits in its pool: reuse it.
     ObjectPoolMgr* pools = ObjectPoolMgr::Instance();
     engine::GameObject* scenery = pools != nullptr ? pools->GetObjectFromPool(name) : nullptr;
     if (scenery == nullptr && prefab != nullptr) {
