@@ -5,7 +5,9 @@
 
 namespace CarGame {
 
-void EndRoadBoards::OnInit(engine::GameObject& board) { (void)board; }
+void EndRoadBoards::OnInit(engine::GameObject& board) {
+    (void)board;
+}
 
 void EndRoadBoards::OnSetText(engine::GameObject& board, std::string_view text) {
     (void)board;

@@ -22,9 +22,9 @@ public:
         // piece keeps its initial white and gets no text and no board.
         bool styled = false;
         engine::Color color = engine::Color::White();
-        Label text{};        // the piece's own text ("" on the last piece)
+        Label text{};  // the piece's own text ("" on the last piece)
         bool hasBoard = false;
-        Label boardText{};   // "x2.0" for a board at piece 5
+        Label boardText{};  // "x2.0" for a board at piece 5
     };
 
     // Piece i of count, with gradient pieces per colour step of colors.

@@ -18,7 +18,9 @@ public:
     // Seconds of this frame, or of this physics step inside one.
     static float DeltaTime(const engine::Component& c) { return c.GetScene().GetTime().GetDeltaTime(); }
     // Road units the road moves toward the car this frame.
-    static float RoadStep(const engine::Component& c) { return GameDataMgr::Instance()->MoveSpeed() * DeltaTime(c); }
+    static float RoadStep(const engine::Component& c) {
+        return GameDataMgr::Instance()->MoveSpeed() * DeltaTime(c);
+    }
 };
 
 }  // namespace CarGame

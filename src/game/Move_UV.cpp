@@ -25,6 +25,8 @@ void Move_UV::Update() {
     SetOffset(t * uv_x_Speed, t * uv_y_Speed);
 }
 
-void Move_UV::OnDestroy() { SetOffset(0.0f, 0.0f); }
+void Move_UV::OnDestroy() {
+    SetOffset(0.0f, 0.0f);
+}
 
 }  // namespace CarGame

@@ -26,7 +26,9 @@ constexpr float kStageHeight = 1.2f;
 // The stretch of the last segment allows for this much overlap with the ending road.
 constexpr float kStretchSlack = 3.0f;
 
-void LogRed(std::string_view text) { Tools::Debug(GlobalEnum::DebugColor::Red, text); }
+void LogRed(std::string_view text) {
+    Tools::Debug(GlobalEnum::DebugColor::Red, text);
+}
 
 }  // namespace
 
@@ -73,17 +75,21 @@ void RoadCtrl::CreatePool(const std::shared_ptr<const engine::Prefab>& prefab, i
 }
 
 void RoadCtrl::OnEnable() {
-    EventManager::OnResetRoadNotify.AddEventHandler(Action<RoadEntity*>::Bind(this, &RoadCtrl::OnResetRoadNotify));
+    EventManager::OnResetRoadNotify.AddEventHandler(
+        Action<RoadEntity*>::Bind(this, &RoadCtrl::OnResetRoadNotify));
     EventManager::OnCreateEndingNotify.AddEventHandler(Action<>::Bind(this, &RoadCtrl::OnCreateEndingNotify));
     EventManager::OnCreateStageNotify.AddEventHandler(Action<>::Bind(this, &RoadCtrl::OnCreateStageNotify));
-    EventManager::OnCreateRoadLightNotify.AddEventHandler(Action<>::Bind(this, &RoadCtrl::OnCreateRoadLightNotify));
+    EventManager::OnCreateRoadLightNotify.AddEventHandler(
+        Action<>::Bind(this, &RoadCtrl::OnCreateRoadLightNotify));
 }
 
 void RoadCtrl::OnDisable() {
     EventManager::OnResetRoadNotify.RemoveEventHandler(
         Action<RoadEntity*>::Bind(this, &RoadCtrl::OnResetRoadNotify));
-    EventManager::OnCreateEndingNotify.RemoveEventHandler(Action<>::Bind(this, &RoadCtrl::OnCreateEndingNotify));
-    EventManager::OnCreateStageNotify.RemoveEventHandler(Action<>::Bind(this, &RoadCtrl::OnCreateStageNotify));
+    EventManager::OnCreateEndingNotify.RemoveEventHandler(
+        Action<>::Bind(this, &RoadCtrl::OnCreateEndingNotify));
+    EventManager::OnCreateStageNotify.RemoveEventHandler(
+        Action<>::Bind(this, &RoadCtrl::OnCreateStageNotify));
     EventManager::OnCreateRoadLightNotify.RemoveEventHandler(
         Action<>::Bind(this, &RoadCtrl::OnCreateRoadLightNotify));
 }
@@ -185,7 +191,8 @@ void RoadCtrl::OnCreateEndingNotify() {
         LogRed("没有终点道路模板");
         return;
     }
-    OnCreateRoad<EndRoadEntity>(m_EndRoadObj->name, m_EndRoadCount, 1.0f, m_EndRoadInterval, 0.0f, start, 0.0f);
+    OnCreateRoad<EndRoadEntity>(m_EndRoadObj->name, m_EndRoadCount, 1.0f, m_EndRoadInterval, 0.0f, start,
+                                0.0f);
 }
 
 void RoadCtrl::OnCreateStageNotify() {

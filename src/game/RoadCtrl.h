@@ -66,8 +66,8 @@ public:
     // Lays createCount pooled pieces named roadName in a row along x, each initialised
     // through its T component (RoadEntity or EndRoadEntity).
     template <class T>
-    void OnCreateRoad(std::string_view roadName, int createCount, float localScaleX, float interval, float rem,
-                      float startPosx, float startPosY);
+    void OnCreateRoad(std::string_view roadName, int createCount, float localScaleX, float interval,
+                      float rem, float startPosx, float startPosY);
 
 protected:
     void Awake() override;

@@ -31,11 +31,13 @@ void RoadEntity::OnChangeColorNotify() {
 
 void RoadEntity::OnEnable() {
     EventManager::OnChangeColorNotify.AddEventHandler(Action<>::Bind(this, &RoadEntity::OnChangeColorNotify));
-    EventManager::OnCreateEndingNotify.AddEventHandler(Action<>::Bind(this, &RoadEntity::OnCreateEndingNotify));
+    EventManager::OnCreateEndingNotify.AddEventHandler(
+        Action<>::Bind(this, &RoadEntity::OnCreateEndingNotify));
 }
 
 void RoadEntity::OnDisable() {
-    EventManager::OnChangeColorNotify.RemoveEventHandler(Action<>::Bind(this, &RoadEntity::OnChangeColorNotify));
+    EventManager::OnChangeColorNotify.RemoveEventHandler(
+        Action<>::Bind(this, &RoadEntity::OnChangeColorNotify));
     EventManager::OnCreateEndingNotify.RemoveEventHandler(
         Action<>::Bind(this, &RoadEntity::OnCreateEndingNotify));
 }

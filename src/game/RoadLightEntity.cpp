@@ -31,7 +31,8 @@ void RoadLightEntity::PrepareBlock() {
 
 void RoadLightEntity::DestroyObj() {
     m_IsChangeColor = false;
-    if (TimeMgr* timers = TimeMgr::Instance()) timers->RemoveTask(Action<>::Bind(this, &RoadLightEntity::OnMove));
+    if (TimeMgr* timers = TimeMgr::Instance())
+        timers->RemoveTask(Action<>::Bind(this, &RoadLightEntity::OnMove));
     if (!GetGameObject().ActiveSelf()) return;
     if (ObjectPoolMgr* pools = ObjectPoolMgr::Instance()) pools->ReturnObjectToPool(&GetGameObject());
 }
@@ -48,7 +49,8 @@ void RoadLightEntity::OnMove() {
 }
 
 void RoadLightEntity::OnEnable() {
-    EventManager::OnCreateStageNotify.AddEventHandler(Action<>::Bind(this, &RoadLightEntity::OnCreateStageNotify));
+    EventManager::OnCreateStageNotify.AddEventHandler(
+        Action<>::Bind(this, &RoadLightEntity::OnCreateStageNotify));
 }
 
 void RoadLightEntity::OnDisable() {

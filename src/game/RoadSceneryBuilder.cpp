@@ -21,7 +21,8 @@ namespace {
 
 std::shared_ptr<const engine::Prefab> Template(engine::AssetLoader* loader, std::string_view address) {
     std::shared_ptr<const engine::Prefab> prefab;
-    if (loader != nullptr) prefab = loader->LoadNow(std::string(address), engine::AssetKind::Template).GetTemplate();
+    if (loader != nullptr)
+        prefab = loader->LoadNow(std::string(address), engine::AssetKind::Template).GetTemplate();
     if (!prefab) Tools::Debug(GlobalEnum::DebugColor::Yellow, "没有找到模板：" + std::string(address));
     return prefab;
 }
@@ -63,7 +64,8 @@ void RoadSceneryBuilder::Build(engine::Scene& scene, GameRoot& root) {
     road->m_EndRoadBroken = Template(loader, RoadTemplates::kEndRoadBroken);
     road->m_FxLightObj = Template(loader, RoadTemplates::kRoadLight);
     road->m_StageObj = Template(loader, RoadTemplates::kStage);
-    road->m_EndRoadColorList.assign(RoadTemplates::kEndRoadColors.begin(), RoadTemplates::kEndRoadColors.end());
+    road->m_EndRoadColorList.assign(RoadTemplates::kEndRoadColors.begin(),
+                                    RoadTemplates::kEndRoadColors.end());
 
     engine::GameObject* sceneryObj = scene.CreateGameObject("SenceCtrl");
     sceneryObj->SetActive(false);
@@ -78,7 +80,8 @@ void RoadSceneryBuilder::Build(engine::Scene& scene, GameRoot& root) {
     scenery->m_CurvedAnimator = sceneryObj->AddComponent<engine::Animator>();
     scenery->m_CurvedAnimator->SetController(curved);
     scenery->m_FxSpeedWind = Wind(*sceneryObj, "FxSpeedWind", 60.0f, engine::Color(0.8f, 0.95f, 1.0f, 0.8f));
-    scenery->m_FxEndSpeedWind = Wind(*sceneryObj, "FxEndSpeedWind", 80.0f, engine::Color(1.0f, 0.9f, 0.5f, 0.8f));
+    scenery->m_FxEndSpeedWind =
+        Wind(*sceneryObj, "FxEndSpeedWind", 80.0f, engine::Color(1.0f, 0.9f, 0.5f, 0.8f));
     scenery->m_FxWind = Wind(*sceneryObj, "FxWind", 12.0f, engine::Color(1.0f, 1.0f, 1.0f, 0.4f));
 
     sceneryObj->SetActive(true);

@@ -21,7 +21,9 @@ namespace {
 
 using engine::Color;
 
-uint8_t Byte(float v) { return static_cast<uint8_t>(v <= 0.0f ? 0 : v >= 1.0f ? 255 : v * 255.0f + 0.5f); }
+uint8_t Byte(float v) {
+    return static_cast<uint8_t>(v <= 0.0f ? 0 : v >= 1.0f ? 255 : v * 255.0f + 0.5f);
+}
 
 // A tiling road picture: asphalt in the set's tint with five lanes of dashed lines.
 std::shared_ptr<engine::Texture> RoadTexture(const std::string& name, Color asphalt, Color line) {
@@ -64,15 +66,17 @@ engine::MeshRenderer* AddMesh(engine::GameObject& go, std::shared_ptr<engine::Me
 
 void RegisterSegment(engine::AssetLoader& loader, int roadId, Color asphaltBase, Color lineBase) {
     const std::string name = std::to_string(roadId);
-    auto mesh = engine::MeshPrimitives::RoadStrip(RoadTemplates::kSegmentMeshLength, RoadTemplates::kRoadWidth,
-                                                  4, 1.0f);
+    auto mesh = engine::MeshPrimitives::RoadStrip(RoadTemplates::kSegmentMeshLength,
+                                                  RoadTemplates::kRoadWidth, 4, 1.0f);
     auto material = MakeMaterial("Road", "Road_" + name, {{"_Color", Color::White()}});
     // One texture per colour set, tinted like the scenery of that set.
-    const Color tints[3] = {Color(0.55f, 0.70f, 1.00f), Color(1.00f, 0.65f, 0.55f), Color(0.75f, 0.62f, 1.00f)};
+    const Color tints[3] = {Color(0.55f, 0.70f, 1.00f), Color(1.00f, 0.65f, 0.55f),
+                            Color(0.75f, 0.62f, 1.00f)};
     std::vector<std::shared_ptr<engine::Texture>> textures;
     for (int i = 0; i < 3; ++i) {
         const Color asphalt = Color::Lerp(asphaltBase, tints[i], 0.25f);
-        textures.push_back(RoadTexture(name + "_" + std::to_string(i), asphalt, Color::Lerp(lineBase, tints[i], 0.5f)));
+        textures.push_back(
+            RoadTexture(name + "_" + std::to_string(i), asphalt, Color::Lerp(lineBase, tints[i], 0.5f)));
     }
     material->SetTexture("_MainTex", textures[0]);
     loader.RegisterTemplate(name, engine::Prefab{name, [mesh, material, textures](engine::GameObject& root) {
@@ -115,21 +119,25 @@ void RoadTemplates::Register(engine::AssetLoader& loader) {
     {
         // A wide platform the final jump lands on; its animator pulses it on landing.
         auto mesh = engine::MeshPrimitives::Cube({24.0f, 2.4f, 14.0f});
-        auto material = MakeMaterial("Standard", "Stage",
-                                     {{"_Color", Color(0.95f, 0.80f, 0.30f)}, {"_EmissionColor", Color(0.3f, 0.2f, 0.05f)}});
+        auto material = MakeMaterial(
+            "Standard", "Stage",
+            {{"_Color", Color(0.95f, 0.80f, 0.30f)}, {"_EmissionColor", Color(0.3f, 0.2f, 0.05f)}});
         auto controller = std::make_shared<engine::AnimatorController>();
         controller->name = "Stage";
-        controller->AddState(StageEntity::kIdleState, std::make_shared<engine::AnimationClip>("Stage_Idle", 1.0f, true));
+        controller->AddState(StageEntity::kIdleState,
+                             std::make_shared<engine::AnimationClip>("Stage_Idle", 1.0f, true));
         auto pulse = std::make_shared<engine::AnimationClip>("Stage_End", 0.6f, false);
-        pulse->AddCurve("", engine::AnimatedProperty::LocalScale,
-                        {{0.0f, engine::Vector3::One()}, {0.3f, {1.05f, 1.2f, 1.05f}}, {0.6f, engine::Vector3::One()}});
+        pulse->AddCurve(
+            "", engine::AnimatedProperty::LocalScale,
+            {{0.0f, engine::Vector3::One()}, {0.3f, {1.05f, 1.2f, 1.05f}}, {0.6f, engine::Vector3::One()}});
         controller->AddState(StageEntity::kEndState, pulse);
         const std::string name(kStage);
-        loader.RegisterTemplate(name, engine::Prefab{name, [mesh, material, controller](engine::GameObject& root) {
-                                                         AddMesh(root, mesh, material);
-                                                         root.AddComponent<engine::Animator>()->SetController(controller);
-                                                         root.AddComponent<StageEntity>();
-                                                     }});
+        loader.RegisterTemplate(
+            name, engine::Prefab{name, [mesh, material, controller](engine::GameObject& root) {
+                                     AddMesh(root, mesh, material);
+                                     root.AddComponent<engine::Animator>()->SetController(controller);
+                                     root.AddComponent<StageEntity>();
+                                 }});
     }
 }
 

@@ -30,9 +30,9 @@ public:
         engine::Color(0.20f, 0.85f, 1.00f), engine::Color(0.35f, 1.00f, 0.45f),
         engine::Color(1.00f, 0.85f, 0.15f), engine::Color(1.00f, 0.25f, 0.55f)};
     // The road light's colour per colour index: the light shows the set it brings in.
-    static constexpr std::array<engine::Color, 3> kLightColors = {
-        engine::Color(0.45f, 0.80f, 1.00f), engine::Color(1.00f, 0.60f, 0.40f),
-        engine::Color(0.80f, 0.60f, 1.00f)};
+    static constexpr std::array<engine::Color, 3> kLightColors = {engine::Color(0.45f, 0.80f, 1.00f),
+                                                                  engine::Color(1.00f, 0.60f, 0.40f),
+                                                                  engine::Color(0.80f, 0.60f, 1.00f)};
     // Road length in mesh units: a segment scaled 8 along x covers the 32 between segments.
     static constexpr float kSegmentMeshLength = 4.0f;
     static constexpr float kRoadWidth = 7.0f;

@@ -102,11 +102,13 @@ void SceneEntity::LoadBackdrop(const std::string& address) {
 }
 
 void SceneEntity::OnEnable() {
-    EventManager::OnChangeColorNotify.AddEventHandler(Action<>::Bind(this, &SceneEntity::OnChangeColorNotify));
+    EventManager::OnChangeColorNotify.AddEventHandler(
+        Action<>::Bind(this, &SceneEntity::OnChangeColorNotify));
 }
 
 void SceneEntity::OnDisable() {
-    EventManager::OnChangeColorNotify.RemoveEventHandler(Action<>::Bind(this, &SceneEntity::OnChangeColorNotify));
+    EventManager::OnChangeColorNotify.RemoveEventHandler(
+        Action<>::Bind(this, &SceneEntity::OnChangeColorNotify));
 }
 
 void SceneEntity::Update() {
@@ -122,6 +124,8 @@ void SceneEntity::Update() {
     }
 }
 
-void SceneEntity::OnDestroy() { m_AliveToken.reset(); }
+void SceneEntity::OnDestroy() {
+    m_AliveToken.reset();
+}
 
 }  // namespace CarGame

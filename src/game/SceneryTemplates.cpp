@@ -67,8 +67,10 @@ void AddBuildings(GameObject& root, std::vector<engine::Transform*>& list,
     const int n = SceneryTemplates::kBuildingsPerSide;
     for (int side = 0; side < 2; ++side)
         for (int k = 0; k < n; ++k) {
-            const float x = SceneryTemplates::kBuildingEndPosX + span * (static_cast<float>(k) + 0.5f * side) / n;
-            const float z = (side == 0 ? -1.0f : 1.0f) * (16.0f + static_cast<float>((k + variant) % 3) * 5.0f);
+            const float x =
+                SceneryTemplates::kBuildingEndPosX + span * (static_cast<float>(k) + 0.5f * side) / n;
+            const float z =
+                (side == 0 ? -1.0f : 1.0f) * (16.0f + static_cast<float>((k + variant) % 3) * 5.0f);
             const int level = (k * 7 + side * 3 + variant) % 5;
             GameObject* piece = Child(root, "Building_" + std::to_string(side * n + k), {x, 0.0f, z});
             AddMesh(*piece, shapes[static_cast<size_t>(level)], material);
@@ -95,8 +97,9 @@ void RegisterScenery(engine::AssetLoader& loader, const Look& look) {
         backdropAnim = std::make_shared<engine::AnimatorController>();
         backdropAnim->name = "Backdrop_" + name;
         auto clip = std::make_shared<engine::AnimationClip>(SceneEntity::kBackdropAnimState, 8.0f, true);
-        clip->AddCurve("", engine::AnimatedProperty::LocalPosition,
-                       {{0.0f, {420.0f, 60.0f, 0.0f}}, {4.0f, {420.0f, 66.0f, 0.0f}}, {8.0f, {420.0f, 60.0f, 0.0f}}});
+        clip->AddCurve(
+            "", engine::AnimatedProperty::LocalPosition,
+            {{0.0f, {420.0f, 60.0f, 0.0f}}, {4.0f, {420.0f, 66.0f, 0.0f}}, {8.0f, {420.0f, 60.0f, 0.0f}}});
         backdropAnim->AddState(SceneEntity::kBackdropAnimState, clip);
     }
 
@@ -137,10 +140,11 @@ void RegisterEndScene(engine::AssetLoader& loader) {
                                  end->m_BuildingStartPosX = SceneryTemplates::kBuildingStartPosX;
                                  // Gold pillars lining the way to the stage.
                                  const int n = 8;
-                                 const float span =
-                                     SceneryTemplates::kBuildingStartPosX - SceneryTemplates::kBuildingEndPosX;
+                                 const float span = SceneryTemplates::kBuildingStartPosX -
+                                                    SceneryTemplates::kBuildingEndPosX;
                                  for (int k = 0; k < 2 * n; ++k) {
-                                     const float x = SceneryTemplates::kBuildingEndPosX + span * (static_cast<float>(k / 2) + 0.5f) / n;
+                                     const float x = SceneryTemplates::kBuildingEndPosX +
+                                                     span * (static_cast<float>(k / 2) + 0.5f) / n;
                                      const float z = k % 2 == 0 ? -9.0f : 9.0f;
                                      GameObject* p = Child(root, "Pillar_" + std::to_string(k), {x, 6.0f, z});
                                      p->GetTransform().SetLocalScale({1.0f, 12.0f, 1.0f});
@@ -157,8 +161,9 @@ void SceneryTemplates::Register(engine::AssetLoader& loader) {
                              {{"_Color", "#3B6EA8"}, {"_EmissionColor", "#9FD3FF"}, {"_RimColor", "#F4F8FF"}},
                              Color(0.55f, 0.62f, 0.78f),
                              false});
-    RegisterScenery(loader, {3002, {{"_Color", "#1F5C4A"}, {"_EmissionColor", "#5CFFC8"}}, Color(0.18f, 0.12f, 0.25f),
-                             true});
+    RegisterScenery(
+        loader,
+        {3002, {{"_Color", "#1F5C4A"}, {"_EmissionColor", "#5CFFC8"}}, Color(0.18f, 0.12f, 0.25f), true});
     RegisterEndScene(loader);
 }
 

@@ -48,26 +48,32 @@ void SenceCtrl::OnEnable() {
     EventManager::OnBeginGame.AddEventHandler(Action<>::Bind(this, &SenceCtrl::OnBeginGame));
     EventManager::OnCreateEndingNotify.AddEventHandler(Action<>::Bind(this, &SenceCtrl::PlayEmptyCurvedAnim));
     EventManager::OnCreateStageNotify.AddEventHandler(Action<>::Bind(this, &SenceCtrl::OnCreateStageNotify));
-    EventManager::OnCarSpeedUpNotify.AddEventHandler(Action<float>::Bind(this, &SenceCtrl::OnCarSpeedUpNotify));
+    EventManager::OnCarSpeedUpNotify.AddEventHandler(
+        Action<float>::Bind(this, &SenceCtrl::OnCarSpeedUpNotify));
     EventManager::OnCarSpeedUpEndNotify.AddEventHandler(
         Action<float>::Bind(this, &SenceCtrl::OnCarSpeedUpEndNotify));
-    EventManager::OnCarUiSpeedUpNotify.AddEventHandler(Action<>::Bind(this, &SenceCtrl::OnCarUiSpeedUpNotify));
+    EventManager::OnCarUiSpeedUpNotify.AddEventHandler(
+        Action<>::Bind(this, &SenceCtrl::OnCarUiSpeedUpNotify));
     EventManager::OnCarUiSpeedUpEndNotify.AddEventHandler(
         Action<>::Bind(this, &SenceCtrl::OnCarUiSpeedUpEndNotify));
-    EventManager::OnApplicationPauseNotify.AddEventHandler(Action<>::Bind(this, &SenceCtrl::OnPauseCurvedAnim));
+    EventManager::OnApplicationPauseNotify.AddEventHandler(
+        Action<>::Bind(this, &SenceCtrl::OnPauseCurvedAnim));
     EventManager::OnGameFail.AddEventHandler(Action<>::Bind(this, &SenceCtrl::OnPauseCurvedAnim));
     EventManager::OnRegainGameNotify.AddEventHandler(Action<>::Bind(this, &SenceCtrl::OnResumeCurvedAnim));
 }
 
 void SenceCtrl::OnDisable() {
     EventManager::OnBeginGame.RemoveEventHandler(Action<>::Bind(this, &SenceCtrl::OnBeginGame));
-    EventManager::OnCreateEndingNotify.RemoveEventHandler(Action<>::Bind(this, &SenceCtrl::PlayEmptyCurvedAnim));
-    EventManager::OnCreateStageNotify.RemoveEventHandler(Action<>::Bind(this, &SenceCtrl::OnCreateStageNotify));
+    EventManager::OnCreateEndingNotify.RemoveEventHandler(
+        Action<>::Bind(this, &SenceCtrl::PlayEmptyCurvedAnim));
+    EventManager::OnCreateStageNotify.RemoveEventHandler(
+        Action<>::Bind(this, &SenceCtrl::OnCreateStageNotify));
     EventManager::OnCarSpeedUpNotify.RemoveEventHandler(
         Action<float>::Bind(this, &SenceCtrl::OnCarSpeedUpNotify));
     EventManager::OnCarSpeedUpEndNotify.RemoveEventHandler(
         Action<float>::Bind(this, &SenceCtrl::OnCarSpeedUpEndNotify));
-    EventManager::OnCarUiSpeedUpNotify.RemoveEventHandler(Action<>::Bind(this, &SenceCtrl::OnCarUiSpeedUpNotify));
+    EventManager::OnCarUiSpeedUpNotify.RemoveEventHandler(
+        Action<>::Bind(this, &SenceCtrl::OnCarUiSpeedUpNotify));
     EventManager::OnCarUiSpeedUpEndNotify.RemoveEventHandler(
         Action<>::Bind(this, &SenceCtrl::OnCarUiSpeedUpEndNotify));
     EventManager::OnApplicationPauseNotify.RemoveEventHandler(
@@ -128,7 +134,9 @@ void SenceCtrl::OnBeginGame() {
     PlayWindFx(true);
 }
 
-void SenceCtrl::PlayEmptyCurvedAnim() { SetCurved(0); }
+void SenceCtrl::PlayEmptyCurvedAnim() {
+    SetCurved(0);
+}
 
 void SenceCtrl::OnCreateStageNotify() {
     OnSetEndScene(true);
@@ -149,7 +157,9 @@ void SenceCtrl::OnCarSpeedUpEndNotify(float seconds) {
     PlayFx(false);
 }
 
-void SenceCtrl::OnCarUiSpeedUpNotify() { PlayFx(true); }
+void SenceCtrl::OnCarUiSpeedUpNotify() {
+    PlayFx(true);
+}
 
 void SenceCtrl::OnPauseCurvedAnim() {
     if (m_CurvedAnimator != nullptr) m_CurvedAnimator->speed = 0.0f;
@@ -159,9 +169,15 @@ void SenceCtrl::OnResumeCurvedAnim() {
     if (m_CurvedAnimator != nullptr) m_CurvedAnimator->speed = 1.0f;
 }
 
-void SenceCtrl::PlayFx(bool isPlay) { Switch(m_FxSpeedWind, isPlay); }
-void SenceCtrl::PlayEndFx(bool isPlay) { Switch(m_FxEndSpeedWind, isPlay); }
-void SenceCtrl::PlayWindFx(bool isPlay) { Switch(m_FxWind, isPlay); }
+void SenceCtrl::PlayFx(bool isPlay) {
+    Switch(m_FxSpeedWind, isPlay);
+}
+void SenceCtrl::PlayEndFx(bool isPlay) {
+    Switch(m_FxEndSpeedWind, isPlay);
+}
+void SenceCtrl::PlayWindFx(bool isPlay) {
+    Switch(m_FxWind, isPlay);
+}
 
 void SenceCtrl::OnSetEndScene(bool isShow) {
     if (m_EndScene != nullptr) m_EndScene->SetActive(isShow);

@@ -6,11 +6,11 @@
 #include <cmath>
 
 #include "RoadLevel.h"
+#include "engine/render/Animator.h"
 #include "foundation/TimeMgr.h"
 #include "game/EndRoadEntity.h"
 #include "game/RoadLightEntity.h"
 #include "game/StageEntity.h"
-#include "engine/render/Animator.h"
 
 namespace CarGame::testing_road {
 namespace {
@@ -39,7 +39,8 @@ TEST_F(RoadCtrlTest, ASegmentBehindTheCarMovesToTheFrontAndTheRoadNeverHasAGap) 
         host.RunFrame();
         const std::vector<float> xs = SegmentXs();
         ASSERT_EQ(xs.size(), 4u);
-        for (size_t i = 1; i < xs.size(); ++i) ASSERT_NEAR(xs[i] - xs[i - 1], 32.0f, 1e-3f) << "frame " << frame;
+        for (size_t i = 1; i < xs.size(); ++i)
+            ASSERT_NEAR(xs[i] - xs[i - 1], 32.0f, 1e-3f) << "frame " << frame;
         // Each segment covers 16 either side of its x: the car at -1.4 always stands on road
         // and at least 60 units of road lie ahead.
         ASSERT_LE(xs.front() - 16.0f, -1.4f);

@@ -42,11 +42,13 @@ struct EventCounter {
     void OnReset(RoadEntity*) { ++resets; }
     void OnColor() { ++colorChanges; }
     EventCounter() {
-        EventManager::OnResetRoadNotify.AddEventHandler(Action<RoadEntity*>::Bind(this, &EventCounter::OnReset));
+        EventManager::OnResetRoadNotify.AddEventHandler(
+            Action<RoadEntity*>::Bind(this, &EventCounter::OnReset));
         EventManager::OnChangeColorNotify.AddEventHandler(Action<>::Bind(this, &EventCounter::OnColor));
     }
     ~EventCounter() {
-        EventManager::OnResetRoadNotify.RemoveEventHandler(Action<RoadEntity*>::Bind(this, &EventCounter::OnReset));
+        EventManager::OnResetRoadNotify.RemoveEventHandler(
+            Action<RoadEntity*>::Bind(this, &EventCounter::OnReset));
         EventManager::OnChangeColorNotify.RemoveEventHandler(Action<>::Bind(this, &EventCounter::OnColor));
     }
 };
@@ -67,9 +69,9 @@ protected:
         GameScene::Install(&host.GetScene());
         RoadSceneryBuilder::RegisterTemplates(host.GetAssets());
         // The board template belongs with the props; a plain object stands in for it.
-        host.GetAssets().RegisterTemplate(std::string(RoadTemplates::kEndRoadBroken),
-                                          engine::Prefab{std::string(RoadTemplates::kEndRoadBroken),
-                                                         [](engine::GameObject&) {}});
+        host.GetAssets().RegisterTemplate(
+            std::string(RoadTemplates::kEndRoadBroken),
+            engine::Prefab{std::string(RoadTemplates::kEndRoadBroken), [](engine::GameObject&) {}});
         root = host.GetScene().CreateGameObject("GameRoot")->AddComponent<GameRoot>();
         root->PropMoveSpeed = kPropMoveSpeed;
         RoadSceneryBuilder::Build(host.GetScene(), *root);

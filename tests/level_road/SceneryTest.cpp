@@ -47,11 +47,13 @@ TEST_F(SceneryTest, ThreeColourChangesReturnToTheStartWithEachSetsColoursAndBack
                 ASSERT_EQ(r->GetPropertyBlockValues().GetColor(set.builidingMatPropertyName[j]),
                           *HtmlColor::TryParse(set.builidingMatColor[j]))
                     << "set " << index << " property " << set.builidingMatPropertyName[j];
-        EXPECT_EQ(segment->m_Rnderer->GetEffectiveTexture(mainTex), segment->m_TexList[static_cast<size_t>(index)]);
+        EXPECT_EQ(segment->m_Rnderer->GetEffectiveTexture(mainTex),
+                  segment->m_TexList[static_cast<size_t>(index)]);
 
         // The picture arrives in a later frame and is unloaded after use.
         host.RunFrames(2);
-        std::shared_ptr<engine::Texture> backdrop = sceneEntity->m_BackdropRender->GetEffectiveTexture(mainTex);
+        std::shared_ptr<engine::Texture> backdrop =
+            sceneEntity->m_BackdropRender->GetEffectiveTexture(mainTex);
         ASSERT_NE(backdrop, nullptr);
         EXPECT_EQ(backdrop->width, 512);
         EXPECT_EQ(ResourcesLoader::Instance()->GetLoadDic().count(set.backdropTexName), 0u);
@@ -140,8 +142,8 @@ TEST_F(SceneryTest, TheStageSwapsTheSceneryForTheEndSceneryAndWinds) {
     auto* end = scenery->GetEndScene()->GetComponent<EndSenceEntity>();
     const float before = end->m_BuildingTransList[0]->GetLocalPosition().x;
     host.RunFrames(10);
-    EXPECT_NEAR(end->m_BuildingTransList[0]->GetLocalPosition().x, before - 10 * 0.02f * root->SceneBuildingMoveSpeed,
-                1e-3f);
+    EXPECT_NEAR(end->m_BuildingTransList[0]->GetLocalPosition().x,
+                before - 10 * 0.02f * root->SceneBuildingMoveSpeed, 1e-3f);
 }
 
 TEST_F(SceneryTest, BuildingsScrollAndWrapWithinTheirBounds) {

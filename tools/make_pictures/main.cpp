@@ -140,7 +140,8 @@ bool MakeBackdrops(const fs::path& tables, const fs::path& out, int& made) {
                 if (!ParseHexColour(text, tones[k])) return Fail(where + ": colours must be #RRGGBB");
             }
             const std::string file = name->get<std::string>() + ".png";
-            if (!WritePicture(DrawBackdrop(tones[0], tones[1], tones[2], static_cast<int>(i * 3 + n)), out / file))
+            if (!WritePicture(DrawBackdrop(tones[0], tones[1], tones[2], static_cast<int>(i * 3 + n)),
+                              out / file))
                 return false;
             ++made;
         }
