@@ -7,7 +7,7 @@ if(NOT rc EQUAL 0)
 endif()
 
 file(GLOB_RECURSE made RELATIVE ${OUT} ${OUT}/*)
-set(committed_patterns pictures/* StoreAtlas.* Image_Cover.*)
+set(committed_patterns pictures/* StoreAtlas.* Image_Cover.* Backdrop_*)
 set(committed "")
 foreach(p ${committed_patterns})
   file(GLOB_RECURSE found RELATIVE ${ASSETS} ${ASSETS}/${p})

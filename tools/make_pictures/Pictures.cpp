@@ -162,4 +162,26 @@ Canvas DrawCover() {
     return c;
 }
 
+Canvas DrawBackdrop(Rgba base, Rgba glow, Rgba rim, int seed) {
+    Canvas c(kBackdropWidth, kBackdropHeight);
+    const Rgba skyTop = Mix(base, kBlack, 1, 2), horizon = Mix(glow, kWhite, 1, 4);
+    c.FillShaded(RoundRect(0, 0, kBackdropWidth, kBackdropHeight, 0),
+                 [&](int, int y) { return Mix(skyTop, horizon, y, kBackdropHeight); });
+    // A low sun or moon behind the skyline.
+    c.Fill(Circle(120 + (seed * 97) % 280, 150, 46), WithAlpha(Mix(glow, kWhite, 1, 2), 220));
+    // The skyline: blocks of varying height along the bottom, windows in rows.
+    const Rgba city = Mix(base, kBlack, 1, 3);
+    for (int64_t x = 0, i = 0; x < kBackdropWidth; ++i) {
+        const int64_t w = 18 + (i * 13 + seed * 5) % 26;
+        const int64_t h = 50 + (i * 37 + seed * 11) % 90;
+        const int64_t top = kBackdropHeight - h;
+        c.Fill(RoundRect(x, top, x + w - 2, kBackdropHeight, 0), city);
+        for (int64_t wy = top + 6; wy + 4 < kBackdropHeight; wy += 10)
+            for (int64_t wx = x + 4; wx + 4 < x + w - 2; wx += 7)
+                if ((wx * 3 + wy * 5 + seed) % 4 != 0) c.Fill(RoundRect(wx, wy, wx + 3, wy + 4, 0), rim);
+        x += w;
+    }
+    return c;
+}
+
 }  // namespace makepictures

@@ -17,6 +17,7 @@ constexpr int kCarWidth = 256, kCarHeight = 160;
 constexpr int kSwatchSide = 128;
 constexpr int kBadgeSide = 96;
 constexpr int kCoverSide = 512;
+constexpr int kBackdropWidth = 512, kBackdropHeight = 256;
 
 // A side view facing right on a transparent background.
 Canvas DrawCar(const CarLook& look);
@@ -26,5 +27,8 @@ Canvas DrawSwatch(Rgba decal, Rgba pearlescent, Rgba exhaust);
 Canvas DrawBadge(char letter);
 // An abstract square cover: a striped sun over rings and a converging grid.
 Canvas DrawCover();
+// A level backdrop: a sky from the set's glow colour down to its base colour, with a far
+// skyline in the base colour and lit windows in the rim colour.
+Canvas DrawBackdrop(Rgba base, Rgba glow, Rgba rim, int seed);
 
 }  // namespace makepictures

@@ -9,6 +9,9 @@
 //   pictures/door_pictures.json    the lists of the change doors' pictures
 //   StoreAtlas.png, StoreAtlas.atlas.json   every car and colour picture and the marks A, S
 //   Image_Cover.png                the default song cover (512 x 512)
+//   Backdrop_<scene id>_<n>.png    the backdrop of colour set n of each scenery record
+//                                  (512 x 256), named by the record's backdropTexName
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -112,6 +115,40 @@ std::string AddressList(const char* folder, const std::vector<int>& ids) {
     return text + "]";
 }
 
+// One backdrop per colour set of each scenery record, drawn from the set's building
+// colours (base, glow, rim; a set with fewer reuses its last).
+bool MakeBackdrops(const fs::path& tables, const fs::path& out, int& made) {
+    nlohmann::json sets;
+    if (!ReadJsonArray(tables / "ScenesResTable.json", sets)) return false;
+    for (size_t i = 0; i < sets.size(); ++i) {
+        const std::string where = "ScenesResTable row " + std::to_string(i);
+        auto list = sets[i].find("sceneObjMatList");
+        if (!sets[i].is_object() || list == sets[i].end() || !list->is_array())
+            return Fail(where + ": 'sceneObjMatList' must be an array");
+        for (size_t n = 0; n < list->size(); ++n) {
+            const nlohmann::json& mat = (*list)[n];
+            auto name = mat.find("backdropTexName");
+            auto colours = mat.find("builidingMatColor");
+            if (name == mat.end() || !name->is_string() || colours == mat.end() || !colours->is_array() ||
+                colours->empty())
+                return Fail(where + " set " + std::to_string(n) + ": needs backdropTexName and colours");
+            Rgba tones[3];
+            for (size_t k = 0; k < 3; ++k) {
+                const nlohmann::json& hex = (*colours)[std::min(k, colours->size() - 1)];
+                std::string text = hex.is_string() ? hex.get<std::string>() : "";
+                if (!text.empty() && text[0] == '#') text.erase(0, 1);
+                if (!ParseHexColour(text, tones[k])) return Fail(where + ": colours must be #RRGGBB");
+            }
+            const std::string file = name->get<std::string>() + ".png";
+            if (!WritePicture(DrawBackdrop(tones[0], tones[1], tones[2], static_cast<int>(i * 3 + n)),
+                              out / file))
+                return false;
+            ++made;
+        }
+    }
+    return true;
+}
+
 bool MakePictures(const fs::path& tables, const fs::path& out) {
     std::vector<Car> cars;
     std::vector<Colour> colours;
@@ -164,15 +201,17 @@ bool MakePictures(const fs::path& tables, const fs::path& out) {
                        ",\n  \"colors\": " + AddressList("colors", colourIds) + "\n}\n") ||
         !WritePicture(DrawCover(), out / "Image_Cover.png"))
         return false;
-    std::printf("quorrand-make-pictures: %zu cars, %zu colours, atlas %dx%d written to %s\n", cars.size(),
-                colours.size(), sheet.Width(), sheet.Height(), out.string().c_str());
+    int backdrops = 0;
+    if (!MakeBackdrops(tables, out, backdrops)) return false;
+    std::printf("quorrand-make-pictures: %zu cars, %zu colours, %d backdrops, atlas %dx%d written to %s\n",
+                cars.size(), colours.size(), backdrops, sheet.Width(), sheet.Height(), out.string().c_str());
     return true;
 }
 
 void Usage(std::FILE* to) {
     std::fputs(
         "usage: quorrand-make-pictures --tables DIR --out DIR\n"
-        "  --tables DIR  folder holding car_table.json and car_color_table.json\n"
+        "  --tables DIR  folder holding car_table.json, car_color_table.json and ScenesResTable.json\n"
         "  --out DIR     the assets folder to write the pictures into\n",
         to);
 }

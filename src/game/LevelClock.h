@@ -1,0 +1,26 @@
+// What every moving piece of the road and scenery asks each frame: is a run active, and
+// how far does the road move. Kept in one place so the pieces agree.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Scene.h"
+#include "game/GameDataMgr.h"
+#include "game/GameRoot.h"
+
+namespace CarGame {
+
+class LevelClock {
+public:
+    static bool IsBeginGame() {
+        GameRoot* root = GameRoot::Instance();
+        return root != nullptr && root->IsBeginGame;
+    }
+    // Seconds of this frame, or of this physics step inside one.
+    static float DeltaTime(const engine::Component& c) { return c.GetScene().GetTime().GetDeltaTime(); }
+    // Road units the road moves toward the car this frame.
+    static float RoadStep(const engine::Component& c) {
+        return GameDataMgr::Instance()->MoveSpeed() * DeltaTime(c);
+    }
+};
+
+}  // namespace CarGame

@@ -1,0 +1,144 @@
+#include "game/RoadTemplates.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/assets/AssetLoader.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Animator.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshPrimitives.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/EndRoadEntity.h"
+#include "game/RoadEntity.h"
+#include "game/RoadLightEntity.h"
+#include "game/StageEntity.h"
+
+namespace CarGame {
+
+namespace {
+
+using engine::Color;
+
+uint8_t Byte(float v) {
+    return static_cast<uint8_t>(v <= 0.0f ? 0 : v >= 1.0f ? 255 : v * 255.0f + 0.5f);
+}
+
+// A tiling road picture: asphalt in the set's tint with five lanes of dashed lines.
+std::shared_ptr<engine::Texture> RoadTexture(const std::string& name, Color asphalt, Color line) {
+    auto tex = std::make_shared<engine::Texture>();
+    tex->name = name;
+    tex->width = 20;
+    tex->height = 16;
+    tex->pixels.resize(static_cast<size_t>(tex->width * tex->height * 4));
+    for (int y = 0; y < tex->height; ++y)
+        for (int x = 0; x < tex->width; ++x) {
+            // u across the road: an edge line on both sides, dashes between the lanes.
+            const bool edge = x == 0 || x == tex->width - 1;
+            const bool dash = x % 4 == 0 && y < tex->height / 2;
+            const Color c = edge || dash ? line : asphalt;
+            uint8_t* p = &tex->pixels[static_cast<size_t>((y * tex->width + x) * 4)];
+            p[0] = Byte(c.r);
+            p[1] = Byte(c.g);
+            p[2] = Byte(c.b);
+            p[3] = 255;
+        }
+    return tex;
+}
+
+std::shared_ptr<engine::Material> MakeMaterial(const std::string& shader, const std::string& name,
+                                               std::initializer_list<std::pair<const char*, Color>> colors) {
+    auto m = std::make_shared<engine::Material>(shader, name);
+    for (const auto& [prop, c] : colors) m->SetColor(prop, c);
+    return m;
+}
+
+// Mesh and material on the root itself: pooled pieces have no children, so taking one
+// out of its pool during a run walks nothing.
+engine::MeshRenderer* AddMesh(engine::GameObject& go, std::shared_ptr<engine::Mesh> mesh,
+                              std::shared_ptr<engine::Material> material) {
+    go.AddComponent<engine::MeshFilter>()->sharedMesh = std::move(mesh);
+    auto* r = go.AddComponent<engine::MeshRenderer>();
+    r->SetSharedMaterial(std::move(material));
+    return r;
+}
+
+void RegisterSegment(engine::AssetLoader& loader, int roadId, Color asphaltBase, Color lineBase) {
+    const std::string name = std::to_string(roadId);
+    auto mesh = engine::MeshPrimitives::RoadStrip(RoadTemplates::kSegmentMeshLength,
+                                                  RoadTemplates::kRoadWidth, 4, 1.0f);
+    auto material = MakeMaterial("Road", "Road_" + name, {{"_Color", Color::White()}});
+    // One texture per colour set, tinted like the scenery of that set.
+    const Color tints[3] = {Color(0.55f, 0.70f, 1.00f), Color(1.00f, 0.65f, 0.55f),
+                            Color(0.75f, 0.62f, 1.00f)};
+    std::vector<std::shared_ptr<engine::Texture>> textures;
+    for (int i = 0; i < 3; ++i) {
+        const Color asphalt = Color::Lerp(asphaltBase, tints[i], 0.25f);
+        textures.push_back(
+            RoadTexture(name + "_" + std::to_string(i), asphalt, Color::Lerp(lineBase, tints[i], 0.5f)));
+    }
+    material->SetTexture("_MainTex", textures[0]);
+    loader.RegisterTemplate(name, engine::Prefab{name, [mesh, material, textures](engine::GameObject& root) {
+                                                     auto* r = AddMesh(root, mesh, material);
+                                                     auto* e = root.AddComponent<RoadEntity>();
+                                                     e->m_Rnderer = r;
+                                                     e->m_TexList = textures;
+                                                 }});
+}
+
+}  // namespace
+
+void RoadTemplates::Register(engine::AssetLoader& loader) {
+    RegisterSegment(loader, kRoadIds[0], Color(0.16f, 0.17f, 0.22f), Color(0.95f, 0.95f, 1.0f));
+    RegisterSegment(loader, kRoadIds[1], Color(0.12f, 0.08f, 0.16f), Color(0.40f, 1.0f, 0.85f));
+
+    {
+        auto mesh = engine::MeshPrimitives::RoadStrip(kEndPieceLength, kRoadWidth, 1, kEndPieceLength);
+        auto material = MakeMaterial("Unlit", "EndRoad", {{"_Color", Color::White()}});
+        const std::string name(kEndRoad);
+        loader.RegisterTemplate(name, engine::Prefab{name, [mesh, material](engine::GameObject& root) {
+                                                         auto* e = root.AddComponent<EndRoadEntity>();
+                                                         e->m_Rnderer = AddMesh(root, mesh, material);
+                                                     }});
+    }
+    {
+        // A thin glowing band across the road, 1 long (the road scales it to 7).
+        auto mesh = engine::MeshPrimitives::Cube({1.0f, 0.05f, kRoadWidth});
+        auto material = MakeMaterial("Additive", "RoadLight",
+                                     {{"_Color", Color(1, 1, 1, 0.6f)}, {"_EmissionColor", kLightColors[0]}});
+        material->renderQueue = engine::Material::kTransparentQueue;
+        const std::string name(kRoadLight);
+        loader.RegisterTemplate(name, engine::Prefab{name, [mesh, material](engine::GameObject& root) {
+                                                         auto* e = root.AddComponent<RoadLightEntity>();
+                                                         e->m_Render = AddMesh(root, mesh, material);
+                                                         e->LightColorList.assign(kLightColors.begin(),
+                                                                                  kLightColors.end());
+                                                     }});
+    }
+    {
+        // A wide platform the final jump lands on; its animator pulses it on landing.
+        auto mesh = engine::MeshPrimitives::Cube({24.0f, 2.4f, 14.0f});
+        auto material = MakeMaterial(
+            "Standard", "Stage",
+            {{"_Color", Color(0.95f, 0.80f, 0.30f)}, {"_EmissionColor", Color(0.3f, 0.2f, 0.05f)}});
+        auto controller = std::make_shared<engine::AnimatorController>();
+        controller->name = "Stage";
+        controller->AddState(StageEntity::kIdleState,
+                             std::make_shared<engine::AnimationClip>("Stage_Idle", 1.0f, true));
+        auto pulse = std::make_shared<engine::AnimationClip>("Stage_End", 0.6f, false);
+        pulse->AddCurve(
+            "", engine::AnimatedProperty::LocalScale,
+            {{0.0f, engine::Vector3::One()}, {0.3f, {1.05f, 1.2f, 1.05f}}, {0.6f, engine::Vector3::One()}});
+        controller->AddState(StageEntity::kEndState, pulse);
+        const std::string name(kStage);
+        loader.RegisterTemplate(
+            name, engine::Prefab{name, [mesh, material, controller](engine::GameObject& root) {
+                                     AddMesh(root, mesh, material);
+                                     root.AddComponent<engine::Animator>()->SetController(controller);
+                                     root.AddComponent<StageEntity>();
+                                 }});
+    }
+}
+
+}  // namespace CarGame

@@ -1,0 +1,44 @@
+// The road's object templates: one segment per road template id, the ending piece, the
+// road light and the finishing stage, registered on the asset loader under their
+// addresses (which are also their pool names).
+#pragma once
+
+#include <array>
+#include <string_view>
+
+#include "engine/core/Color.h"
+
+namespace engine {
+class AssetLoader;
+}
+
+namespace CarGame {
+
+class RoadTemplates {
+public:
+    // The road templates the scene table names (road_id).
+    static constexpr std::array<int, 2> kRoadIds = {3101, 3102};
+    static constexpr std::string_view kEndRoad = "EndRoad";
+    static constexpr std::string_view kRoadLight = "RoadLight";
+    static constexpr std::string_view kStage = "Stage";
+    // The smashable board's template belongs with the props; the road pools it under
+    // this address.
+    static constexpr std::string_view kEndRoadBroken = "EndRoadBroken";
+
+    // Colour steps of the ending run-out: cool at the start, hot at the high multipliers.
+    static constexpr std::array<engine::Color, 4> kEndRoadColors = {
+        engine::Color(0.20f, 0.85f, 1.00f), engine::Color(0.35f, 1.00f, 0.45f),
+        engine::Color(1.00f, 0.85f, 0.15f), engine::Color(1.00f, 0.25f, 0.55f)};
+    // The road light's colour per colour index: the light shows the set it brings in.
+    static constexpr std::array<engine::Color, 3> kLightColors = {engine::Color(0.45f, 0.80f, 1.00f),
+                                                                  engine::Color(1.00f, 0.60f, 0.40f),
+                                                                  engine::Color(0.80f, 0.60f, 1.00f)};
+    // Road length in mesh units: a segment scaled 8 along x covers the 32 between segments.
+    static constexpr float kSegmentMeshLength = 4.0f;
+    static constexpr float kRoadWidth = 7.0f;
+    static constexpr float kEndPieceLength = 8.0f;
+
+    static void Register(engine::AssetLoader& loader);
+};
+
+}  // namespace CarGame

@@ -1,0 +1,26 @@
+// The scenery templates: one per scenery record (named by its id in decimal) and the
+// end scenery, registered on the asset loader under their addresses.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+namespace engine {
+class AssetLoader;
+}
+
+namespace CarGame {
+
+class SceneryTemplates {
+public:
+    static constexpr std::array<int, 2> kSceneIds = {3001, 3002};
+    static constexpr std::string_view kEndScene = "EndScene";
+    // Building pieces wrap from behind the car back to far ahead.
+    static constexpr float kBuildingEndPosX = -60.0f;
+    static constexpr float kBuildingStartPosX = 220.0f;
+    static constexpr int kBuildingsPerSide = 6;
+
+    static void Register(engine::AssetLoader& loader);
+};
+
+}  // namespace CarGame

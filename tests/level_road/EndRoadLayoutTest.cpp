@@ -1,0 +1,103 @@
+// The ending run-out's arithmetic, the scenery table's colour texts, and the texture
+// scroll of decorated scenery.
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "engine/core/GameObject.h"
+#include "engine/host/HeadlessHost.h"
+#include "game/EndRoadLayout.h"
+#include "game/HtmlColor.h"
+#include "game/Move_UV.h"
+
+namespace CarGame {
+namespace {
+
+const std::array<engine::Color, 4> kColors = {engine::Color(1, 0, 0), engine::Color(0, 1, 0),
+                                              engine::Color(0, 0, 1), engine::Color(1, 1, 0)};
+
+TEST(EndRoadLayoutTest, PiecesTakeTheirColourStepTextAndBoard) {
+    struct Case {
+        int i;
+        engine::Color color;
+        const char* text;
+        const char* board;  // "" for none
+    } cases[] = {
+        {0, kColors[0], "x1.0", ""},
+        {1, engine::Color::Lerp(kColors[0], kColors[1], 0.1f), "x1.2", ""},
+        {5, engine::Color::Lerp(kColors[0], kColors[1], 0.5f), "x2.0", "x2.0"},  // 5/11 = 0.45 -> 0.5
+        {10, engine::Color::Lerp(kColors[0], kColors[1], 0.9f), "x3.0", "x3.0"},
+        {11, kColors[1], "x3.2", ""},
+        {33, kColors[3], "x7.6", ""},  // the last step
+        {40, kColors[3], "x9.0", "x9.0"},
+        {44, kColors[3], "x9.8", ""},  // step 4: beyond the list, its last colour
+        {45, kColors[3], "", ""},      // the last piece
+    };
+    for (const Case& c : cases) {
+        const EndRoadLayout::Piece p = EndRoadLayout::Describe(c.i, 46, 11, kColors);
+        EXPECT_TRUE(p.styled) << c.i;
+        EXPECT_EQ(p.color, c.color) << c.i;
+        EXPECT_EQ(EndRoadLayout::View(p.text), c.text) << c.i;
+        EXPECT_EQ(p.hasBoard, *c.board != '\0') << c.i;
+        EXPECT_EQ(EndRoadLayout::View(p.boardText), c.board) << c.i;
+    }
+}
+
+TEST(EndRoadLayoutTest, BoardsStandAtEveryFifthPieceButTheEnds) {
+    int boards = 0;
+    for (int i = 0; i < 46; ++i)
+        if (EndRoadLayout::Describe(i, 46, 11, kColors).hasBoard) {
+            EXPECT_EQ(i % 5, 0);
+            ++boards;
+        }
+    EXPECT_EQ(boards, 8);
+}
+
+TEST(EndRoadLayoutTest, PiecesBeyondTenStepsOrWithoutColoursStayPlainWhite) {
+    // Two steps of one piece each: piece 10 is ten steps in.
+    const EndRoadLayout::Piece far = EndRoadLayout::Describe(10, 46, 1, kColors);
+    EXPECT_FALSE(far.styled);
+    EXPECT_EQ(far.color, engine::Color::White());
+    EXPECT_EQ(EndRoadLayout::View(far.text), "");
+    EXPECT_FALSE(far.hasBoard);
+    // 9.96 rounds to 10.0: also beyond.
+    EXPECT_FALSE(EndRoadLayout::Describe(249, 250, 25, kColors).styled);
+    EXPECT_TRUE(EndRoadLayout::Describe(9, 46, 1, kColors).styled);
+    EXPECT_FALSE(EndRoadLayout::Describe(3, 46, 0, {}).styled) << "an empty colour list";
+}
+
+TEST(HtmlColorTest, ParsesTheTablesColourTexts) {
+    EXPECT_EQ(HtmlColor::TryParse("#3B6EA8"),
+              engine::Color(0x3B / 255.0f, 0x6E / 255.0f, 0xA8 / 255.0f, 1.0f));
+    EXPECT_EQ(HtmlColor::TryParse("#ff000080"), engine::Color(1.0f, 0.0f, 0.0f, 0x80 / 255.0f));
+    for (const char* bad : {"", "3B6EA8", "#3B6EA", "#3B6EAG", "#3B6EA8F", "red"})
+        EXPECT_FALSE(HtmlColor::TryParse(bad).has_value()) << bad;
+}
+
+TEST(MoveUVTest, ScrollsItsMaterialsOverTimeAndResetsThemWhenDestroyed) {
+    engine::HeadlessHost host{{.framesPerSecond = 50}};
+    auto material = std::make_shared<engine::Material>("Unlit");
+    engine::GameObject* go = host.GetScene().CreateGameObject("Band");
+    auto* uv = go->AddComponent<Move_UV>();
+    uv->uv_x_Speed = 0.5f;
+    uv->uv_y_Speed = -0.25f;
+    uv->move_uv_material = {material};
+    host.RunFrames(50);
+    const double t = host.GetScene().GetTime().GetTimeSinceStart();
+    const engine::Vector4 st = material->GetVector(Move_UV::MainTexST);
+    // Written during the last frame, whose time is at most one frame before now.
+    EXPECT_NEAR(st.z, t * 0.5, 0.5 * 0.02 + 1e-4);
+    EXPECT_NEAR(st.w, -t * 0.25, 0.25 * 0.02 + 1e-4);
+    EXPECT_GT(st.z, 0.45f);
+    EXPECT_FLOAT_EQ(st.x, 1.0f) << "the tiling is kept";
+
+    uv->m_IsPlay = false;
+    host.RunFrames(10);
+    EXPECT_EQ(material->GetVector(Move_UV::MainTexST), st) << "stopped";
+    host.GetScene().Destroy(go);
+    host.RunFrame();
+    EXPECT_EQ(material->GetVector(Move_UV::MainTexST), engine::Vector4(1.0f, 1.0f, 0.0f, 0.0f));
+}
+
+}  // namespace
+}  // namespace CarGame
