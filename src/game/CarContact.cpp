@@ -4,7 +4,8 @@
 
 namespace CarGame {
 
-float CarContact::SegmentDistance(const engine::Vector3& a, const engine::Vector3& b, const engine::Vector3& point) {
+float CarContact::SegmentDistance(const engine::Vector3& a, const engine::Vector3& b,
+                                  const engine::Vector3& point) {
     const engine::Vector3 ab = b - a;
     const float lengthSq = engine::Vector3::Dot(ab, ab);
     float t = 0.0f;

@@ -9,7 +9,8 @@ namespace CarGame {
 class CarContact {
 public:
     // The shortest distance from point to the segment from a to b (a == b: plain distance).
-    static float SegmentDistance(const engine::Vector3& a, const engine::Vector3& b, const engine::Vector3& point);
+    static float SegmentDistance(const engine::Vector3& a, const engine::Vector3& b,
+                                 const engine::Vector3& point);
 
     // Whether the car at carPos came within reach of the prop anywhere between its
     // position at the start of this frame (prevPropPos) and now (curPropPos).

@@ -62,8 +62,10 @@ void CarCtrl::CreatePools() {
 }
 
 void CarCtrl::OnEnable() {
-    EventManager::OnChangeCarSkinNotify.AddEventHandler(Action<int>::Bind(this, &CarCtrl::OnChangeCarSkinNotify));
-    EventManager::OnChangeCarColorNotify.AddEventHandler(Action<int>::Bind(this, &CarCtrl::OnChangeCarColorNotify));
+    EventManager::OnChangeCarSkinNotify.AddEventHandler(
+        Action<int>::Bind(this, &CarCtrl::OnChangeCarSkinNotify));
+    EventManager::OnChangeCarColorNotify.AddEventHandler(
+        Action<int>::Bind(this, &CarCtrl::OnChangeCarColorNotify));
     EventManager::OnBeginGame.AddEventHandler(Action<>::Bind(this, &CarCtrl::OnBeginGame));
     EventManager::OnRegainGameNotify.AddEventHandler(Action<>::Bind(this, &CarCtrl::OnBeginGame));
     EventManager::OnEndGame.AddEventHandler(Action<>::Bind(this, &CarCtrl::OnEndGame));
@@ -73,16 +75,20 @@ void CarCtrl::OnEnable() {
     EventManager::OnCommonNoteNotify.AddEventHandler(
         Action<engine::Vector3>::Bind(this, &CarCtrl::OnCommonNoteNotify));
     EventManager::OnGoldNotify.AddEventHandler(Action<engine::Vector3>::Bind(this, &CarCtrl::OnGoldNotify));
-    EventManager::OnStoreCreateCarNotify.AddEventHandler(Action<int>::Bind(this, &CarCtrl::OnStoreCreateCarNotify));
+    EventManager::OnStoreCreateCarNotify.AddEventHandler(
+        Action<int>::Bind(this, &CarCtrl::OnStoreCreateCarNotify));
     EventManager::OnStorePreviewCarColorNotify.AddEventHandler(
         Action<CarColorTable*>::Bind(this, &CarCtrl::OnStorePreviewCarColorNotify));
-    EventManager::OnCloseReadyStoreNotify.AddEventHandler(Action<>::Bind(this, &CarCtrl::OnCloseReadyStoreNotify));
+    EventManager::OnCloseReadyStoreNotify.AddEventHandler(
+        Action<>::Bind(this, &CarCtrl::OnCloseReadyStoreNotify));
     EventManager::OnDieFxNotify.AddEventHandler(Action<engine::Vector3>::Bind(this, &CarCtrl::OnDieFxNotify));
-    EventManager::OnBoomFxNotify.AddEventHandler(Action<engine::Vector3>::Bind(this, &CarCtrl::OnBoomFxNotify));
+    EventManager::OnBoomFxNotify.AddEventHandler(
+        Action<engine::Vector3>::Bind(this, &CarCtrl::OnBoomFxNotify));
 }
 
 void CarCtrl::OnDisable() {
-    EventManager::OnChangeCarSkinNotify.RemoveEventHandler(Action<int>::Bind(this, &CarCtrl::OnChangeCarSkinNotify));
+    EventManager::OnChangeCarSkinNotify.RemoveEventHandler(
+        Action<int>::Bind(this, &CarCtrl::OnChangeCarSkinNotify));
     EventManager::OnChangeCarColorNotify.RemoveEventHandler(
         Action<int>::Bind(this, &CarCtrl::OnChangeCarColorNotify));
     EventManager::OnBeginGame.RemoveEventHandler(Action<>::Bind(this, &CarCtrl::OnBeginGame));
@@ -93,15 +99,18 @@ void CarCtrl::OnDisable() {
     EventManager::OnCreateStageNotify.RemoveEventHandler(Action<>::Bind(this, &CarCtrl::OnCreateStageNotify));
     EventManager::OnCommonNoteNotify.RemoveEventHandler(
         Action<engine::Vector3>::Bind(this, &CarCtrl::OnCommonNoteNotify));
-    EventManager::OnGoldNotify.RemoveEventHandler(Action<engine::Vector3>::Bind(this, &CarCtrl::OnGoldNotify));
+    EventManager::OnGoldNotify.RemoveEventHandler(
+        Action<engine::Vector3>::Bind(this, &CarCtrl::OnGoldNotify));
     EventManager::OnStoreCreateCarNotify.RemoveEventHandler(
         Action<int>::Bind(this, &CarCtrl::OnStoreCreateCarNotify));
     EventManager::OnStorePreviewCarColorNotify.RemoveEventHandler(
         Action<CarColorTable*>::Bind(this, &CarCtrl::OnStorePreviewCarColorNotify));
     EventManager::OnCloseReadyStoreNotify.RemoveEventHandler(
         Action<>::Bind(this, &CarCtrl::OnCloseReadyStoreNotify));
-    EventManager::OnDieFxNotify.RemoveEventHandler(Action<engine::Vector3>::Bind(this, &CarCtrl::OnDieFxNotify));
-    EventManager::OnBoomFxNotify.RemoveEventHandler(Action<engine::Vector3>::Bind(this, &CarCtrl::OnBoomFxNotify));
+    EventManager::OnDieFxNotify.RemoveEventHandler(
+        Action<engine::Vector3>::Bind(this, &CarCtrl::OnDieFxNotify));
+    EventManager::OnBoomFxNotify.RemoveEventHandler(
+        Action<engine::Vector3>::Bind(this, &CarCtrl::OnBoomFxNotify));
 }
 
 // --- Building ---
@@ -130,7 +139,8 @@ void CarCtrl::OnInit(int id) {
 
 void CarCtrl::KillCarTweens() {
     if (m_CurCarEntify == nullptr) return;
-    if (auto* tweens = GetScene().GetService<engine::TweenManager>()) tweens->Kill(&m_CurCarEntify->GetTransform());
+    if (auto* tweens = GetScene().GetService<engine::TweenManager>())
+        tweens->Kill(&m_CurCarEntify->GetTransform());
 }
 
 void CarCtrl::OnCarEntranceAnim() {
@@ -241,7 +251,9 @@ void CarCtrl::OnGameFail() {
     if (m_CurCarEntify != nullptr) m_CurCarEntify->SetActiveSpeedNum(false);
 }
 
-void CarCtrl::OnCreateStageNotify() { m_isCreateStage = true; }
+void CarCtrl::OnCreateStageNotify() {
+    m_isCreateStage = true;
+}
 
 void CarCtrl::OnEndGame() {
     if (m_CurCarEntify != nullptr) {
@@ -255,10 +267,18 @@ void CarCtrl::OnEndGame() {
 
 // --- Effects ---
 
-void CarCtrl::OnCommonNoteNotify(engine::Vector3 pos) { PlayFx(m_CommonNoteFx.name, pos); }
-void CarCtrl::OnGoldNotify(engine::Vector3 pos) { PlayFx(m_GoldFx.name, pos); }
-void CarCtrl::OnDieFxNotify(engine::Vector3 pos) { PlayFx(m_DieFx.name, pos); }
-void CarCtrl::OnBoomFxNotify(engine::Vector3 pos) { PlayFx(m_BoomFx.name, pos); }
+void CarCtrl::OnCommonNoteNotify(engine::Vector3 pos) {
+    PlayFx(m_CommonNoteFx.name, pos);
+}
+void CarCtrl::OnGoldNotify(engine::Vector3 pos) {
+    PlayFx(m_GoldFx.name, pos);
+}
+void CarCtrl::OnDieFxNotify(engine::Vector3 pos) {
+    PlayFx(m_DieFx.name, pos);
+}
+void CarCtrl::OnBoomFxNotify(engine::Vector3 pos) {
+    PlayFx(m_BoomFx.name, pos);
+}
 
 void CarCtrl::PlayFx(std::string_view objName, const engine::Vector3& fxPos) {
     ObjectPoolMgr* pools = ObjectPoolMgr::Instance();

@@ -49,7 +49,9 @@ const Vector3 kDieFxOffset{1.75f, -0.2f, 0.0f};
 const Vector3 kBoomFxOffset{1.7f, 0.1f, 0.0f};
 const Vector3 kTempInitPos{-0.5f, 0.0f, 0.0f};
 
-float Dot(const Quaternion& a, const Quaternion& b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
+float Dot(const Quaternion& a, const Quaternion& b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+}
 
 // Normalised linear interpolation along the shorter arc, t clamped to [0, 1].
 Quaternion Lerp(const Quaternion& a, Quaternion b, float t) {
@@ -117,14 +119,18 @@ CarEntity::CarEntity() {
 void CarEntity::OnEnable() {
     EventManager::OnPropCollisionNotify.AddEventHandler(
         Action<PropEntity*, float>::Bind(this, &CarEntity::OnPropCollisionNotify));
-    EventManager::OnCarSpeedUpNotify.AddEventHandler(Action<float>::Bind(this, &CarEntity::OnCarSpeedUpNotify));
-    EventManager::OnCarSpeedUpEndNotify.AddEventHandler(Action<float>::Bind(this, &CarEntity::OnCarSpeedUpEndNotify));
-    EventManager::OnChangeCarSpeedNotify.AddEventHandler(Action<>::Bind(this, &CarEntity::OnChangeCarSpeedNotify));
+    EventManager::OnCarSpeedUpNotify.AddEventHandler(
+        Action<float>::Bind(this, &CarEntity::OnCarSpeedUpNotify));
+    EventManager::OnCarSpeedUpEndNotify.AddEventHandler(
+        Action<float>::Bind(this, &CarEntity::OnCarSpeedUpEndNotify));
+    EventManager::OnChangeCarSpeedNotify.AddEventHandler(
+        Action<>::Bind(this, &CarEntity::OnChangeCarSpeedNotify));
     EventManager::OnBeginGame.AddEventHandler(Action<>::Bind(this, &CarEntity::OnBeginGame));
     EventManager::OnRegainGameNotify.AddEventHandler(Action<>::Bind(this, &CarEntity::OnBeginGame));
     EventManager::OnReviveNotify.AddEventHandler(Action<>::Bind(this, &CarEntity::OnReviveNotify));
     EventManager::OnBoomNotify.AddEventHandler(Action<>::Bind(this, &CarEntity::OnBoomNotify));
-    EventManager::OnCarUiSpeedUpNotify.AddEventHandler(Action<>::Bind(this, &CarEntity::OnCarUiSpeedUpNotify));
+    EventManager::OnCarUiSpeedUpNotify.AddEventHandler(
+        Action<>::Bind(this, &CarEntity::OnCarUiSpeedUpNotify));
     EventManager::OnDoorChangeCarSpeedUpNotify.AddEventHandler(
         Action<>::Bind(this, &CarEntity::OnDoorChangeCarSpeedNotify));
     EventManager::OnDoorChangeCarSpeedDownNotify.AddEventHandler(
@@ -134,15 +140,18 @@ void CarEntity::OnEnable() {
 void CarEntity::OnDisable() {
     EventManager::OnPropCollisionNotify.RemoveEventHandler(
         Action<PropEntity*, float>::Bind(this, &CarEntity::OnPropCollisionNotify));
-    EventManager::OnCarSpeedUpNotify.RemoveEventHandler(Action<float>::Bind(this, &CarEntity::OnCarSpeedUpNotify));
+    EventManager::OnCarSpeedUpNotify.RemoveEventHandler(
+        Action<float>::Bind(this, &CarEntity::OnCarSpeedUpNotify));
     EventManager::OnCarSpeedUpEndNotify.RemoveEventHandler(
         Action<float>::Bind(this, &CarEntity::OnCarSpeedUpEndNotify));
-    EventManager::OnChangeCarSpeedNotify.RemoveEventHandler(Action<>::Bind(this, &CarEntity::OnChangeCarSpeedNotify));
+    EventManager::OnChangeCarSpeedNotify.RemoveEventHandler(
+        Action<>::Bind(this, &CarEntity::OnChangeCarSpeedNotify));
     EventManager::OnBeginGame.RemoveEventHandler(Action<>::Bind(this, &CarEntity::OnBeginGame));
     EventManager::OnRegainGameNotify.RemoveEventHandler(Action<>::Bind(this, &CarEntity::OnBeginGame));
     EventManager::OnReviveNotify.RemoveEventHandler(Action<>::Bind(this, &CarEntity::OnReviveNotify));
     EventManager::OnBoomNotify.RemoveEventHandler(Action<>::Bind(this, &CarEntity::OnBoomNotify));
-    EventManager::OnCarUiSpeedUpNotify.RemoveEventHandler(Action<>::Bind(this, &CarEntity::OnCarUiSpeedUpNotify));
+    EventManager::OnCarUiSpeedUpNotify.RemoveEventHandler(
+        Action<>::Bind(this, &CarEntity::OnCarUiSpeedUpNotify));
     EventManager::OnDoorChangeCarSpeedUpNotify.RemoveEventHandler(
         Action<>::Bind(this, &CarEntity::OnDoorChangeCarSpeedNotify));
     EventManager::OnDoorChangeCarSpeedDownNotify.RemoveEventHandler(
@@ -332,11 +341,14 @@ void CarEntity::StartFinalJump(float interval) {
     EventManager::OnCarSpeedUpNotify.BroadCastEvent(kEndingCameraSpeedUp);
     SetActiveSpeedNum(false);
     GameDataMgr::Instance()->m_EndingSpeedOffset = kEndingSpeedOffset;
-    Fly(m_JumpMaxY + kEndingExtraHeight, kEndingRiseTime, interval * 0.5f - 1.0f, kEndingFallTime, Landing::Ending);
+    Fly(m_JumpMaxY + kEndingExtraHeight, kEndingRiseTime, interval * 0.5f - 1.0f, kEndingFallTime,
+        Landing::Ending);
     EventManager::OnCreateStageNotify.BroadCastEvent();
 }
 
-void CarEntity::OnEndingMoveZDone() { EventManager::OnSetCameraFollow.BroadCastEvent(nullptr); }
+void CarEntity::OnEndingMoveZDone() {
+    EventManager::OnSetCameraFollow.BroadCastEvent(nullptr);
+}
 
 void CarEntity::Fly(float y, float upT, float conT, float downT, Landing landing) {
     auto* tweens = GetScene().GetService<engine::TweenManager>();
@@ -353,7 +365,9 @@ void CarEntity::Fly(float y, float upT, float conT, float downT, Landing landing
     engine::Transform& t = GetTransform();
     m_FlySequence = tweens->CreateSequence(&t);
     m_FlySequence
-        .Append(tweens->MoveY(t, y, m_FlyUpTime).SetEase(engine::Ease::Linear).OnStart([this] { OnFlyRiseStart(); }))
+        .Append(tweens->MoveY(t, y, m_FlyUpTime).SetEase(engine::Ease::Linear).OnStart([this] {
+            OnFlyRiseStart();
+        }))
         .Append(tweens->MoveY(t, y, std::max(conT, 0.0f)).SetEase(engine::Ease::Linear).OnStart([this] {
             OnFlyHoldStart();
         }))
@@ -402,18 +416,24 @@ void CarEntity::OnEndingLanded() {
     SetJumpState(kJumpLanded);
     SetSpeedUpFx(false);
     if (TimeMgr* timers = TimeMgr::Instance()) {
-        timers->AddTask(kLandingSoundDelay, false, Action<>::Bind(this, &CarEntity::OnEndingSideslipSound), false);
-        timers->AddTask(kCloseToSettlementDelay, false, Action<>::Bind(this, &CarEntity::OnCloseToSettlement), false);
+        timers->AddTask(kLandingSoundDelay, false, Action<>::Bind(this, &CarEntity::OnEndingSideslipSound),
+                        false);
+        timers->AddTask(kCloseToSettlementDelay, false, Action<>::Bind(this, &CarEntity::OnCloseToSettlement),
+                        false);
     }
 }
 
-void CarEntity::OnEndingSideslipSound() { CarSeams::PlaySound(GlobalEnum::EffectAudioType::EndingSideslip); }
+void CarEntity::OnEndingSideslipSound() {
+    CarSeams::PlaySound(GlobalEnum::EffectAudioType::EndingSideslip);
+}
 
 void CarEntity::OnCloseToSettlement() {
     EventManager::OnSwitchPlayingPanelState.BroadCastEvent(GlobalEnum::PlayingPanelState::CloseToSettlement);
 }
 
-bool CarEntity::IsFlying() const { return m_Flying; }
+bool CarEntity::IsFlying() const {
+    return m_Flying;
+}
 
 // --- Handlers ---
 
@@ -422,14 +442,18 @@ void CarEntity::OnCarSpeedUpNotify(float t) {
     SetSpeedUpFx(true);
 }
 
-void CarEntity::OnCarUiSpeedUpNotify() { SetSpeedUpFx(true); }
+void CarEntity::OnCarUiSpeedUpNotify() {
+    SetSpeedUpFx(true);
+}
 
 void CarEntity::OnCarSpeedUpEndNotify(float t) {
     (void)t;
     SetSpeedUpFx(false);
 }
 
-void CarEntity::OnChangeCarSpeedNotify() { WriteSpeedNum(); }
+void CarEntity::OnChangeCarSpeedNotify() {
+    WriteSpeedNum();
+}
 
 void CarEntity::OnDoorChangeCarSpeedNotify() {
     if (m_SpeedUpAnimator != nullptr) m_SpeedUpAnimator->Play(m_SpeedUpAnimName, 0.0f);
@@ -449,7 +473,9 @@ void CarEntity::OnReviveNotify() {
     OnSetRiseFx(true);
 }
 
-void CarEntity::OnBoomNotify() { EventManager::OnBoomFxNotify.BroadCastEvent(CarPos() + kBoomFxOffset); }
+void CarEntity::OnBoomNotify() {
+    EventManager::OnBoomFxNotify.BroadCastEvent(CarPos() + kBoomFxOffset);
+}
 
 // --- Looks ---
 
@@ -494,7 +520,9 @@ void CarEntity::OnSetRiseFx(bool on) {
     SetJumpState(on ? kJumpRevive : kJumpGround);
 }
 
-void CarEntity::PlayObstaclesFx(bool on) { SetObjectActive(m_FxReviveAnimator, on); }
+void CarEntity::PlayObstaclesFx(bool on) {
+    SetObjectActive(m_FxReviveAnimator, on);
+}
 
 void CarEntity::OnSetExhaustFx(bool on) {
     for (engine::ParticleSystem* ps : m_ExhaustFx) SetObjectActive(ps, on);
@@ -509,9 +537,13 @@ void CarEntity::SetMoveLight(bool on) {
         renderer->SetPropertyBlock(m_Block);
 }
 
-void CarEntity::OnSetCarWheels(bool on) { EventManager::OnCarWheelsNotify.BroadCastEvent(on); }
+void CarEntity::OnSetCarWheels(bool on) {
+    EventManager::OnCarWheelsNotify.BroadCastEvent(on);
+}
 
-void CarEntity::OnSetCarPos(const Vector3& pos) { GetTransform().SetPosition(pos); }
+void CarEntity::OnSetCarPos(const Vector3& pos) {
+    GetTransform().SetPosition(pos);
+}
 
 void CarEntity::SetSpeedUpFx(bool on) {
     for (engine::ParticleSystem* ps : m_SpeedUpFxList) {
@@ -541,6 +573,8 @@ void CarEntity::WriteSpeedNum() {
     m_SpeedNumText->text.assign(buffer, result.ptr);
 }
 
-Vector3 CarEntity::CarPos() const { return GetTransform().GetPosition(); }
+Vector3 CarEntity::CarPos() const {
+    return GetTransform().GetPosition();
+}
 
 }  // namespace CarGame

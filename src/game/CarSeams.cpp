@@ -7,11 +7,17 @@ CarSeams::Hooks& CarSeams::GetHooks() {
     return hooks;
 }
 
-void CarSeams::ResetHooks() { GetHooks() = Hooks{}; }
+void CarSeams::ResetHooks() {
+    GetHooks() = Hooks{};
+}
 
-void CarSeams::PlaySound(GlobalEnum::EffectAudioType type) { GetHooks().playSound(type); }
+void CarSeams::PlaySound(GlobalEnum::EffectAudioType type) {
+    GetHooks().playSound(type);
+}
 
-void CarSeams::StopAllMusic() { GetHooks().stopAllMusic(); }
+void CarSeams::StopAllMusic() {
+    GetHooks().stopAllMusic();
+}
 
 bool CarSeams::IsPlayingPanelOpen() {
     auto query = GetHooks().isPlayingPanelOpen;

@@ -29,32 +29,95 @@ using engine::Vector3;
 // road); z is across, y up.
 struct CarShape {
     int id;
-    Vector3 body;          // length, height, width of the lower body
-    Vector3 cabin;         // the same for the cabin on top
-    float cabinOffsetX;    // cabin centre along the body, from the body's centre
+    Vector3 body;        // length, height, width of the lower body
+    Vector3 cabin;       // the same for the cabin on top
+    float cabinOffsetX;  // cabin centre along the body, from the body's centre
     float wheelRadius;
     float wheelWidth;
-    float wheelInsetX;     // how far in from the body's ends the axles sit
-    bool nose;             // a sloped nose in front of the body
-    float spoilerHeight;   // 0: no rear wing
-    engine::Color trim;    // cabin and wing colour
+    float wheelInsetX;    // how far in from the body's ends the axles sit
+    bool nose;            // a sloped nose in front of the body
+    float spoilerHeight;  // 0: no rear wing
+    engine::Color trim;   // cabin and wing colour
 };
 
 constexpr CarShape kShapes[] = {
     // A small, round-roofed hatch.
-    {1001, {1.3f, 0.35f, 0.70f}, {0.60f, 0.30f, 0.62f}, -0.10f, 0.17f, 0.12f, 0.22f, false, 0.00f, {0.15f, 0.18f, 0.22f}},
+    {1001,
+     {1.3f, 0.35f, 0.70f},
+     {0.60f, 0.30f, 0.62f},
+     -0.10f,
+     0.17f,
+     0.12f,
+     0.22f,
+     false,
+     0.00f,
+     {0.15f, 0.18f, 0.22f}},
     // A low coupe with a long nose and a lip wing.
-    {1002, {1.5f, 0.30f, 0.72f}, {0.55f, 0.24f, 0.60f}, -0.25f, 0.16f, 0.12f, 0.25f, true, 0.10f, {0.10f, 0.10f, 0.12f}},
+    {1002,
+     {1.5f, 0.30f, 0.72f},
+     {0.55f, 0.24f, 0.60f},
+     -0.25f,
+     0.16f,
+     0.12f,
+     0.25f,
+     true,
+     0.10f,
+     {0.10f, 0.10f, 0.12f}},
     // A slim, long sports car with a tall wing.
-    {1003, {1.7f, 0.26f, 0.68f}, {0.50f, 0.22f, 0.56f}, -0.20f, 0.15f, 0.11f, 0.28f, true, 0.25f, {0.05f, 0.05f, 0.08f}},
+    {1003,
+     {1.7f, 0.26f, 0.68f},
+     {0.50f, 0.22f, 0.56f},
+     -0.20f,
+     0.15f,
+     0.11f,
+     0.28f,
+     true,
+     0.25f,
+     {0.05f, 0.05f, 0.08f}},
     // A tall, boxy off-roader on big wheels.
-    {1004, {1.4f, 0.50f, 0.80f}, {0.85f, 0.38f, 0.76f}, -0.15f, 0.24f, 0.16f, 0.22f, false, 0.00f, {0.20f, 0.20f, 0.20f}},
+    {1004,
+     {1.4f, 0.50f, 0.80f},
+     {0.85f, 0.38f, 0.76f},
+     -0.15f,
+     0.24f,
+     0.16f,
+     0.22f,
+     false,
+     0.00f,
+     {0.20f, 0.20f, 0.20f}},
     // A wedge-shaped racer with a cab-forward cabin.
-    {1005, {1.6f, 0.24f, 0.76f}, {0.45f, 0.20f, 0.50f}, 0.15f, 0.15f, 0.13f, 0.26f, true, 0.18f, {0.90f, 0.75f, 0.20f}},
+    {1005,
+     {1.6f, 0.24f, 0.76f},
+     {0.45f, 0.20f, 0.50f},
+     0.15f,
+     0.15f,
+     0.13f,
+     0.26f,
+     true,
+     0.18f,
+     {0.90f, 0.75f, 0.20f}},
     // A grand tourer: long body, set-back cabin, no wing.
-    {1006, {1.8f, 0.32f, 0.74f}, {0.70f, 0.26f, 0.64f}, -0.35f, 0.17f, 0.12f, 0.30f, true, 0.00f, {0.70f, 0.85f, 0.95f}},
+    {1006,
+     {1.8f, 0.32f, 0.74f},
+     {0.70f, 0.26f, 0.64f},
+     -0.35f,
+     0.17f,
+     0.12f,
+     0.30f,
+     true,
+     0.00f,
+     {0.70f, 0.85f, 0.95f}},
     // A short, wide bruiser with a high wing.
-    {1007, {1.2f, 0.42f, 0.86f}, {0.55f, 0.30f, 0.74f}, -0.05f, 0.21f, 0.18f, 0.18f, false, 0.30f, {0.12f, 0.12f, 0.10f}},
+    {1007,
+     {1.2f, 0.42f, 0.86f},
+     {0.55f, 0.30f, 0.74f},
+     -0.05f,
+     0.21f,
+     0.18f,
+     0.18f,
+     false,
+     0.30f,
+     {0.12f, 0.12f, 0.10f}},
 };
 
 const CarShape* FindShape(int id) {
@@ -63,7 +126,8 @@ const CarShape* FindShape(int id) {
     return nullptr;
 }
 
-std::shared_ptr<engine::Material> MakeMaterial(const char* shader, const char* name, const engine::Color& color) {
+std::shared_ptr<engine::Material> MakeMaterial(const char* shader, const char* name,
+                                               const engine::Color& color) {
     auto material = std::make_shared<engine::Material>(shader, name);
     material->SetColor("_Color", color);
     return material;
@@ -85,13 +149,15 @@ GameObject* AddChild(GameObject& parent, const char* name, const Vector3& localP
     return child;
 }
 
-engine::Animator* AddAnimator(GameObject& owner, std::shared_ptr<const engine::AnimatorController> controller) {
+engine::Animator* AddAnimator(GameObject& owner,
+                              std::shared_ptr<const engine::AnimatorController> controller) {
     auto* animator = owner.AddComponent<engine::Animator>();
     animator->SetController(std::move(controller));
     return animator;
 }
 
-engine::ParticleSystem* AddParticles(GameObject& parent, const char* name, const Vector3& localPos, bool playOnAwake) {
+engine::ParticleSystem* AddParticles(GameObject& parent, const char* name, const Vector3& localPos,
+                                     bool playOnAwake) {
     GameObject* child = AddChild(parent, name, localPos);
     auto* ps = child->AddComponent<engine::ParticleSystem>();
     ps->main.maxParticles = 32;
@@ -104,8 +170,8 @@ engine::ParticleSystem* AddParticles(GameObject& parent, const char* name, const
 }
 
 // One controller per state set, shared by every car. The first state is the default.
-std::shared_ptr<const engine::AnimatorController> MakeController(std::initializer_list<std::pair<const char*, float>> states,
-                                                                 const char* intParameter = nullptr) {
+std::shared_ptr<const engine::AnimatorController> MakeController(
+    std::initializer_list<std::pair<const char*, float>> states, const char* intParameter = nullptr) {
     auto controller = std::make_shared<engine::AnimatorController>();
     for (const auto& [name, length] : states)
         controller->AddState(name, std::make_shared<engine::AnimationClip>(name, length));
@@ -115,10 +181,11 @@ std::shared_ptr<const engine::AnimatorController> MakeController(std::initialize
 }
 
 struct SharedControllers {
-    std::shared_ptr<const engine::AnimatorController> jump =
-        MakeController({{"Car_Idle", 1.0f}, {"Car_Jump_Up", 0.4f}, {"Car_Jump_Down", 0.4f}, {"Car_Land", 0.5f}},
-                       "JumpState");
-    std::shared_ptr<const engine::AnimatorController> ring = MakeController({{"Car_Ring_Idle", 1.0f}, {"Car_Ring", 0.6f}});
+    std::shared_ptr<const engine::AnimatorController> jump = MakeController(
+        {{"Car_Idle", 1.0f}, {"Car_Jump_Up", 0.4f}, {"Car_Jump_Down", 0.4f}, {"Car_Land", 0.5f}},
+        "JumpState");
+    std::shared_ptr<const engine::AnimatorController> ring =
+        MakeController({{"Car_Ring_Idle", 1.0f}, {"Car_Ring", 0.6f}});
     std::shared_ptr<const engine::AnimatorController> flash =
         MakeController({{"Car_quan_Idle", 1.0f}, {"Car_quan", 0.3f}});
     std::shared_ptr<const engine::AnimatorController> shield = MakeController({{"Car_Shield", 1.0f}});
@@ -181,15 +248,18 @@ void BuildCar(GameObject& root, const CarShape& s, const CarLooks& looks) {
                  {s.cabinOffsetX, bodyY + (s.body.y + s.cabin.y) * 0.5f, 0.0f});
     if (s.nose) {
         // The wedge rises toward +x; turned about y it slopes down toward the front.
-        GameObject* nose = AddMeshChild(*jump, "Nose", looks.noseMesh, looks.paint,
-                                        {s.body.x * 0.5f + s.body.x * 0.125f, s.wheelRadius + s.body.y * 0.4f, 0.0f});
+        GameObject* nose =
+            AddMeshChild(*jump, "Nose", looks.noseMesh, looks.paint,
+                         {s.body.x * 0.5f + s.body.x * 0.125f, s.wheelRadius + s.body.y * 0.4f, 0.0f});
         nose->GetTransform().SetLocalEulerAngles({0.0f, 180.0f, 0.0f});
     }
     if (s.spoilerHeight > 0.0f) {
         const float rearX = -s.body.x * 0.5f + 0.1f;
         const float top = bodyY + s.body.y * 0.5f;
-        AddMeshChild(*jump, "WingStrutL", looks.strutMesh, looks.trim, {rearX, top + s.spoilerHeight * 0.5f, s.body.z * 0.3f});
-        AddMeshChild(*jump, "WingStrutR", looks.strutMesh, looks.trim, {rearX, top + s.spoilerHeight * 0.5f, -s.body.z * 0.3f});
+        AddMeshChild(*jump, "WingStrutL", looks.strutMesh, looks.trim,
+                     {rearX, top + s.spoilerHeight * 0.5f, s.body.z * 0.3f});
+        AddMeshChild(*jump, "WingStrutR", looks.strutMesh, looks.trim,
+                     {rearX, top + s.spoilerHeight * 0.5f, -s.body.z * 0.3f});
         AddMeshChild(*jump, "Wing", looks.wingMesh, looks.trim, {rearX, top + s.spoilerHeight, 0.0f});
     }
 
@@ -227,8 +297,10 @@ void BuildCar(GameObject& root, const CarShape& s, const CarLooks& looks) {
     car->m_SpeedNumText->text.reserve(15);
 
     car->m_NormalSpeedFx = AddParticles(root, "NormalSpeedFx", {rearX, 0.1f, 0.0f}, true);
-    car->m_ExhaustFx.push_back(AddParticles(root, "ExhaustL", {rearX, s.wheelRadius, s.body.z * 0.25f}, true));
-    car->m_ExhaustFx.push_back(AddParticles(root, "ExhaustR", {rearX, s.wheelRadius, -s.body.z * 0.25f}, true));
+    car->m_ExhaustFx.push_back(
+        AddParticles(root, "ExhaustL", {rearX, s.wheelRadius, s.body.z * 0.25f}, true));
+    car->m_ExhaustFx.push_back(
+        AddParticles(root, "ExhaustR", {rearX, s.wheelRadius, -s.body.z * 0.25f}, true));
     car->m_SpeedUpFxList.push_back(AddParticles(root, "SpeedUpFxL", {rearX, bodyY, sideZ}, false));
     car->m_SpeedUpFxList.push_back(AddParticles(root, "SpeedUpFxR", {rearX, bodyY, -sideZ}, false));
 
@@ -269,7 +341,9 @@ std::vector<engine::Prefab> CarTemplates::All() {
     return all;
 }
 
-bool CarTemplates::HasCar(int id) { return FindShape(id) != nullptr; }
+bool CarTemplates::HasCar(int id) {
+    return FindShape(id) != nullptr;
+}
 
 void RegisterCarTemplates(engine::AssetLoader& loader) {
     for (engine::Prefab& prefab : CarTemplates::All()) {

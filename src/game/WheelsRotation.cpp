@@ -9,12 +9,14 @@
 namespace CarGame {
 
 void WheelsRotation::OnEnable() {
-    EventManager::OnCarWheelsNotify.AddEventHandler(Action<bool>::Bind(this, &WheelsRotation::OnCarWheelsNotify));
+    EventManager::OnCarWheelsNotify.AddEventHandler(
+        Action<bool>::Bind(this, &WheelsRotation::OnCarWheelsNotify));
     PlayRotation();
 }
 
 void WheelsRotation::OnDisable() {
-    EventManager::OnCarWheelsNotify.RemoveEventHandler(Action<bool>::Bind(this, &WheelsRotation::OnCarWheelsNotify));
+    EventManager::OnCarWheelsNotify.RemoveEventHandler(
+        Action<bool>::Bind(this, &WheelsRotation::OnCarWheelsNotify));
 }
 
 void WheelsRotation::OnCarWheelsNotify(bool on) {

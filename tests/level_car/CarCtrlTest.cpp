@@ -19,7 +19,9 @@ namespace {
 using engine::Vector3;
 
 engine::Color Hex(const std::string& rrggbb) {
-    auto channel = [&](int i) { return static_cast<float>(std::stoi(rrggbb.substr(2 * i, 2), nullptr, 16)) / 255.0f; };
+    auto channel = [&](int i) {
+        return static_cast<float>(std::stoi(rrggbb.substr(2 * i, 2), nullptr, 16)) / 255.0f;
+    };
     return {channel(0), channel(1), channel(2), 1.0f};
 }
 
@@ -34,8 +36,8 @@ protected:
     void ExpectPainted(const CarColorTable& color) {
         const engine::Renderer* body = Car()->m_CarRenderer;
         ASSERT_NE(body, nullptr);
-        ExpectColorNear(body->GetEffectiveColor(engine::ShaderProperty::ToId("_DecalColor")), Hex(color.decal_color),
-                        "decal");
+        ExpectColorNear(body->GetEffectiveColor(engine::ShaderProperty::ToId("_DecalColor")),
+                        Hex(color.decal_color), "decal");
         ExpectColorNear(body->GetEffectiveColor(engine::ShaderProperty::ToId("_PearlescentColor")),
                         Hex(color.pearlescent_color), "pearlescent");
         for (engine::ParticleSystem* exhaust : Car()->m_ExhaustFx)
@@ -110,7 +112,8 @@ TEST_F(CarCtrlTest, ADoorChangesTheBodyWhereTheCarIsAndKeepsTheBoost) {
     EXPECT_EQ(skinFx->GetTransform().GetPosition(), (Vector3{0.3f, 0.0f, 0.9f}));
     EXPECT_TRUE(Car()->m_SpeedNumText->GetTransform().GetParent()->GetGameObject().ActiveSelf());
     EXPECT_FALSE(Car()->m_LightFx->ActiveSelf());
-    EXPECT_TRUE(Car()->m_SpeedUpFxList[0]->GetGameObject().ActiveSelf()) << "50 boost notes: particles stay on";
+    EXPECT_TRUE(Car()->m_SpeedUpFxList[0]->GetGameObject().ActiveSelf())
+        << "50 boost notes: particles stay on";
     ExpectPainted(Color(DefaultColor(1005)));  // not owned: its default colour
 
     data->OnChangeSpeedUpNum(0);
@@ -225,7 +228,8 @@ TEST(CarTemplatesTest, EveryCarOfTheTableHasItsOwnShape) {
         EXPECT_TRUE(entity->m_CarRenderer->GetSharedMaterial()->HasProperty("_DecalColor"));
         EXPECT_TRUE(entity->m_CarRenderer->GetSharedMaterial()->HasProperty("_PearlescentColor"));
         Vector3 lo, hi;
-        entity->m_CarRenderer->GetGameObject().GetComponent<engine::MeshFilter>()->sharedMesh->GetBounds(lo, hi);
+        entity->m_CarRenderer->GetGameObject().GetComponent<engine::MeshFilter>()->sharedMesh->GetBounds(lo,
+                                                                                                         hi);
         std::vector<engine::MeshRenderer*> parts;
         go->GetComponentsInChildren<engine::MeshRenderer>(parts, true);
         shapes.insert({static_cast<int>(parts.size()), hi.x - lo.x, hi.y - lo.y, hi.z - lo.z,

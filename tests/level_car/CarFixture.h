@@ -205,7 +205,8 @@ protected:
 
     void SetChartLastId(int lastId) {
         std::string rows = "[";
-        for (int i = 1; i <= lastId; ++i) rows += (i > 1 ? "," : "") + std::string("{\"ID\":") + std::to_string(i) + "}";
+        for (int i = 1; i <= lastId; ++i)
+            rows += (i > 1 ? "," : "") + std::string("{\"ID\":") + std::to_string(i) + "}";
         data->OnGetCurMusicScore(rows + "]");
         ASSERT_NE(data->LastMusicScore(), nullptr);
     }

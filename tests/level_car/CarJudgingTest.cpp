@@ -27,8 +27,7 @@ TEST(CarContactTest, ClosestApproachAlongTheSweepDecides) {
         {"exactly at reach", {-0.2f, 0.0f, 0.0f}, {-0.2f, 0.0f, 0.0f}, true},
         {"passing high above", {0.5f, 0.8f, 0.0f}, {-1.9f, 0.8f, 0.0f}, false},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(CarContact::Touches(c.prev, c.cur, car, 0.5f), c.touched) << c.what;
+    for (const Case& c : cases) EXPECT_EQ(CarContact::Touches(c.prev, c.cur, car, 0.5f), c.touched) << c.what;
 }
 
 using JudgingTest = CarFixture;
@@ -144,10 +143,12 @@ public:
 
 protected:
     void OnEnable() override {
-        EventManager::OnPropCollidedNotify.AddEventHandler(Action<int>::Bind(this, &SweepingProp::OnCollided));
+        EventManager::OnPropCollidedNotify.AddEventHandler(
+            Action<int>::Bind(this, &SweepingProp::OnCollided));
     }
     void OnDisable() override {
-        EventManager::OnPropCollidedNotify.RemoveEventHandler(Action<int>::Bind(this, &SweepingProp::OnCollided));
+        EventManager::OnPropCollidedNotify.RemoveEventHandler(
+            Action<int>::Bind(this, &SweepingProp::OnCollided));
     }
     void Update() override {
         engine::Transform& t = GetTransform();
