@@ -1,0 +1,580 @@
+#include "game/CarEntity.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <optional>
+#include <string_view>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/input/Input.h"
+#include "engine/render/Animator.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Renderer.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/ui/Text.h"
+#include "foundation/EventManager.h"
+#include "foundation/ObjectPoolMgr.h"
+#include "foundation/TimeMgr.h"
+#include "foundation/Tools.h"
+#include "game/CarContact.h"
+#include "game/CarSeams.h"
+#include "game/GameDataMgr.h"
+
+#if __has_include("game/PropEntity.h")
+#include "game/PropEntity.h"
+#define CARGAME_HAS_PROP_ENTITY 1
+#endif
+
+namespace CarGame {
+
+namespace {
+
+using engine::Quaternion;
+using engine::Vector3;
+
+constexpr float kLandingSoundDelay = 0.65f;
+constexpr float kCloseToSettlementDelay = 2.5f;
+constexpr float kEndingTurnTime = 0.5f;
+constexpr float kEndingRiseTime = 0.5f;
+constexpr float kEndingFallTime = 0.5f;
+constexpr float kEndingExtraHeight = 0.5f;
+constexpr float kEndingCameraSpeedUp = 0.5f;
+constexpr float kEndingSpeedOffset = 2.0f;
+constexpr int kObstacleScoreLoss = 100;
+constexpr int kCommonNoteScore = 5;
+const Vector3 kNoteFxOffset{1.5f, 0.0f, 0.0f};
+const Vector3 kDieFxOffset{1.75f, -0.2f, 0.0f};
+const Vector3 kBoomFxOffset{1.7f, 0.1f, 0.0f};
+const Vector3 kTempInitPos{-0.5f, 0.0f, 0.0f};
+
+float Dot(const Quaternion& a, const Quaternion& b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+}
+
+// Normalised linear interpolation along the shorter arc, t clamped to [0, 1].
+Quaternion Lerp(const Quaternion& a, Quaternion b, float t) {
+    t = std::clamp(t, 0.0f, 1.0f);
+    if (Dot(a, b) < 0.0f) b = {-b.x, -b.y, -b.z, -b.w};
+    Quaternion q{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t};
+    return q.Normalized();
+}
+
+// Spherical interpolation along the shorter arc, t clamped to [0, 1].
+Quaternion Slerp(const Quaternion& a, Quaternion b, float t) {
+    t = std::clamp(t, 0.0f, 1.0f);
+    float cosTheta = Dot(a, b);
+    if (cosTheta < 0.0f) {
+        b = {-b.x, -b.y, -b.z, -b.w};
+        cosTheta = -cosTheta;
+    }
+    if (cosTheta > 0.9995f) return Lerp(a, b, t);
+    const float theta = std::acos(std::min(cosTheta, 1.0f));
+    const float sinTheta = std::sin(theta);
+    const float wa = std::sin((1.0f - t) * theta) / sinTheta;
+    const float wb = std::sin(t * theta) / sinTheta;
+    return Quaternion{a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb}
+        .Normalized();
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// A table colour: six (RRGGBB) or eight (RRGGBBAA) hex digits, without the "#".
+std::optional<engine::Color> ParseTableColor(std::string_view hex) {
+    if (hex.size() != 6 && hex.size() != 8) return std::nullopt;
+    float channels[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    for (size_t i = 0; i < hex.size() / 2; ++i) {
+        const int hi = HexDigit(hex[2 * i]);
+        const int lo = HexDigit(hex[2 * i + 1]);
+        if (hi < 0 || lo < 0) return std::nullopt;
+        channels[i] = static_cast<float>(hi * 16 + lo) / 255.0f;
+    }
+    return engine::Color{channels[0], channels[1], channels[2], channels[3]};
+}
+
+void LogBadColor(const CarColorTable& table, std::string_view value) {
+    Tools::Debug(GlobalEnum::DebugColor::Red,
+                 "颜色解析失败：" + std::to_string(table.id) + " #" + std::string(value));
+}
+
+void SetObjectActive(engine::Component* c, bool on) {
+    if (c != nullptr) c->GetGameObject().SetActive(on);
+}
+
+}  // namespace
+
+CarEntity::CarEntity() {
+    const GameDataMgr* data = GameDataMgr::Instance();
+    m_MoveSpeed = data->CarMoveSpeed();
+    m_RotationSpeed = data->CarRotationSpeed();
+    m_ReturnSpeed = data->CarReturnSpeed();
+}
+
+void CarEntity::OnEnable() {
+    EventManager::OnPropCollisionNotify.AddEventHandler(
+        Action<PropEntity*, float>::Bind(this, &CarEntity::OnPropCollisionNotify));
+    EventManager::OnCarSpeedUpNotify.AddEventHandler(
+        Action<float>::Bind(this, &CarEntity::OnCarSpeedUpNotify));
+    EventManager::OnCarSpeedUpEndNotify.AddEventHandler(
+        Action<float>::Bind(this, &CarEntity::OnCarSpeedUpEndNotify));
+    EventManager::OnChangeCarSpeedNotify.AddEventHandler(
+        Action<>::Bind(this, &CarEntity::OnChangeCarSpeedNotify));
+    EventManager::OnBeginGame.AddEventHandler(Action<>::Bind(this, &CarEntity::OnBeginGame));
+    EventManager::OnRegainGameNotify.AddEventHandler(Action<>::Bind(this, &CarEntity::OnBeginGame));
+    EventManager::OnReviveNotify.AddEventHandler(Action<>::Bind(this, &CarEntity::OnReviveNotify));
+    EventManager::OnBoomNotify.AddEventHandler(Action<>::Bind(this, &CarEntity::OnBoomNotify));
+    EventManager::OnCarUiSpeedUpNotify.AddEventHandler(
+        Action<>::Bind(this, &CarEntity::OnCarUiSpeedUpNotify));
+    EventManager::OnDoorChangeCarSpeedUpNotify.AddEventHandler(
+        Action<>::Bind(this, &CarEntity::OnDoorChangeCarSpeedNotify));
+    EventManager::OnDoorChangeCarSpeedDownNotify.AddEventHandler(
+        Action<>::Bind(this, &CarEntity::OnDoorChangeCarSpeedDownNotify));
+}
+
+void CarEntity::OnDisable() {
+    EventManager::OnPropCollisionNotify.RemoveEventHandler(
+        Action<PropEntity*, float>::Bind(this, &CarEntity::OnPropCollisionNotify));
+    EventManager::OnCarSpeedUpNotify.RemoveEventHandler(
+        Action<float>::Bind(this, &CarEntity::OnCarSpeedUpNotify));
+    EventManager::OnCarSpeedUpEndNotify.RemoveEventHandler(
+        Action<float>::Bind(this, &CarEntity::OnCarSpeedUpEndNotify));
+    EventManager::OnChangeCarSpeedNotify.RemoveEventHandler(
+        Action<>::Bind(this, &CarEntity::OnChangeCarSpeedNotify));
+    EventManager::OnBeginGame.RemoveEventHandler(Action<>::Bind(this, &CarEntity::OnBeginGame));
+    EventManager::OnRegainGameNotify.RemoveEventHandler(Action<>::Bind(this, &CarEntity::OnBeginGame));
+    EventManager::OnReviveNotify.RemoveEventHandler(Action<>::Bind(this, &CarEntity::OnReviveNotify));
+    EventManager::OnBoomNotify.RemoveEventHandler(Action<>::Bind(this, &CarEntity::OnBoomNotify));
+    EventManager::OnCarUiSpeedUpNotify.RemoveEventHandler(
+        Action<>::Bind(this, &CarEntity::OnCarUiSpeedUpNotify));
+    EventManager::OnDoorChangeCarSpeedUpNotify.RemoveEventHandler(
+        Action<>::Bind(this, &CarEntity::OnDoorChangeCarSpeedNotify));
+    EventManager::OnDoorChangeCarSpeedDownNotify.RemoveEventHandler(
+        Action<>::Bind(this, &CarEntity::OnDoorChangeCarSpeedDownNotify));
+}
+
+// --- Life cycle ---
+
+void CarEntity::OnInit(const BaseTable* table) {
+    m_Table = table;
+    if (m_Temp != nullptr) m_Temp->SetLocalPosition(kTempInitPos);
+    SetSpeedUpFx(false);
+    if (m_JumpAnimator != nullptr) {
+        m_JumpAnimator->SetEnabled(false);
+        SetJumpState(kJumpGround);
+        m_JumpAnimator->GetTransform().SetLocalPosition(Vector3::Zero());
+        m_JumpAnimator->SetEnabled(true);
+    }
+    // A fresh block: the previous body's colours must not leak into this one. Clearing
+    // keeps its storage, so recolouring later allocates nothing.
+    m_Block.Clear();
+    SetActiveSpeedNum(false);
+    WriteSpeedNum();
+    OnSetLightFx(true);
+    OnSetRiseFx(false);
+    PlayObstaclesFx(false);
+    m_God = false;
+    m_Flying = false;
+    OnSetExhaustFx(true);
+}
+
+void CarEntity::DestroyObj() {
+    if (auto* tweens = GetScene().GetService<engine::TweenManager>()) tweens->Kill(&GetTransform());
+    m_Flying = false;
+    if (m_JumpAnimator != nullptr) {
+        m_JumpAnimator->SetEnabled(false);
+        m_JumpAnimator->GetTransform().SetLocalPosition(Vector3::Zero());
+    }
+    // Timer tasks name this car's methods; none may fire on a car waiting in its pool.
+    if (TimeMgr* timers = TimeMgr::Instance()) {
+        timers->RemoveTask(Action<>::Bind(this, &CarEntity::OnGodTimeEnd));
+        timers->RemoveTask(Action<>::Bind(this, &CarEntity::OnEndingSideslipSound));
+        timers->RemoveTask(Action<>::Bind(this, &CarEntity::OnCloseToSettlement));
+    }
+    if (!GetGameObject().ActiveSelf()) return;  // already waiting in its pool
+    if (ObjectPoolMgr* pools = ObjectPoolMgr::Instance()) pools->ReturnObjectToPool(&GetGameObject());
+}
+
+// --- Steering ---
+
+void CarEntity::OnTouchMove() {
+    auto* input = GetScene().GetService<engine::Input>();
+    if (input == nullptr || input->GetTouchCount() == 0) return;
+    const engine::Touch touch = input->GetTouch(0);
+    if (input->IsPointerOverGameObject(touch.fingerId)) return;
+    const float dt = GetScene().GetTime().GetDeltaTime();
+    engine::Transform& t = GetTransform();
+    const Vector3 pos = t.GetPosition();
+    const float z = std::clamp(pos.z - touch.deltaPosition.x * dt * m_MoveSpeed, -m_MoveMaxPos, m_MoveMaxPos);
+    // Height is left alone: during a flight it belongs to the flight's tween, so contact
+    // in the air is judged at the flight's height.
+    t.SetPosition({kDrivePosX, pos.y, z});
+    t.SetRotation(Slerp(t.GetRotation(), initialRotation, m_RotationSpeed * dt));
+}
+
+bool CarEntity::IsRotation() const {
+    const float z = GetTransform().GetPosition().z;
+    return std::fabs(std::fabs(z) - m_MoveMaxPos) <= kLimitTolerance;
+}
+
+void CarEntity::OnRotation(float deltaX) {
+    engine::Transform& t = GetTransform();
+    const Quaternion current = t.GetRotation();
+    const Quaternion turned = current * Quaternion::AngleAxis(deltaX, Vector3::Up());
+    const Vector3 euler = turned.EulerAngles();
+    float yaw = euler.y;
+    if (yaw < 90.0f || yaw > 270.0f) {
+        if (yaw > 180.0f) yaw -= 360.0f;
+        const float half = m_MaxAngle * 0.5f;
+        yaw = std::clamp(yaw, -half, half);
+        if (yaw < 0.0f) yaw += 360.0f;
+    }
+    // From the rotation before the turn: both ends lie within the limits, so the result
+    // does too, however far one frame's finger movement turned.
+    t.SetRotation(Lerp(current, Quaternion::Euler(euler.x, yaw, euler.z), m_RotationSpeed));
+}
+
+void CarEntity::OnResetRotation() {
+    engine::Transform& t = GetTransform();
+    t.SetRotation(Slerp(t.GetRotation(), initialRotation, m_ReturnSpeed));
+}
+
+// --- Judging ---
+
+void CarEntity::OnPropCollisionNotify(PropEntity* obj, float d) {
+#ifdef CARGAME_HAS_PROP_ENTITY
+    if (obj == nullptr) return;
+    CarPropContact contact;
+    contact.id = obj->Id;
+    contact.type = obj->NoteType();
+    contact.interval = obj->Interval;
+    contact.prevPos = obj->GetLastPosition();
+    contact.curPos = obj->GetTransform().GetPosition();
+    OnPropContact(contact, d);
+#else
+    // Without the prop class no prop exists to ask.
+    (void)obj;
+    (void)d;
+#endif
+}
+
+void CarEntity::OnPropContact(const CarPropContact& contact, float d) {
+    const Vector3 carPos = CarPos();
+    if (!CarContact::Touches(contact.prevPos, contact.curPos, carPos, d)) return;
+    GameDataMgr* data = GameDataMgr::Instance();
+    switch (contact.type) {
+        case GlobalEnum::NoteType::CommonNote:
+            EventManager::OnCommonNoteNotify.BroadCastEvent(carPos + kNoteFxOffset);
+            if (m_FxAnimator != nullptr) m_FxAnimator->Play(m_FxAnimName, 0.0f);
+            data->OnChangeCarSpeed(data->CarSpeed() + 1);
+            EventManager::OnAddGameScoreNotify.BroadCastEvent(kCommonNoteScore);
+            data->OnChangeGameCombeNum(data->GameCombeNum() + 1);
+            EventManager::OnPropCollidedNotify.BroadCastEvent(contact.id);
+            break;
+        case GlobalEnum::NoteType::RedObstacles:
+            data->OnChangeHeartNum(data->HeartNum() - 1);
+            data->OnChangeGameTotalScoreNum(data->GameTotalScoreNum() - kObstacleScoreLoss);
+            CarSeams::PlaySound(GlobalEnum::EffectAudioType::Die);
+            if (data->HeartNum() <= 0) {
+                // The fatal obstacle stays untouched on the road.
+                EventManager::OnDieFxNotify.BroadCastEvent(carPos + kDieFxOffset);
+                EventManager::OnGameFail.BroadCastEvent();
+                return;
+            }
+            EventManager::OnPropCollidedNotify.BroadCastEvent(contact.id);
+            if (!m_God) {
+                PlayObstaclesFx(true);
+                m_God = true;
+                if (TimeMgr* timers = TimeMgr::Instance())
+                    timers->AddTask(m_GodTime, false, Action<>::Bind(this, &CarEntity::OnGodTimeEnd), false);
+            }
+            break;
+        case GlobalEnum::NoteType::Gold:
+            EventManager::OnGoldNotify.BroadCastEvent(carPos + kNoteFxOffset);
+            EventManager::OnPropCollidedNotify.BroadCastEvent(contact.id);
+            break;
+        case GlobalEnum::NoteType::DivingPlatform: {
+            EventManager::OnPropCollidedNotify.BroadCastEvent(contact.id);
+            const MusicScore* last = data->LastMusicScore();
+            if (last != nullptr && contact.id > last->ID)
+                StartFinalJump(contact.interval);
+            else
+                StartPlatformFlight(contact.interval);
+            break;
+        }
+        default:
+            EventManager::OnPropCollidedNotify.BroadCastEvent(contact.id);
+            break;
+    }
+}
+
+void CarEntity::OnGodTimeEnd() {
+    PlayObstaclesFx(false);
+    m_God = false;
+}
+
+// --- Flights ---
+
+void CarEntity::StartPlatformFlight(float interval) {
+    const GameDataMgr* data = GameDataMgr::Instance();
+    const float up = interval * data->CarUpSpeed();
+    const float down = interval * data->CarDownSpeed();
+    EventManager::OnCarSpeedUpNotify.BroadCastEvent(up);
+    Fly(m_JumpMaxY, up, interval - (up + down), down, Landing::Platform);
+}
+
+void CarEntity::StartFinalJump(float interval) {
+    CarSeams::StopAllMusic();
+    if (m_Temp != nullptr) m_Temp->SetLocalPosition(Vector3::Zero());
+    if (auto* tweens = GetScene().GetService<engine::TweenManager>()) {
+        engine::Transform& t = GetTransform();
+        tweens->MoveZ(t, 0.0f, kEndingTurnTime).SetEase(engine::Ease::Linear).OnComplete([this] {
+            OnEndingMoveZDone();
+        });
+        tweens->RotateQuaternion(t, Quaternion::Identity(), kEndingTurnTime).SetEase(engine::Ease::Linear);
+    }
+    EventManager::OnCarSpeedUpNotify.BroadCastEvent(kEndingCameraSpeedUp);
+    SetActiveSpeedNum(false);
+    GameDataMgr::Instance()->m_EndingSpeedOffset = kEndingSpeedOffset;
+    Fly(m_JumpMaxY + kEndingExtraHeight, kEndingRiseTime, interval * 0.5f - 1.0f, kEndingFallTime,
+        Landing::Ending);
+    EventManager::OnCreateStageNotify.BroadCastEvent();
+}
+
+void CarEntity::OnEndingMoveZDone() {
+    EventManager::OnSetCameraFollow.BroadCastEvent(nullptr);
+}
+
+void CarEntity::Fly(float y, float upT, float conT, float downT, Landing landing) {
+    auto* tweens = GetScene().GetService<engine::TweenManager>();
+    if (tweens == nullptr) {
+        Tools::Debug(GlobalEnum::DebugColor::Red, "没有补间管理器，车辆无法起飞");
+        return;
+    }
+    // A new flight replaces one still in the air.
+    if (m_FlySequence.IsActive()) m_FlySequence.Kill();
+    m_Landing = landing;
+    m_FlyUpTime = std::max(upT, 0.0f);
+    m_FlyDownTime = std::max(downT, 0.0f);
+    m_Flying = true;
+    engine::Transform& t = GetTransform();
+    m_FlySequence = tweens->CreateSequence(&t);
+    m_FlySequence
+        .Append(tweens->MoveY(t, y, m_FlyUpTime).SetEase(engine::Ease::Linear).OnStart([this] {
+            OnFlyRiseStart();
+        }))
+        .Append(tweens->MoveY(t, y, std::max(conT, 0.0f)).SetEase(engine::Ease::Linear).OnStart([this] {
+            OnFlyHoldStart();
+        }))
+        .Append(tweens->MoveY(t, 0.0f, m_FlyDownTime).SetEase(engine::Ease::Linear).OnStart([this] {
+            OnFlyFallStart();
+        }))
+        .OnComplete([this] { OnFlyComplete(); });
+}
+
+float CarEntity::JumpClipLength(const char* clipName) const {
+    return m_JumpAnimator != nullptr ? m_JumpAnimator->GetClipLength(clipName) : 0.0f;
+}
+
+void CarEntity::OnFlyRiseStart() {
+    SetJumpState(kJumpRising);
+    if (m_JumpAnimator != nullptr && m_FlyUpTime > 0.0f)
+        m_JumpAnimator->speed = JumpClipLength("Car_Jump_Up") / m_FlyUpTime;
+}
+
+void CarEntity::OnFlyHoldStart() {
+    if (m_JumpAnimator != nullptr) m_JumpAnimator->speed = 1.0f;
+}
+
+void CarEntity::OnFlyFallStart() {
+    SetJumpState(kJumpFalling);
+    if (m_JumpAnimator != nullptr && m_FlyDownTime > 0.0f)
+        m_JumpAnimator->speed = JumpClipLength("Car_Jump_Down") / m_FlyDownTime;
+}
+
+void CarEntity::OnFlyComplete() {
+    if (m_JumpAnimator != nullptr) m_JumpAnimator->speed = 1.0f;
+    m_Flying = false;
+    if (m_Landing == Landing::Ending)
+        OnEndingLanded();
+    else
+        OnPlatformLanded();
+}
+
+void CarEntity::OnPlatformLanded() {
+    SetJumpState(kJumpGround);
+    EventManager::OnCarSpeedUpEndNotify.BroadCastEvent(m_FlyDownTime);
+}
+
+void CarEntity::OnEndingLanded() {
+    EventManager::OnEndGame.BroadCastEvent();
+    SetJumpState(kJumpLanded);
+    SetSpeedUpFx(false);
+    if (TimeMgr* timers = TimeMgr::Instance()) {
+        timers->AddTask(kLandingSoundDelay, false, Action<>::Bind(this, &CarEntity::OnEndingSideslipSound),
+                        false);
+        timers->AddTask(kCloseToSettlementDelay, false, Action<>::Bind(this, &CarEntity::OnCloseToSettlement),
+                        false);
+    }
+}
+
+void CarEntity::OnEndingSideslipSound() {
+    CarSeams::PlaySound(GlobalEnum::EffectAudioType::EndingSideslip);
+}
+
+void CarEntity::OnCloseToSettlement() {
+    EventManager::OnSwitchPlayingPanelState.BroadCastEvent(GlobalEnum::PlayingPanelState::CloseToSettlement);
+}
+
+bool CarEntity::IsFlying() const {
+    return m_Flying;
+}
+
+// --- Handlers ---
+
+void CarEntity::OnCarSpeedUpNotify(float t) {
+    (void)t;
+    SetSpeedUpFx(true);
+}
+
+void CarEntity::OnCarUiSpeedUpNotify() {
+    SetSpeedUpFx(true);
+}
+
+void CarEntity::OnCarSpeedUpEndNotify(float t) {
+    (void)t;
+    SetSpeedUpFx(false);
+}
+
+void CarEntity::OnChangeCarSpeedNotify() {
+    WriteSpeedNum();
+}
+
+void CarEntity::OnDoorChangeCarSpeedNotify() {
+    if (m_SpeedUpAnimator != nullptr) m_SpeedUpAnimator->Play(m_SpeedUpAnimName, 0.0f);
+}
+
+void CarEntity::OnDoorChangeCarSpeedDownNotify() {
+    if (m_SpeedUpAnimator != nullptr) m_SpeedUpAnimator->Play(m_SpeedDownAnimName, 0.0f);
+}
+
+void CarEntity::OnBeginGame() {
+    OnSetLightFx(false);
+    OnSetRiseFx(false);
+}
+
+void CarEntity::OnReviveNotify() {
+    GetTransform().SetRotation(initialRotation);
+    OnSetRiseFx(true);
+}
+
+void CarEntity::OnBoomNotify() {
+    EventManager::OnBoomFxNotify.BroadCastEvent(CarPos() + kBoomFxOffset);
+}
+
+// --- Looks ---
+
+void CarEntity::OnChangeCarColor(const CarColorTable* colorTable) {
+    if (colorTable == nullptr) return;
+    if (auto decal = ParseTableColor(colorTable->decal_color))
+        m_Block.SetColor(m_PropertyName_1, *decal);
+    else
+        LogBadColor(*colorTable, colorTable->decal_color);
+    if (auto pearl = ParseTableColor(colorTable->pearlescent_color))
+        m_Block.SetColor(m_PropertyName_2, *pearl);
+    else
+        LogBadColor(*colorTable, colorTable->pearlescent_color);
+    if (m_CarRenderer != nullptr) m_CarRenderer->SetPropertyBlock(m_Block);
+    const std::optional<engine::Color> exhaust = ParseTableColor(colorTable->exhaust_color);
+    if (!exhaust) LogBadColor(*colorTable, colorTable->exhaust_color);
+    for (engine::ParticleSystem* ps : m_ExhaustFx) {
+        if (ps == nullptr) continue;
+        if (exhaust) ps->main.startColor = *exhaust;
+        ps->Play();
+    }
+    if (m_RingAnimator != nullptr && m_RingAnimator->GetGameObject().ActiveInHierarchy())
+        m_RingAnimator->Play("Car_Ring", 0.0f);
+}
+
+void CarEntity::SetActiveSpeedNum(bool on) {
+    if (m_SpeedNumText != nullptr) {
+        engine::Transform* parent = m_SpeedNumText->GetTransform().GetParent();
+        bool parentIsCar = parent == nullptr || parent == &GetTransform();
+        engine::GameObject& shown = parentIsCar ? m_SpeedNumText->GetGameObject() : parent->GetGameObject();
+        shown.SetActive(on);
+    }
+    SetObjectActive(m_NormalSpeedFx, on);
+}
+
+void CarEntity::OnSetLightFx(bool on) {
+    if (m_LightFx != nullptr) m_LightFx->SetActive(on);
+}
+
+void CarEntity::OnSetRiseFx(bool on) {
+    if (m_RiseFx != nullptr) m_RiseFx->SetActive(on);
+    SetJumpState(on ? kJumpRevive : kJumpGround);
+}
+
+void CarEntity::PlayObstaclesFx(bool on) {
+    SetObjectActive(m_FxReviveAnimator, on);
+}
+
+void CarEntity::OnSetExhaustFx(bool on) {
+    for (engine::ParticleSystem* ps : m_ExhaustFx) SetObjectActive(ps, on);
+}
+
+void CarEntity::SetMoveLight(bool on) {
+    if (m_MoveLightAnimator == nullptr) return;
+    m_MoveLightAnimator->SetEnabled(on);
+    if (on) return;
+    m_Block.SetFloat("_Speed", 1.0f);
+    if (auto* renderer = m_MoveLightAnimator->GetGameObject().GetComponent<engine::Renderer>())
+        renderer->SetPropertyBlock(m_Block);
+}
+
+void CarEntity::OnSetCarWheels(bool on) {
+    EventManager::OnCarWheelsNotify.BroadCastEvent(on);
+}
+
+void CarEntity::OnSetCarPos(const Vector3& pos) {
+    GetTransform().SetPosition(pos);
+}
+
+void CarEntity::SetSpeedUpFx(bool on) {
+    for (engine::ParticleSystem* ps : m_SpeedUpFxList) {
+        if (ps == nullptr) continue;
+        ps->GetGameObject().SetActive(on);
+        if (!on) continue;
+        ps->Stop(true, engine::ParticleSystemStopBehavior::StopEmittingAndClear);
+        ps->Play();
+    }
+}
+
+void CarEntity::SetJumpState(int value) {
+    if (m_JumpAnimator != nullptr && m_JumpAnimator->GetController() != nullptr)
+        m_JumpAnimator->SetInteger(m_JumpAnimatorParam, value);
+}
+
+int CarEntity::GetJumpState() const {
+    if (m_JumpAnimator == nullptr || m_JumpAnimator->GetController() == nullptr) return 0;
+    return m_JumpAnimator->GetInteger(m_JumpAnimatorParam);
+}
+
+void CarEntity::WriteSpeedNum() {
+    if (m_SpeedNumText == nullptr) return;
+    char buffer[16];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, GameDataMgr::Instance()->CarSpeed());
+    // Short enough to live inside the string itself: rewriting it allocates nothing.
+    m_SpeedNumText->text.assign(buffer, result.ptr);
+}
+
+Vector3 CarEntity::CarPos() const {
+    return GetTransform().GetPosition();
+}
+
+}  // namespace CarGame
