@@ -26,6 +26,7 @@
 #include "game/CarSeams.h"
 #include "game/CarTemplates.h"
 #include "game/GameDataMgr.h"
+#include "game/CarFxTemplates.h"
 #include "game/GameRoot.h"
 #include "progress/PlayerDataMgr.h"
 
@@ -136,10 +137,7 @@ protected:
         engine::GameObject* go = host.GetScene().CreateGameObject("CarCtrl");
         ctrl = go->AddComponent<CarCtrl>();
         ctrl->m_CarObjList = CarTemplates::All();
-        ctrl->m_CommonNoteFx = EffectTemplate("CommonNoteFx");
-        ctrl->m_GoldFx = EffectTemplate("GoldFx");
-        ctrl->m_DieFx = EffectTemplate("DieFx");
-        ctrl->m_BoomFx = EffectTemplate("BoomFx");
+        CarFxTemplates::Assign(*ctrl);
         root->m_CarCtrl = ctrl;
         // GameRoot's first frame clears IsBeginGame: let it pass before any run begins.
         host.RunFrame();
