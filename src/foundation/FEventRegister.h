@@ -19,11 +19,17 @@ class FEventRegister : public FEventRegisterBase {
 
 public:
     using Handler = Action<Args...>;
+    static constexpr std::size_t kReservedHandlers = 64;
 
     constexpr FEventRegister() = default;
 
     // Appends cb; the same handler may be in the list more than once.
-    void AddEventHandler(const Handler& cb) { _delegate.push_back(Entry{cb, kNotRemoved}); }
+    void AddEventHandler(const Handler& cb) {
+        // Room up front: objects taken from pools during a run register here, and their
+        // registration must not touch the heap.
+        if (_delegate.capacity() == 0) _delegate.reserve(kReservedHandlers);
+        _delegate.push_back(Entry{cb, kNotRemoved});
+    }
 
     // Removes the most recently added handler equal to cb; nothing when there is none.
     void RemoveEventHandler(const Handler& cb) {

@@ -1,5 +1,8 @@
 #include "game/CarSeams.h"
 
+#include "audio_fx/EffectsAudioMgr.h"
+#include "audio_fx/MusicAudioMgr.h"
+
 namespace CarGame {
 
 CarSeams::Hooks& CarSeams::GetHooks() {
@@ -13,10 +16,12 @@ void CarSeams::ResetHooks() {
 
 void CarSeams::PlaySound(GlobalEnum::EffectAudioType type) {
     GetHooks().playSound(type);
+    if (EffectsAudioMgr* effects = EffectsAudioMgr::Instance()) effects->Play(type);
 }
 
 void CarSeams::StopAllMusic() {
     GetHooks().stopAllMusic();
+    if (MusicAudioMgr* music = MusicAudioMgr::Instance()) music->StopAll();
 }
 
 bool CarSeams::IsPlayingPanelOpen() {

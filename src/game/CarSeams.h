@@ -1,6 +1,7 @@
 // The car's few calls into parts of the game built elsewhere (effect sounds, the song
-// player, the panel manager), kept in one place so wiring them is one edit each. Until
-// a hook is installed a call does nothing (the panel query answers "not open").
+// player, the panel manager), kept in one place. Sounds and the song stop reach their
+// managers and also tell an installed hook (tests listen there); the panel query asks
+// its hook and answers "not open" without one.
 #pragma once
 
 #include "foundation/Action.h"
@@ -10,11 +11,11 @@ namespace CarGame {
 
 class CarSeams {
 public:
-    // Wired to EffectsAudioMgr::Play when it lands.
+    // EffectsAudioMgr::Play.
     static void PlaySound(GlobalEnum::EffectAudioType type);
-    // Wired to MusicAudioMgr::StopAll when it lands.
+    // MusicAudioMgr::StopAll.
     static void StopAllMusic();
-    // Wired to UIManager::IsOpen for PlayingPanel when it lands.
+    // Whether the playing screen shows (installed by the playing screen when it exists).
     static bool IsPlayingPanelOpen();
 
     // The hooks behind the calls above; an empty hook makes its call do nothing.

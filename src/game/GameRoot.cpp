@@ -7,7 +7,13 @@
 #include "content/NetworkManager.h"
 #include "foundation/EventManager.h"
 #include "foundation/RendererTextureMgr.h"
+#include "content/StoreDataMgr.h"
+#include "game/CameraCtrl.h"
+#include "game/CarCtrl.h"
 #include "game/GameDataMgr.h"
+#include "game/PropCtrl.h"
+#include "game/RoadCtrl.h"
+#include "game/SenceCtrl.h"
 #include "platform/VelbriskADManager.h"
 #include "progress/PlayerDataMgr.h"
 #include "ui/LoadingPanel.h"
@@ -160,7 +166,63 @@ void GameRoot::OnGameFail() {
 
 void GameRoot::OnEndGame() { IsBeginGame = false; }
 
-void GameRoot::OnClearGameNotify() { GameTimer = 0.0f; }
+void GameRoot::OnPreLoadGameRes(const std::function<void()>& action) {
+    GameDataMgr* data = GameDataMgr::Instance();
+    data->OnChangeEndingSpeedOffset(1.0f);
+    const SceneResTable* resTable = data->OnGetSceneResTable();
+    const SceneTable* sceneTable = resTable != nullptr ? data->OnGetSceneTableById(resTable->id) : nullptr;
+    if (resTable == nullptr || sceneTable == nullptr) {
+        // The tables must hold a scene row for every scenery row; without one there is no
+        // level to build.
+        Tools::Debug(GlobalEnum::DebugColor::Red, "关卡场景数据缺失，无法创建关卡");
+    } else {
+        if (m_SenceCtrl != nullptr) m_SenceCtrl->OnInit(*resTable);
+        if (m_RoadCtrl != nullptr) m_RoadCtrl->OnInit(*sceneTable);
+    }
+    if (m_PropCtrl != nullptr) m_PropCtrl->OnInit();
+    if (m_CarCtrl != nullptr) m_CarCtrl->OnInit(PlayerDataMgr::Instance()->CurCarId());
+    StoreDataMgr::Instance()->ClearRandomList();
+    if (m_CameraCtrl != nullptr) m_CameraCtrl->OnInit();
+    if (action) action();
+}
+
+void GameRoot::OnClearGameNotify() {
+    GameTimer = 0.0f;
+    // Each step starts when the previous one has finished.
+    TearDownScenery();
+}
+
+void GameRoot::TearDownScenery() {
+    if (m_SenceCtrl != nullptr)
+        m_SenceCtrl->OnDestroyObj(Action<>::Bind(this, &GameRoot::TearDownRoad));
+    else
+        TearDownRoad();
+}
+
+void GameRoot::TearDownRoad() {
+    if (m_RoadCtrl != nullptr)
+        m_RoadCtrl->OnDestroyObj(Action<>::Bind(this, &GameRoot::TearDownProps));
+    else
+        TearDownProps();
+}
+
+void GameRoot::TearDownProps() {
+    if (m_PropCtrl != nullptr)
+        m_PropCtrl->OnDestroyObj(Action<>::Bind(this, &GameRoot::TearDownCar));
+    else
+        TearDownCar();
+}
+
+void GameRoot::TearDownCar() {
+    if (m_CarCtrl != nullptr)
+        m_CarCtrl->OnDestroyObj(Action<>::Bind(this, &GameRoot::ResetCamera));
+    else
+        ResetCamera();
+}
+
+void GameRoot::ResetCamera() {
+    if (m_CameraCtrl != nullptr) m_CameraCtrl->OnInit();
+}
 
 void GameRoot::OnMusicItemPlayGame(int musicId) {
     UIManager* ui = UIManager::Instance();

@@ -3,6 +3,8 @@
 // background and quit handling.
 #pragma once
 
+#include <functional>
+
 #include "foundation/GameClock.h"
 #include "foundation/Singleton.h"
 
@@ -44,6 +46,9 @@ public:
 
     // Writes the save file.
     void SaveData();
+    // Builds the level's scene in its fixed order, then calls action (the last step of
+    // song loading).
+    void OnPreLoadGameRes(const std::function<void()>& action);
     // After start-up loading (the loading screen's close action): the day check, then the
     // first song for a new player, else the home screen.
     void AfterStartUpLoading();
@@ -59,6 +64,14 @@ public:
     void OnEndGame();
     void OnClearGameNotify();
     void OnMusicItemPlayGame(int musicId);
+
+private:
+    // The level's teardown, one step after another.
+    void TearDownScenery();
+    void TearDownRoad();
+    void TearDownProps();
+    void TearDownCar();
+    void ResetCamera();
 
 protected:
     // The tap ripple of the menus: stopped when a touch begins, shown where it ends.

@@ -9,6 +9,7 @@
 #include "foundation/ObjectPoolMgr.h"
 #include "foundation/TimeMgr.h"
 #include "game/GameRoot.h"
+#include "game/LevelSceneBuilder.h"
 #include "ui/UISceneBuilder.h"
 
 namespace CarGame {
@@ -27,6 +28,7 @@ GameRoot* GameSceneBuilder::Build(engine::Scene& scene, const GameSceneOptions& 
     engine::GameObject* root = scene.CreateGameObject("GameRoot");
     GameRoot* gameRoot = root->AddComponent<GameRoot>();
     gameRoot->m_StartUpLoading = options.startUpLoading;
+    if (options.levelControllers) LevelSceneBuilder::Build(scene, *gameRoot);
     return gameRoot;
 }
 

@@ -14,6 +14,8 @@ struct GameSceneOptions {
     // The root opens the start-up loading screen on its first frame, as the game does.
     // Tests of one part of the level turn it off to run that part alone.
     bool startUpLoading = true;
+    // The level's controllers (scenery, road, props, car, camera) with their templates.
+    bool levelControllers = true;
 };
 
 class GameSceneBuilder {

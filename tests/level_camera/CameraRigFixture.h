@@ -51,7 +51,7 @@ struct SoundRecorder {
 class CameraRig {
 public:
     explicit CameraRig(int fps = 50) : host({.framesPerSecond = fps}) {
-        root = GameSceneBuilder::Build(host.GetScene(), {.startUpLoading = false});
+        root = GameSceneBuilder::Build(host.GetScene(), {.startUpLoading = false, .levelControllers = false});
         RegisterCameraTemplates(host.GetAssets());
         auto result = host.GetAssets().LoadNow(kCameraRigAddress, engine::AssetKind::Template);
         EXPECT_TRUE(result.ok) << result.error;

@@ -147,7 +147,7 @@ protected:
         config.framesPerSecond = 50;  // frames of 0.02 s, the physics step
         config.assetsDir = std::string(QUORRAND_TEST_SHARE_DIR) + "/assets";
         host = std::make_unique<engine::HeadlessHost>(config);
-        root = GameSceneBuilder::Build(host->GetScene(), {.startUpLoading = false});
+        root = GameSceneBuilder::Build(host->GetScene(), {.startUpLoading = false, .levelControllers = false});
         root->PropMoveSpeed = kPropMoveSpeed;
         data = GameDataMgr::Instance();
         data->OnInitPropTableList(ReadAsset("prop"));

@@ -3,6 +3,7 @@
 // slot, so steady per-frame writes allocate nothing.
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -31,6 +32,19 @@ struct ShaderPropertyValue {
 // 0, the zero vector, no texture).
 class ShaderPropertySheet {
 public:
+    // Room for the few properties a material or block has, taken when it is made, so that
+    // a first write or a copy into a renderer during a run needs no allocation.
+    static constexpr size_t kReservedSlots = 8;
+
+    ShaderPropertySheet() { m_Values.reserve(kReservedSlots); }
+    ShaderPropertySheet(const ShaderPropertySheet& other) {
+        m_Values.reserve(std::max(kReservedSlots, other.m_Values.size()));
+        m_Values = other.m_Values;
+    }
+    ShaderPropertySheet& operator=(const ShaderPropertySheet&) = default;
+    ShaderPropertySheet(ShaderPropertySheet&&) noexcept = default;
+    ShaderPropertySheet& operator=(ShaderPropertySheet&&) noexcept = default;
+
     void SetColor(int id, const Color& value) {
         Set(id, ShaderPropertyType::Color, Vector4::FromColor(value));
     }
