@@ -35,8 +35,11 @@ public:
     double secondSpan = 0.0;
     // Speed of the scenery's moving buildings.
     float SceneBuildingMoveSpeed = 10.0f;
-    // Scale of every prop and road speed.
-    float PropMoveSpeed = 1.0f;
+    // Scale of every prop and road speed: a 120 BPM song's road moves at 0.5 s x 30 = 15
+    // units a second, two road segments a second, so on a phone-shaped screen the 5 s of
+    // props ahead stretch well past the horizon and a note reaches the car about a beat
+    // and a half after it comes into clear view.
+    float PropMoveSpeed = 30.0f;
     // The device has at most 2400 MB of memory.
     bool IsSmallMemory = false;
     // Open the start-up loading screen on the first frame (off only in tests of one part).

@@ -176,6 +176,23 @@ void TweenManager::Compact() {
     m_Dead.clear();
 }
 
+void TweenManager::Reserve(std::size_t tweens, std::size_t sequences) {
+    constexpr std::size_t kTimelineItems = 16;
+    m_Slots.reserve(tweens);
+    m_Free.reserve(tweens);
+    m_Dead.reserve(tweens);
+    m_Active.reserve(tweens);
+    while (m_Slots.size() < tweens) {
+        m_Free.push_back(static_cast<std::uint32_t>(m_Slots.size()));
+        m_Slots.push_back(std::make_unique<TweenSlot>());
+    }
+    m_SpareTimelines.reserve(sequences);
+    while (m_SpareTimelines.size() < sequences) {
+        m_SpareTimelines.emplace_back();
+        m_SpareTimelines.back().reserve(kTimelineItems);
+    }
+}
+
 int TweenManager::GetActiveCount() const {
     int n = 0;
     for (const ActiveEntry& e : m_Active) {

@@ -102,6 +102,9 @@ public:
 
     // Live top-level tweens and sequences (not the ones nested in sequences).
     int GetActiveCount() const;
+    // Makes room for this many tweens and sequences up front (a level build calls it), so
+    // that creating them later touches no heap.
+    void Reserve(std::size_t tweens, std::size_t sequences);
     // Slots made so far, in use or waiting for reuse.
     std::size_t GetPoolSize() const { return m_Slots.size(); }
 
