@@ -1,5 +1,7 @@
 #include "game/SceneEntity.h"
 
+#include "engine/assets/AssetLoader.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Renderer.h"
@@ -18,6 +20,7 @@ namespace CarGame {
 void SceneEntity::OnInit(const SceneResTable& table) {
     m_Block.Clear();
     m_SceneResTable = table;
+    PreloadBackdrops();
     m_ColorSets.clear();
     for (const SceneObjMat& mat : table.sceneObjMatList) {
         ColorSet set;
@@ -72,7 +75,15 @@ void SceneEntity::OnChangeColorNotify() {
     const int index = GameDataMgr::Instance()->ChangeColorIndex();
     if (index < 0 || static_cast<size_t>(index) >= m_SceneResTable.sceneObjMatList.size()) return;
     const SceneObjMat& mat = m_SceneResTable.sceneObjMatList[static_cast<size_t>(index)];
-    if (!mat.backdropAnim) LoadBackdrop(mat.backdropTexName);
+    if (!mat.backdropAnim) {
+        const size_t i = static_cast<size_t>(index);
+        if (i < m_PreloadedBackdrops.size() && m_PreloadedBackdrops[i] != nullptr && m_BackdropRender != nullptr) {
+            m_BackdropBlock.SetTexture(m_BackdropPropertyName, m_PreloadedBackdrops[i]);
+            m_BackdropRender->SetPropertyBlock(m_BackdropBlock);
+        } else {
+            LoadBackdrop(mat.backdropTexName);
+        }
+    }
 
     const ColorSet* set =
         static_cast<size_t>(index) < m_ColorSets.size() ? &m_ColorSets[static_cast<size_t>(index)] : nullptr;
@@ -84,6 +95,22 @@ void SceneEntity::OnChangeColorNotify() {
         m_Block.Clear();
         for (size_t j = 0; j < set->colors.size(); ++j) m_Block.SetColor(set->propertyIds[j], set->colors[j]);
         renderer->SetPropertyBlock(m_Block);
+    }
+}
+
+void SceneEntity::PreloadBackdrops() {
+    // The pictures a colour change swaps in are read now, at the level build: reading a
+    // file during the run would stall a frame and touch the heap.
+    m_PreloadedBackdrops.assign(m_SceneResTable.sceneObjMatList.size(), nullptr);
+    engine::AssetLoader* assets = GetScene().GetService<engine::AssetLoader>();
+    if (assets == nullptr) return;
+    for (size_t i = 0; i < m_SceneResTable.sceneObjMatList.size(); ++i) {
+        const SceneObjMat& mat = m_SceneResTable.sceneObjMatList[i];
+        if (mat.backdropAnim || mat.backdropTexName.empty()) continue;
+        m_PreloadedBackdrops[i] = assets->WaitForCompletion(mat.backdropTexName, engine::AssetKind::Texture).GetTexture();
+        if (m_PreloadedBackdrops[i] == nullptr)
+            Tools::Debug(GlobalEnum::DebugColor::Red, "背景图加载失败：" + mat.backdropTexName);
+        assets->Release(mat.backdropTexName);  // held here; the loader keeps nothing
     }
 }
 

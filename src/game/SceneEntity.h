@@ -55,6 +55,9 @@ private:
     };
 
     void LoadBackdrop(const std::string& address);
+    void PreloadBackdrops();
+    // The backdrop picture of each colour set that replaces it, read at the level build.
+    std::vector<std::shared_ptr<engine::Texture>> m_PreloadedBackdrops;
     void PrepareBlocks();
 
     std::vector<ColorSet> m_ColorSets;
