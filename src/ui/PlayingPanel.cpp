@@ -34,7 +34,8 @@ void PlayingPanel::OnOpen(std::shared_ptr<UIOpenParameterBase> param) {
     if (mPanelRoot == nullptr) return;
     m_Ctrl = dynamic_cast<PlayingPanelCtrl*>(mCtrlBase);
     if (m_Ctrl == nullptr) {
-        Tools::Debug(GlobalEnum::DebugColor::Yellow, mUiname + ": the template's Ctrl is not a PlayingPanelCtrl");
+        Tools::Debug(GlobalEnum::DebugColor::Yellow,
+                     mUiname + ": the template's Ctrl is not a PlayingPanelCtrl");
         return;
     }
     // Opening an open panel again must not register the handlers twice.
@@ -55,11 +56,12 @@ void PlayingPanel::RegisterEvents(PlayingPanelCtrl& ctrl) {
     ctrl.AutoRelease(EM::OnCommonNoteCollidedNotify.Subscribe(
         Action<>::Bind(this, &PlayingPanel::OnCommonNoteCollidedNotify)));
     ctrl.AutoRelease(EM::OnGameFail.Subscribe(Action<>::Bind(this, &PlayingPanel::OnGameFail)));
-    ctrl.AutoRelease(EM::OnCreateStageNotify.Subscribe(Action<>::Bind(this, &PlayingPanel::OnCreateStageNotify)));
+    ctrl.AutoRelease(
+        EM::OnCreateStageNotify.Subscribe(Action<>::Bind(this, &PlayingPanel::OnCreateStageNotify)));
     ctrl.AutoRelease(EM::OnBeginGame.Subscribe(Action<>::Bind(this, &PlayingPanel::OnBeginGame)));
     ctrl.AutoRelease(EM::OnRegainGameNotify.Subscribe(Action<>::Bind(this, &PlayingPanel::OnBeginGame)));
-    ctrl.AutoRelease(
-        EM::OnApplicationPauseNotify.Subscribe(Action<>::Bind(this, &PlayingPanel::OnApplicationPauseNotify)));
+    ctrl.AutoRelease(EM::OnApplicationPauseNotify.Subscribe(
+        Action<>::Bind(this, &PlayingPanel::OnApplicationPauseNotify)));
     ctrl.AutoRelease(EM::OnSwitchPlayingPanelState.Subscribe(
         Action<State>::Bind(this, &PlayingPanel::OnSwitchPlayingPanelState)));
     ctrl.AutoRelease(
@@ -110,7 +112,8 @@ void PlayingPanel::OpenHomePanel() {
 void PlayingPanel::OnCommonNoteCollidedNotify() {
     GameDataMgr* data = GameDataMgr::Instance();
     data->OnAddStoneNum(data->StoneNum() + 1);
-    if (data->SpeedUpNum() < GameDataMgr::SpeedUpNeedNoteNum) data->OnChangeSpeedUpNum(data->SpeedUpNum() + 1);
+    if (data->SpeedUpNum() < GameDataMgr::SpeedUpNeedNoteNum)
+        data->OnChangeSpeedUpNum(data->SpeedUpNum() + 1);
 }
 
 void PlayingPanel::OnGameFail() {

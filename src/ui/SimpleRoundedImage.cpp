@@ -51,9 +51,9 @@ void SimpleRoundedImage::OnPopulateMesh(UIVertexHelper& vh) const {
     };
     const float pi = std::numbers::pi_v<float>;
     const Corner corners[4] = {
-        {rt - radius, t - radius, 0.0f},            // top right
-        {l + radius, t - radius, pi / 2.0f},        // top left
-        {l + radius, b + radius, pi},               // bottom left
+        {rt - radius, t - radius, 0.0f},              // top right
+        {l + radius, t - radius, pi / 2.0f},          // top left
+        {l + radius, b + radius, pi},                 // bottom left
         {rt - radius, b + radius, 3.0f * pi / 2.0f},  // bottom right
     };
     for (const Corner& k : corners) {

@@ -38,15 +38,24 @@ void UIEvent::RemoveListener(engine::GameObject& go, EventTriggerType type, cons
 
 std::vector<UIEvent::Callback>* UIEvent::ListOf(EventTriggerType type) {
     switch (type) {
-        case EventTriggerType::PointerEnter: return &OnPointerEnterNotify;
-        case EventTriggerType::PointerExit: return &OnPointerExitNotify;
-        case EventTriggerType::PointerDown: return &OnPointerDownNotify;
-        case EventTriggerType::PointerUp: return &OnPointerUpNotify;
-        case EventTriggerType::PointerClick: return &OnPointerClickrNotify;
-        case EventTriggerType::Drag: return &OnDragNotify;
-        case EventTriggerType::BeginDrag: return &OnBeginDragNotify;
-        case EventTriggerType::EndDrag: return &OnEndDragNotify;
-        default: return nullptr;
+        case EventTriggerType::PointerEnter:
+            return &OnPointerEnterNotify;
+        case EventTriggerType::PointerExit:
+            return &OnPointerExitNotify;
+        case EventTriggerType::PointerDown:
+            return &OnPointerDownNotify;
+        case EventTriggerType::PointerUp:
+            return &OnPointerUpNotify;
+        case EventTriggerType::PointerClick:
+            return &OnPointerClickrNotify;
+        case EventTriggerType::Drag:
+            return &OnDragNotify;
+        case EventTriggerType::BeginDrag:
+            return &OnBeginDragNotify;
+        case EventTriggerType::EndDrag:
+            return &OnEndDragNotify;
+        default:
+            return nullptr;
     }
 }
 

@@ -36,7 +36,8 @@ public:
     static void AddListener(engine::GameObject& go, engine::EventTriggerType type, const Callback& callback);
     // Removes the last entry equal to callback from the list of that kind; nothing when
     // the object never got a listener or the callback is not there.
-    static void RemoveListener(engine::GameObject& go, engine::EventTriggerType type, const Callback& callback);
+    static void RemoveListener(engine::GameObject& go, engine::EventTriggerType type,
+                               const Callback& callback);
 
     // Reads the hub from a layout ("UIEvent", no fields): listeners are added in code.
     static engine::UiLayoutLoader::ComponentReader LayoutReader();

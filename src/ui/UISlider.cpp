@@ -19,7 +19,8 @@ engine::RectTransform* RectAt(engine::GameObject& self, const std::string& path)
     engine::GameObject* found = UIPath::Find(self, path);
     engine::RectTransform* rect = found == nullptr ? nullptr : found->GetComponent<engine::RectTransform>();
     if (rect == nullptr)
-        Tools::Debug(GlobalEnum::DebugColor::Yellow, self.GetName() + ": no rectangle at '" + path + "' for the slider");
+        Tools::Debug(GlobalEnum::DebugColor::Yellow,
+                     self.GetName() + ": no rectangle at '" + path + "' for the slider");
     return rect;
 }
 }  // namespace

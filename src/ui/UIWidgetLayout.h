@@ -62,7 +62,8 @@ public:
     UIWidgetLayout& Colour(std::string key, std::function<void(C&, engine::Color)> set) {
         m_Fields[std::move(key)] = [set](const json& v, std::function<void(C&)>& apply) -> std::string {
             engine::Color value;
-            if (!v.is_string() || !ParseColour(v.get<std::string>(), value)) return "expected \"#RRGGBB\" or \"#RRGGBBAA\"";
+            if (!v.is_string() || !ParseColour(v.get<std::string>(), value))
+                return "expected \"#RRGGBB\" or \"#RRGGBBAA\"";
             apply = [set, value](C& c) { set(c, value); };
             return {};
         };

@@ -52,9 +52,12 @@ protected:
         const PlayingPanelCtrl* c = p->m_Ctrl;
         std::string shown;
         const std::pair<const char*, engine::RectTransform*> subs[] = {
-            {"GuideReadyPanel", c->GuideReadyPanel}, {"ReadyPanel", c->ReadyPanel},
-            {"GamePanel", c->GamePanel},             {"GamePausePanel", c->GamePausePanel},
-            {"GameFailPanel", c->GameFailPanel},     {"GameCountDownPanel", c->GameCountDownPanel}};
+            {"GuideReadyPanel", c->GuideReadyPanel},
+            {"ReadyPanel", c->ReadyPanel},
+            {"GamePanel", c->GamePanel},
+            {"GamePausePanel", c->GamePausePanel},
+            {"GameFailPanel", c->GameFailPanel},
+            {"GameCountDownPanel", c->GameCountDownPanel}};
         for (const auto& [name, rect] : subs) {
             EXPECT_NE(rect, nullptr) << name;
             if (rect == nullptr) continue;
@@ -105,22 +108,23 @@ TEST_F(PlayingPanelTest, EachEventLeadsToItsState) {
         {"ready from guide", State::GuideReady, [] { EM::OnReadyGame.BroadCastEvent(); }, State::None, ""},
         {"ready", State::Ready, [] { EM::OnReadyGame.BroadCastEvent(); }, State::None, ""},
         {"begin", State::None, [] { EM::OnBeginGame.BroadCastEvent(); }, State::Game, "GamePanel"},
-        {"pause in game", State::Game, [] { EM::OnApplicationPauseNotify.BroadCastEvent(); }, State::GamePause,
-         "GamePausePanel"},
+        {"pause in game", State::Game, [] { EM::OnApplicationPauseNotify.BroadCastEvent(); },
+         State::GamePause, "GamePausePanel"},
         {"pause during the start move", State::None, [] { EM::OnApplicationPauseNotify.BroadCastEvent(); },
          State::GamePause, "GamePausePanel"},
         {"pause on the fail screen", State::GameFail, [] { EM::OnApplicationPauseNotify.BroadCastEvent(); },
          State::GamePause, "GamePausePanel"},
         {"pause ignored at ready", State::Ready, [] { EM::OnApplicationPauseNotify.BroadCastEvent(); },
          State::Ready, "ReadyPanel"},
-        {"pause ignored at the guide", State::GuideReady, [] { EM::OnApplicationPauseNotify.BroadCastEvent(); },
-         State::GuideReady, "GuideReadyPanel"},
+        {"pause ignored at the guide", State::GuideReady,
+         [] { EM::OnApplicationPauseNotify.BroadCastEvent(); }, State::GuideReady, "GuideReadyPanel"},
         {"fail", State::Game, [] { EM::OnGameFail.BroadCastEvent(); }, State::GameFail, "GameFailPanel"},
         {"revive", State::GameFail, [] { EM::OnReviveNotify.BroadCastEvent(); }, State::GameCountDown,
          "GameCountDownPanel"},
-        {"countdown over", State::GameCountDown, [] { EM::OnGameCountdownFinished.BroadCastEvent(); }, State::Game,
+        {"countdown over", State::GameCountDown, [] { EM::OnGameCountdownFinished.BroadCastEvent(); },
+         State::Game, "GamePanel"},
+        {"regain", State::GamePause, [] { EM::OnRegainGameNotify.BroadCastEvent(); }, State::Game,
          "GamePanel"},
-        {"regain", State::GamePause, [] { EM::OnRegainGameNotify.BroadCastEvent(); }, State::Game, "GamePanel"},
         {"switch to pause's countdown", State::GamePause,
          [] { EM::OnSwitchPlayingPanelState.BroadCastEvent(State::GameCountDown); }, State::GameCountDown,
          "GameCountDownPanel"},
@@ -156,7 +160,8 @@ TEST_F(PlayingPanelTest, CommonNotesFillTheSpeedUpMeterUpToFiftyAndTheEndingStag
     GameDataMgr* data = GameDataMgr::Instance();
     data->OnChangeSpeedUpNum(0);
     data->OnAddStoneNum(0);
-    for (int i = 0; i < GameDataMgr::SpeedUpNeedNoteNum + 1; ++i) EM::OnCommonNoteCollidedNotify.BroadCastEvent();
+    for (int i = 0; i < GameDataMgr::SpeedUpNeedNoteNum + 1; ++i)
+        EM::OnCommonNoteCollidedNotify.BroadCastEvent();
     EXPECT_EQ(data->SpeedUpNum(), GameDataMgr::SpeedUpNeedNoteNum) << "the 51st note leaves it at 50";
     EXPECT_EQ(data->StoneNum(), GameDataMgr::SpeedUpNeedNoteNum + 1) << "every note is counted";
     EM::OnCreateStageNotify.BroadCastEvent();

@@ -32,8 +32,8 @@ protected:
             { "type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0] },
             { "type": "Canvas" } ], "children": )" +
                                  children + "}";
-        engine::UiLayoutLoader::Result r = engine::UiLayoutLoader::LoadFromText(
-            text, UISceneBuilder::LayoutOptions(nullptr), "widgets");
+        engine::UiLayoutLoader::Result r =
+            engine::UiLayoutLoader::LoadFromText(text, UISceneBuilder::LayoutOptions(nullptr), "widgets");
         EXPECT_TRUE(r.Ok()) << r.error;
         if (!r.Ok()) return nullptr;
         engine::GameObject* root = ui->Scene().Instantiate(r.prefab);

@@ -11,7 +11,6 @@
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiAutomation.h"
-#include "ui_playing/WidgetFixture.h"
 #include "ui/ButtonTransition.h"
 #include "ui/CircleImage.h"
 #include "ui/EmptyImage.h"
@@ -21,6 +20,7 @@
 #include "ui/UIEvent.h"
 #include "ui/UISlider.h"
 #include "ui/UIVertexHelper.h"
+#include "ui_playing/WidgetFixture.h"
 
 namespace CarGame {
 namespace {
@@ -235,15 +235,16 @@ TEST_F(UISliderTest, TheLayoutWiresFillAndHandleBelowTheSlider) {
 TEST(WidgetLayoutTest, UnknownOrWronglyTypedFieldsRefuseTheLayoutNamingTheField) {
     const auto options = UISceneBuilder::LayoutOptions(nullptr);
     auto load = [&](const std::string& component) {
-        return engine::UiLayoutLoader::LoadFromText(
-            R"({ "name": "X", "components": [ )" + component + " ] }", options, "bad");
+        return engine::UiLayoutLoader::LoadFromText(R"({ "name": "X", "components": [ )" + component + " ] }",
+                                                    options, "bad");
     };
     EXPECT_NE(load(R"({ "type": "UIButton", "Id": 3 })").error.find("Id"), std::string::npos);
     EXPECT_NE(load(R"({ "type": "CircleImage", "segements": "many" })").error.find("segements"),
               std::string::npos);
     EXPECT_NE(load(R"({ "type": "SimpleRoundedImage", "color": "red" })").error.find("color"),
               std::string::npos);
-    EXPECT_TRUE(load(R"({ "type": "CircleImage", "fill": false, "thickness": 8, "color": "#FF000080" })").Ok());
+    EXPECT_TRUE(
+        load(R"({ "type": "CircleImage", "fill": false, "thickness": 8, "color": "#FF000080" })").Ok());
 }
 
 class ButtonTransitionTest : public WidgetFixture {};
@@ -321,10 +322,10 @@ TEST_F(ShapedImageTest, DiscAndRingTriangleCountsFollowFillPercent) {
         int triangles;
     };
     const Case cases[] = {
-        {true, 1.0f, 31, 30},    // closed disc
-        {true, 0.5f, 16, 14},    // half disc, no closing triangle
-        {false, 1.0f, 60, 60},   // closed ring
-        {false, 0.5f, 30, 28},   // half ring
+        {true, 1.0f, 31, 30},   // closed disc
+        {true, 0.5f, 16, 14},   // half disc, no closing triangle
+        {false, 1.0f, 60, 60},  // closed ring
+        {false, 0.5f, 30, 28},  // half ring
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(std::to_string(k.fill) + " " + std::to_string(k.percent));
@@ -366,7 +367,9 @@ TEST_F(ShapedImageTest, ARingIsHitOnlyBetweenItsRimsAndWithoutASpriteEverywhere)
     c->OnPopulateMesh(vh);
     const engine::Vector2 centre = Centre();
     const float scale = engine::RectTransform::GetScreenRectOf(*ui->Scene().Find("Shape")).width / 100.0f;
-    auto at = [&](float localX) { return engine::Vector2{centre.x + localX * scale, centre.y + 0.3f * scale}; };
+    auto at = [&](float localX) {
+        return engine::Vector2{centre.x + localX * scale, centre.y + 0.3f * scale};
+    };
     EXPECT_TRUE(c->IsRaycastLocationValid(at(0.0f))) << "no sprite: the whole rectangle";
     c->sprite = SomeSprite();
     EXPECT_FALSE(c->IsRaycastLocationValid(at(0.0f))) << "the hole";
