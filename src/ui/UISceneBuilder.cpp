@@ -14,11 +14,13 @@
 #include "ui/LoadingPanelCtrl.h"
 #include "ui/MusicLoadingPanel.h"
 #include "ui/MusicLoadingPanelCtrl.h"
+#include "ui/PlayingPanel.h"
 #include "ui/UIBasePanelCtrl.h"
 #include "ui/UIConst.h"
 #include "ui/UICtrlLayout.h"
 #include "ui/UIEventSystemOwner.h"
 #include "ui/UIManager.h"
+#include "ui/UIWidgets.h"
 
 namespace CarGame {
 
@@ -45,6 +47,8 @@ engine::UiLayoutLoader::Options UISceneBuilder::LayoutOptions(engine::AssetLoade
     options.extraComponents["UIBasePanelCtrl"] = UICtrlLayout<UIBasePanelCtrl>().Reader();
     options.extraComponents["LoadingPanelCtrl"] = LoadingPanelCtrl::LayoutReader();
     options.extraComponents["MusicLoadingPanelCtrl"] = MusicLoadingPanelCtrl::LayoutReader();
+    AddPlayingLayoutReaders(options);
+    AddWidgetLayoutReaders(options);
     return options;
 }
 

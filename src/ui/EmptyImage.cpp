@@ -1,0 +1,13 @@
+#include "ui/EmptyImage.h"
+
+#include "ui/UIWidgetLayout.h"
+
+namespace CarGame {
+
+engine::UiLayoutLoader::ComponentReader EmptyImage::LayoutReader() {
+    return UIWidgetLayout<EmptyImage>()
+        .Bool("raycastTarget", [](EmptyImage& i, bool v) { i.raycastTarget = v; })
+        .Reader();
+}
+
+}  // namespace CarGame
