@@ -20,6 +20,7 @@
 #include "ui/LoadingPanelParam.h"
 #include "ui/MusicLoadingPanel.h"
 #include "ui/MusicLoadingPanelParam.h"
+#include "ui/PlayingPanel.h"
 #include "ui/UIConst.h"
 #include "ui/UIManager.h"
 #include "foundation/Tools.h"
@@ -236,6 +237,10 @@ void GameRoot::OnMusicItemPlayGame(int musicId) {
         PlayerDataMgr::Instance()->OnChangePlayMusicId(musicId);
         GameDataMgr::Instance()->OnChangeCurPlayMusicData(musicId);
         if (NetworkManager* net = NetworkManager::Instance()) net->OnLoadMusic(musicId);
+    };
+    param->CloseAction = [this] {
+        if (UIManager* m = UIManager::Instance()) m->OpenPanel<PlayingPanel>();
+        if (m_CarCtrl != nullptr) m_CarCtrl->OnCarEntranceAnim();
     };
     ui->OpenPanel<MusicLoadingPanel>(param);
 }

@@ -10,6 +10,9 @@
 #include "foundation/TimeMgr.h"
 #include "game/GameRoot.h"
 #include "game/LevelSceneBuilder.h"
+#include "game/CarSeams.h"
+#include "ui/PlayingPanel.h"
+#include "ui/UIManager.h"
 #include "ui/UISceneBuilder.h"
 
 namespace CarGame {
@@ -24,7 +27,12 @@ GameRoot* GameSceneBuilder::Build(engine::Scene& scene, const GameSceneOptions& 
     ObjectPoolMgr::Instance();
     VelbriskMusicManager::Create(scene);
     VelbriskADManager::Create(scene);
-    UISceneBuilder::Build(scene);
+    if (UIManager* ui = UISceneBuilder::Build(scene)) RegisterPlayingPanels(*ui);
+    // The car's store previews run only while the playing screen shows.
+    CarSeams::GetHooks().isPlayingPanelOpen = [] {
+        UIManager* m = UIManager::Instance();
+        return m != nullptr && m->IsOpen(m->GetPanel<PlayingPanel>());
+    };
     engine::GameObject* root = scene.CreateGameObject("GameRoot");
     GameRoot* gameRoot = root->AddComponent<GameRoot>();
     gameRoot->m_StartUpLoading = options.startUpLoading;

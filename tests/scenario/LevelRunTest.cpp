@@ -68,6 +68,8 @@ TEST(LevelRun, FirstLevelBuildsRunsAndTearsDown) {
         host.RunFrames(2);
         EXPECT_EQ(c.begins, 1);
         EXPECT_TRUE(root->IsBeginGame);
+        // Nobody steers: hearts enough that obstacle hits never end the run.
+        GameDataMgr::Instance()->OnChangeHeartNum(1 << 20);
 
         host.RunFrames(50 * 10);
         EXPECT_NEAR(root->GameTimer, 10.0f, 0.1f);
