@@ -3,6 +3,8 @@
 // prop asks for (the car's half of the judging) and shows its effects.
 #pragma once
 
+#include "game/Entity.h"
+
 #include <string>
 #include <vector>
 
@@ -39,7 +41,7 @@ struct CarPropContact {
     engine::Vector3 curPos;
 };
 
-class CarEntity : public engine::Component {
+class CarEntity : public Entity {
 public:
     // Values set on the jump animator's integer parameter.
     static constexpr int kJumpGround = 0;
@@ -57,9 +59,9 @@ public:
 
     // Level start: looks and effects back to their initial state (the record is none in
     // the game).
-    virtual void OnInit(const BaseTable* table);
+    void OnInit(const BaseTable* table) override;
     // Stops the car's tweens and returns the car to the pool named after it.
-    virtual void DestroyObj();
+    void DestroyObj() override;
 
     // Steering, driven by the car controller every frame the finger moves.
     void OnTouchMove();

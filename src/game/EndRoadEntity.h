@@ -2,6 +2,8 @@
 // its multiplier text, moving at the ending speed and put away behind the car.
 #pragma once
 
+#include "game/Entity.h"
+
 #include <string>
 #include <string_view>
 
@@ -13,15 +15,15 @@
 
 namespace CarGame {
 
-class EndRoadEntity : public engine::Component {
+class EndRoadEntity : public Entity {
 public:
     float EndPosX = -20.0f;
     engine::Renderer* m_Rnderer = nullptr;
     std::string m_ColorPropertyName = "_Color";
     engine::MaterialPropertyBlock m_Block;
 
-    virtual void OnInit(const BaseTable* table);
-    virtual void DestroyObj();
+    void OnInit(const BaseTable* table) override;
+    void DestroyObj() override;
 
     void OnSetColor(const engine::Color& color);
     // Writes the block once at the level build, so the writes of a run reuse its room.

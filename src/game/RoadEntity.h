@@ -3,6 +3,8 @@
 // current colour set.
 #pragma once
 
+#include "game/Entity.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,7 +17,7 @@
 
 namespace CarGame {
 
-class RoadEntity : public engine::Component {
+class RoadEntity : public Entity {
 public:
     // The recycling line a fresh segment starts with (editor value).
     float m_EndPosX = -40.0f;
@@ -30,9 +32,9 @@ public:
     std::string m_ColorPropertyName = "_MainTex";
     std::string m_ColorPropertyNameOne = "_DetailTex";
 
-    virtual void OnInit(const BaseTable* table);
+    void OnInit(const BaseTable* table) override;
     // Back into its pool.
-    virtual void DestroyObj();
+    void DestroyObj() override;
 
     void OnChangeColorNotify();
     void OnCreateEndingNotify() { m_NotRoll = true; }

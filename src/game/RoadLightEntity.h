@@ -3,6 +3,8 @@
 // Driven by a repeating timer task, so it keeps sweeping while a run is paused.
 #pragma once
 
+#include "game/Entity.h"
+
 #include <string>
 #include <vector>
 
@@ -14,7 +16,7 @@
 
 namespace CarGame {
 
-class RoadLightEntity : public engine::Component {
+class RoadLightEntity : public Entity {
 public:
     // Seconds between two moves of the light.
     static constexpr float kMoveInterval = 0.02f;
@@ -29,9 +31,9 @@ public:
     engine::Renderer* m_Render = nullptr;
     std::string m_MatPropertyName = "_EmissionColor";
 
-    virtual void OnInit(const BaseTable* table);
+    void OnInit(const BaseTable* table) override;
     // Stops the sweep and goes back into its pool.
-    virtual void DestroyObj();
+    void DestroyObj() override;
 
     void OnCreateStageNotify() { DestroyObj(); }
     // Writes the block once at the level build, so the writes of a run reuse its room.

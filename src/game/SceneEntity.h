@@ -3,6 +3,8 @@
 // the level's colour index moves on.
 #pragma once
 
+#include "game/Entity.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,7 +22,7 @@ class Transform;
 
 namespace CarGame {
 
-class SceneEntity : public engine::Component {
+class SceneEntity : public Entity {
 public:
     static constexpr const char* kBackdropAnimState = "Backdrop_Anim_01";
 
@@ -34,8 +36,9 @@ public:
     SceneResTable m_SceneResTable;
     engine::MaterialPropertyBlock m_Block;
 
+    using Entity::OnInit;
     virtual void OnInit(const SceneResTable& table);
-    virtual void DestroyObj();
+    void DestroyObj() override;
 
     void OnChangeColorNotify();
 

@@ -2,19 +2,21 @@
 // its celebration when the car has landed. Put away only at teardown.
 #pragma once
 
+#include "game/Entity.h"
+
 #include "content/BaseTable.h"
 #include "engine/core/Component.h"
 
 namespace CarGame {
 
-class StageEntity : public engine::Component {
+class StageEntity : public Entity {
 public:
     // States of the stage's animator (when it has one).
     static constexpr const char* kIdleState = "Stage_Idle";
     static constexpr const char* kEndState = "Stage_End";
 
-    virtual void OnInit(const BaseTable* table);
-    virtual void DestroyObj();
+    void OnInit(const BaseTable* table) override;
+    void DestroyObj() override;
 
     // The car has landed: the stage plays its celebration.
     void OnEndGame();
