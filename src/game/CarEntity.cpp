@@ -18,7 +18,7 @@
 #include "foundation/ObjectPoolMgr.h"
 #include "foundation/TimeMgr.h"
 #include "foundation/Tools.h"
-#include "game/CarContact.h"
+#include "game/SweptContact.h"
 #include "game/CarSeams.h"
 #include "game/GameDataMgr.h"
 
@@ -265,7 +265,7 @@ void CarEntity::OnPropCollisionNotify(PropEntity* obj, float d) {
 
 void CarEntity::OnPropContact(const CarPropContact& contact, float d) {
     const Vector3 carPos = CarPos();
-    if (!CarContact::Touches(contact.prevPos, contact.curPos, carPos, d)) return;
+    if (!SweptContact(contact.prevPos, contact.curPos, carPos, d)) return;
     GameDataMgr* data = GameDataMgr::Instance();
     switch (contact.type) {
         case GlobalEnum::NoteType::CommonNote:

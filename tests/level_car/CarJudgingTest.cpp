@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "CarFixture.h"
-#include "game/CarContact.h"
+#include "game/SweptContact.h"
 
 namespace CarGame::car_test {
 namespace {
@@ -27,7 +27,7 @@ TEST(CarContactTest, ClosestApproachAlongTheSweepDecides) {
         {"exactly at reach", {-0.2f, 0.0f, 0.0f}, {-0.2f, 0.0f, 0.0f}, true},
         {"passing high above", {0.5f, 0.8f, 0.0f}, {-1.9f, 0.8f, 0.0f}, false},
     };
-    for (const Case& c : cases) EXPECT_EQ(CarContact::Touches(c.prev, c.cur, car, 0.5f), c.touched) << c.what;
+    for (const Case& c : cases) EXPECT_EQ(SweptContact(c.prev, c.cur, car, 0.5f), c.touched) << c.what;
 }
 
 using JudgingTest = CarFixture;
