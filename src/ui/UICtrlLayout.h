@@ -20,6 +20,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Vector2.h"
 #include "engine/ui/UiLayoutLoader.h"
+#include "ui/LayoutFieldReader.h"
 #include "foundation/Tools.h"
 #include "foundation/TypeName.h"
 #include "ui/UIBasePanelCtrl.h"
@@ -33,7 +34,7 @@ class UICtrlLayout {
 public:
     using json = nlohmann::json;
     // Applies one field to the new component; returns an error text or empty.
-    using FieldReader = std::function<std::string(const json& value, std::function<void(C&)>& apply)>;
+    using FieldReader = LayoutFieldReader<C>;
 
     UICtrlLayout() {
         Bool("m_Mask", &UIBasePanelCtrl::m_Mask);
@@ -105,26 +106,7 @@ public:
     }
 
     // The layout loader's reader for this Ctrl.
-    engine::UiLayoutLoader::ComponentReader Reader() const {
-        return [fields = m_Fields](const json& given,
-                                   std::function<void(engine::GameObject&)>& build) -> std::string {
-            if (!given.is_object()) return "expected a JSON object";
-            std::vector<std::function<void(C&)>> steps;
-            for (auto& [key, value] : given.items()) {
-                auto it = fields.find(key);
-                if (it == fields.end()) return "unknown field '" + key + "'";
-                std::function<void(C&)> apply;
-                if (std::string e = it->second(value, apply); !e.empty()) return "field '" + key + "': " + e;
-                steps.push_back(std::move(apply));
-            }
-            build = [steps = std::move(steps)](engine::GameObject& o) {
-                C* c = o.GetComponent<C>();
-                if (c == nullptr) c = o.AddComponent<C>();
-                for (const auto& s : steps) s(*c);
-            };
-            return {};
-        };
-    }
+    engine::UiLayoutLoader::ComponentReader Reader() const { return MakeLayoutComponentReader<C>(m_Fields); }
 
 private:
     std::map<std::string, FieldReader, std::less<>> m_Fields;

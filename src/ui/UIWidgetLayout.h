@@ -18,6 +18,7 @@
 #include "engine/core/Color.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/UiLayoutLoader.h"
+#include "ui/LayoutFieldReader.h"
 
 namespace CarGame {
 
@@ -25,7 +26,7 @@ template <class C>
 class UIWidgetLayout {
 public:
     using json = nlohmann::json;
-    using FieldReader = std::function<std::string(const json& value, std::function<void(C&)>& apply)>;
+    using FieldReader = LayoutFieldReader<C>;
 
     UIWidgetLayout& Bool(std::string key, std::function<void(C&, bool)> set) {
         m_Fields[std::move(key)] = [set](const json& v, std::function<void(C&)>& apply) -> std::string {
@@ -81,26 +82,7 @@ public:
         return *this;
     }
 
-    engine::UiLayoutLoader::ComponentReader Reader() const {
-        return [fields = m_Fields](const json& given,
-                                   std::function<void(engine::GameObject&)>& build) -> std::string {
-            if (!given.is_object()) return "expected a JSON object";
-            std::vector<std::function<void(C&)>> steps;
-            for (auto& [key, value] : given.items()) {
-                auto it = fields.find(key);
-                if (it == fields.end()) return "unknown field '" + key + "'";
-                std::function<void(C&)> apply;
-                if (std::string e = it->second(value, apply); !e.empty()) return "field '" + key + "': " + e;
-                steps.push_back(std::move(apply));
-            }
-            build = [steps = std::move(steps)](engine::GameObject& o) {
-                C* c = o.GetComponent<C>();
-                if (c == nullptr) c = o.AddComponent<C>();
-                for (const auto& s : steps) s(*c);
-            };
-            return {};
-        };
-    }
+    engine::UiLayoutLoader::ComponentReader Reader() const { return MakeLayoutComponentReader<C>(m_Fields); }
 
 private:
     static bool ParseColour(const std::string& s, engine::Color& out) {
