@@ -1,5 +1,8 @@
 #include "ui/MusicLoadingPanel.h"
 
+#include "audio_fx/EffectsMgr.h"
+#include "content/NetworkManager.h"
+
 #include <utility>
 
 #include "content/NetworkManager.h"
@@ -85,15 +88,22 @@ void MusicLoadingPanel::OnDefaultCoverLoaded(std::shared_ptr<const engine::Sprit
 }
 
 void MusicLoadingPanel::RequestSongCover(int cover) {
-    (void)cover;  // Seam: NetworkManager.LoadMusicIcon(cover, ...) shows the song's cover.
+    NetworkManager* net = NetworkManager::Instance();
+    if (net == nullptr) return;
+    std::weak_ptr<int> alive = LifeToken();
+    net->LoadMusicIcon(cover, [this, alive](std::shared_ptr<const engine::Sprite> sprite) {
+        if (alive.expired() || sprite == nullptr || m_Ctrl == nullptr || m_Ctrl->MusicIcon == nullptr) return;
+        m_Ctrl->MusicIcon->sprite = std::const_pointer_cast<engine::Sprite>(sprite);
+    });
 }
 
 void MusicLoadingPanel::PlayMusicLoadingFx() {
-    // Seam: the effect manager plays MusicLoadingFx above this panel.
+    if (EffectsMgr* effects = EffectsMgr::Instance())
+        effects->PlayEffects(GlobalEnum::EffectsType::MusicLoadingFx, SortingOrder() + 1, {0.0f, 3.0f, 0.0f}, false);
 }
 
 void MusicLoadingPanel::StopMusicLoadingFx() {
-    // Seam: the effect manager stops MusicLoadingFx.
+    if (EffectsMgr* effects = EffectsMgr::Instance()) effects->StopEffects(GlobalEnum::EffectsType::MusicLoadingFx);
 }
 
 void MusicLoadingPanel::OpenHomePanel() {

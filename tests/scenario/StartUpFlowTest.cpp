@@ -21,7 +21,11 @@
 #include "engine/ui/Text.h"
 #include "ui/LoadingPanel.h"
 #include "ui/LoadingPanelCtrl.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Image.h"
 #include "ui/MusicLoadingPanel.h"
+#include "ui/MusicLoadingPanelCtrl.h"
 #include "ui/UIManager.h"
 
 namespace CarGame {
@@ -88,6 +92,14 @@ TEST_F(StartUpFlowTest, NewPlayerLoadsThenGoesStraightToTheFirstSongAndQuitSaves
     auto* songLoading = UIManager::Instance()->GetPanel<MusicLoadingPanel>();
     ASSERT_NE(songLoading, nullptr);
     EXPECT_TRUE(UIManager::Instance()->IsOpen(songLoading));
+    // The song's own cover replaces the default picture.
+    ASSERT_TRUE(host->RunUntil(
+        [&] {
+            engine::Image* icon = songLoading->m_Ctrl ? songLoading->m_Ctrl->MusicIcon : nullptr;
+            return icon != nullptr && icon->sprite != nullptr && icon->sprite->texture != nullptr &&
+                   icon->sprite->texture->width == 256;
+        },
+        60));
     EXPECT_EQ(PlayerDataMgr::Instance()->LastLoginDay().value_or(""), "23-12-2026");
     EXPECT_FALSE(fs::exists(data / "QuorrandGame.json")) << "nothing is written before quit";
 
