@@ -1,6 +1,10 @@
 #include "ui/PlayingPanelCtrl.h"
 
 #include "engine/ui/RectTransform.h"
+#include "ui/GameCountDownPanel.h"
+#include "ui/GamePausePanel.h"
+#include "ui/GuideReadyPanel.h"
+#include "ui/ReadyPanel.h"
 #include "ui/UICtrlLayout.h"
 
 namespace CarGame {

@@ -11,15 +11,21 @@ class RectTransform;
 
 namespace CarGame {
 
+class GuideReadyPanel;
+class ReadyPanel;
+class GamePausePanel;
+class GameCountDownPanel;
+
 class PlayingPanelCtrl : public UIBasePanelCtrl {
 public:
+    // Each told to show or hide on every state switch.
+    CarGame::GuideReadyPanel* GuideReadyPanel = nullptr;
+    CarGame::ReadyPanel* ReadyPanel = nullptr;
+    CarGame::GamePausePanel* GamePausePanel = nullptr;
+    CarGame::GameCountDownPanel* GameCountDownPanel = nullptr;
     // Shown by scale one, hidden by scale zero.
-    engine::RectTransform* GuideReadyPanel = nullptr;
-    engine::RectTransform* ReadyPanel = nullptr;
     engine::RectTransform* GamePanel = nullptr;
-    engine::RectTransform* GamePausePanel = nullptr;
     engine::RectTransform* GameFailPanel = nullptr;
-    engine::RectTransform* GameCountDownPanel = nullptr;
 
     // Reads the Ctrl from a layout ("PlayingPanelCtrl"): each sub-panel by its path.
     static engine::UiLayoutLoader::ComponentReader LayoutReader();
