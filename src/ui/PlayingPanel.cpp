@@ -11,6 +11,7 @@
 #include "platform/VelbriskADManager.h"
 #include "progress/PlayerDataMgr.h"
 #include "ui/GameCountDownPanel.h"
+#include "ui/GameFailPanel.h"
 #include "ui/GamePausePanel.h"
 #include "ui/GuideReadyPanel.h"
 #include "ui/PlayingPanelCtrl.h"
@@ -166,6 +167,7 @@ void AddPlayingLayoutReaders(engine::UiLayoutLoader::Options& options) {
     options.extraComponents["ReadyPanel"] = ReadyPanel::LayoutReader();
     options.extraComponents["GamePausePanel"] = GamePausePanel::LayoutReader();
     options.extraComponents["GameCountDownPanel"] = GameCountDownPanel::LayoutReader();
+    options.extraComponents["GameFailPanel"] = GameFailPanel::LayoutReader();
 }
 
 }  // namespace CarGame

@@ -15,6 +15,7 @@ class GuideReadyPanel;
 class ReadyPanel;
 class GamePausePanel;
 class GameCountDownPanel;
+class GameFailPanel;
 
 class PlayingPanelCtrl : public UIBasePanelCtrl {
 public:
@@ -23,9 +24,9 @@ public:
     CarGame::ReadyPanel* ReadyPanel = nullptr;
     CarGame::GamePausePanel* GamePausePanel = nullptr;
     CarGame::GameCountDownPanel* GameCountDownPanel = nullptr;
+    CarGame::GameFailPanel* GameFailPanel = nullptr;
     // Shown by scale one, hidden by scale zero.
     engine::RectTransform* GamePanel = nullptr;
-    engine::RectTransform* GameFailPanel = nullptr;
 
     // Reads the Ctrl from a layout ("PlayingPanelCtrl"): each sub-panel by its path.
     static engine::UiLayoutLoader::ComponentReader LayoutReader();

@@ -12,6 +12,7 @@
 #include "progress/PlayerDataMgr.h"
 #include "ui/PlayingPanel.h"
 #include "ui/GameCountDownPanel.h"
+#include "ui/GameFailPanel.h"
 #include "ui/GamePausePanel.h"
 #include "ui/GuideReadyPanel.h"
 #include "ui/PlayingPanelCtrl.h"
