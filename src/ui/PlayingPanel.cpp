@@ -12,6 +12,8 @@
 #include "progress/PlayerDataMgr.h"
 #include "ui/GameCountDownPanel.h"
 #include "ui/GameFailPanel.h"
+#include "ui/CombeNum.h"
+#include "ui/GamePanel.h"
 #include "ui/GamePausePanel.h"
 #include "ui/GuideReadyPanel.h"
 #include "ui/PlayingPanelCtrl.h"
@@ -24,10 +26,6 @@ namespace CarGame {
 using State = GlobalEnum::PlayingPanelState;
 
 namespace {
-void ShowSubPanel(engine::RectTransform* panel, bool isShow) {
-    if (panel == nullptr) return;
-    panel->GetTransform().SetLocalScale(isShow ? engine::Vector3::One() : engine::Vector3::Zero());
-}
 void ShowSubPanel(PlayingSubPanel* panel, bool isShow) {
     if (panel != nullptr) panel->OnShowPanel(isShow);
 }
@@ -168,6 +166,8 @@ void AddPlayingLayoutReaders(engine::UiLayoutLoader::Options& options) {
     options.extraComponents["GamePausePanel"] = GamePausePanel::LayoutReader();
     options.extraComponents["GameCountDownPanel"] = GameCountDownPanel::LayoutReader();
     options.extraComponents["GameFailPanel"] = GameFailPanel::LayoutReader();
+    options.extraComponents["GamePanel"] = GamePanel::LayoutReader();
+    options.extraComponents["CombeNum"] = CombeNum::LayoutReader();
 }
 
 }  // namespace CarGame

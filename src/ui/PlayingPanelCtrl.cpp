@@ -3,6 +3,7 @@
 #include "engine/ui/RectTransform.h"
 #include "ui/GameCountDownPanel.h"
 #include "ui/GameFailPanel.h"
+#include "ui/GamePanel.h"
 #include "ui/GamePausePanel.h"
 #include "ui/GuideReadyPanel.h"
 #include "ui/ReadyPanel.h"

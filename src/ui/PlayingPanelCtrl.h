@@ -5,10 +5,6 @@
 #include "engine/ui/UiLayoutLoader.h"
 #include "ui/UIBasePanelCtrl.h"
 
-namespace engine {
-class RectTransform;
-}  // namespace engine
-
 namespace CarGame {
 
 class GuideReadyPanel;
@@ -16,6 +12,7 @@ class ReadyPanel;
 class GamePausePanel;
 class GameCountDownPanel;
 class GameFailPanel;
+class GamePanel;
 
 class PlayingPanelCtrl : public UIBasePanelCtrl {
 public:
@@ -25,8 +22,7 @@ public:
     CarGame::GamePausePanel* GamePausePanel = nullptr;
     CarGame::GameCountDownPanel* GameCountDownPanel = nullptr;
     CarGame::GameFailPanel* GameFailPanel = nullptr;
-    // Shown by scale one, hidden by scale zero.
-    engine::RectTransform* GamePanel = nullptr;
+    CarGame::GamePanel* GamePanel = nullptr;
 
     // Reads the Ctrl from a layout ("PlayingPanelCtrl"): each sub-panel by its path.
     static engine::UiLayoutLoader::ComponentReader LayoutReader();

@@ -13,6 +13,7 @@
 #include "ui/PlayingPanel.h"
 #include "ui/GameCountDownPanel.h"
 #include "ui/GameFailPanel.h"
+#include "ui/GamePanel.h"
 #include "ui/GamePausePanel.h"
 #include "ui/GuideReadyPanel.h"
 #include "ui/PlayingPanelCtrl.h"
