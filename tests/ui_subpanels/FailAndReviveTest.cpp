@@ -4,6 +4,7 @@
 
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "content/StoreDataMgr.h"
 #include "game/AdaptUICamera.h"
 #include "game/GameDataMgr.h"
 #include "ui/GameFailPanel.h"
@@ -108,6 +109,26 @@ TEST_F(FailAndReviveTest, TheStarsShowTheCupsCollectedAndTheNoThanksButtonSitsLo
     EXPECT_TRUE(fail->m_AdaptUICamera->IsActiveAndEnabled());
     EXPECT_TRUE(Click("ReviveBtn"));
     EXPECT_FALSE(fail->m_AdaptUICamera->IsActiveAndEnabled()) << "and not once it is gone";
+}
+
+TEST_F(FailAndReviveTest, AHeartCarShowsTwoHeartsAtTheFirstDriveAndResumesWithOneAfterARevive) {
+    StoreDataMgr::Instance()->OnInitCarTableList(
+        R"([{"id":1002,"name":"Copper Fox","level":2,"unlock_type":1,"unlock_num":800,)"
+        R"("defaul_color_id":1102,"skill_type":3,"skill_num":0.5,"tag":6}])");
+    PlayerDataMgr::Instance()->OnChangeTheCarUsed(1002);
+    ASSERT_TRUE(StoreDataMgr::Instance()->IsAddHeartCarById(PlayerDataMgr::Instance()->CurCarId()));
+    PlayingPanel* p = Open();
+    GameDataMgr* data = GameDataMgr::Instance();
+    data->OnChangeHeartNum(1);
+    p->OnPanelState(State::Game);
+    EXPECT_EQ(data->HeartNum(), 2) << "one from the level, one from the car";
+    data->OnChangeHeartNum(0);
+    EventManager::OnGameFail.BroadCastEvent();
+    EXPECT_TRUE(Click("ReviveBtn"));
+    EXPECT_EQ(data->HeartNum(), 0) << "the HUD adds the car's heart when it shows again";
+    EventManager::OnGameCountdownFinished.BroadCastEvent();
+    EXPECT_EQ(p->m_PanelState, State::Game);
+    EXPECT_EQ(data->HeartNum(), 1) << "every car continues with one heart";
 }
 
 }  // namespace
