@@ -10,7 +10,14 @@
 #include "game/GameDataMgr.h"
 #include "platform/VelbriskADManager.h"
 #include "progress/PlayerDataMgr.h"
+#include "ui/GameCountDownPanel.h"
+#include "ui/GameFailPanel.h"
+#include "ui/CombeNum.h"
+#include "ui/GamePanel.h"
+#include "ui/GamePausePanel.h"
+#include "ui/GuideReadyPanel.h"
 #include "ui/PlayingPanelCtrl.h"
+#include "ui/ReadyPanel.h"
 #include "ui/UIConst.h"
 #include "ui/UIManager.h"
 
@@ -19,9 +26,8 @@ namespace CarGame {
 using State = GlobalEnum::PlayingPanelState;
 
 namespace {
-void ShowSubPanel(engine::RectTransform* panel, bool isShow) {
-    if (panel == nullptr) return;
-    panel->GetTransform().SetLocalScale(isShow ? engine::Vector3::One() : engine::Vector3::Zero());
+void ShowSubPanel(PlayingSubPanel* panel, bool isShow) {
+    if (panel != nullptr) panel->OnShowPanel(isShow);
 }
 }  // namespace
 
@@ -155,6 +161,13 @@ void RegisterPlayingPanels(UIManager& manager) {
 
 void AddPlayingLayoutReaders(engine::UiLayoutLoader::Options& options) {
     options.extraComponents["PlayingPanelCtrl"] = PlayingPanelCtrl::LayoutReader();
+    options.extraComponents["GuideReadyPanel"] = GuideReadyPanel::LayoutReader();
+    options.extraComponents["ReadyPanel"] = ReadyPanel::LayoutReader();
+    options.extraComponents["GamePausePanel"] = GamePausePanel::LayoutReader();
+    options.extraComponents["GameCountDownPanel"] = GameCountDownPanel::LayoutReader();
+    options.extraComponents["GameFailPanel"] = GameFailPanel::LayoutReader();
+    options.extraComponents["GamePanel"] = GamePanel::LayoutReader();
+    options.extraComponents["CombeNum"] = CombeNum::LayoutReader();
 }
 
 }  // namespace CarGame

@@ -1,6 +1,12 @@
 #include "ui/PlayingPanelCtrl.h"
 
 #include "engine/ui/RectTransform.h"
+#include "ui/GameCountDownPanel.h"
+#include "ui/GameFailPanel.h"
+#include "ui/GamePanel.h"
+#include "ui/GamePausePanel.h"
+#include "ui/GuideReadyPanel.h"
+#include "ui/ReadyPanel.h"
 #include "ui/UICtrlLayout.h"
 
 namespace CarGame {

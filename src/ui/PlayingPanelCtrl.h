@@ -5,21 +5,24 @@
 #include "engine/ui/UiLayoutLoader.h"
 #include "ui/UIBasePanelCtrl.h"
 
-namespace engine {
-class RectTransform;
-}  // namespace engine
-
 namespace CarGame {
+
+class GuideReadyPanel;
+class ReadyPanel;
+class GamePausePanel;
+class GameCountDownPanel;
+class GameFailPanel;
+class GamePanel;
 
 class PlayingPanelCtrl : public UIBasePanelCtrl {
 public:
-    // Shown by scale one, hidden by scale zero.
-    engine::RectTransform* GuideReadyPanel = nullptr;
-    engine::RectTransform* ReadyPanel = nullptr;
-    engine::RectTransform* GamePanel = nullptr;
-    engine::RectTransform* GamePausePanel = nullptr;
-    engine::RectTransform* GameFailPanel = nullptr;
-    engine::RectTransform* GameCountDownPanel = nullptr;
+    // Each told to show or hide on every state switch.
+    CarGame::GuideReadyPanel* GuideReadyPanel = nullptr;
+    CarGame::ReadyPanel* ReadyPanel = nullptr;
+    CarGame::GamePausePanel* GamePausePanel = nullptr;
+    CarGame::GameCountDownPanel* GameCountDownPanel = nullptr;
+    CarGame::GameFailPanel* GameFailPanel = nullptr;
+    CarGame::GamePanel* GamePanel = nullptr;
 
     // Reads the Ctrl from a layout ("PlayingPanelCtrl"): each sub-panel by its path.
     static engine::UiLayoutLoader::ComponentReader LayoutReader();

@@ -11,7 +11,13 @@
 #include "game/GameDataMgr.h"
 #include "progress/PlayerDataMgr.h"
 #include "ui/PlayingPanel.h"
+#include "ui/GameCountDownPanel.h"
+#include "ui/GameFailPanel.h"
+#include "ui/GamePanel.h"
+#include "ui/GamePausePanel.h"
+#include "ui/GuideReadyPanel.h"
 #include "ui/PlayingPanelCtrl.h"
+#include "ui/ReadyPanel.h"
 #include "ui/UiSceneFixture.h"
 
 namespace CarGame {
@@ -51,7 +57,7 @@ protected:
     std::string Shown(const PlayingPanel* p) const {
         const PlayingPanelCtrl* c = p->m_Ctrl;
         std::string shown;
-        const std::pair<const char*, engine::RectTransform*> subs[] = {
+        const std::pair<const char*, const engine::Component*> subs[] = {
             {"GuideReadyPanel", c->GuideReadyPanel},
             {"ReadyPanel", c->ReadyPanel},
             {"GamePanel", c->GamePanel},

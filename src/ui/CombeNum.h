@@ -1,0 +1,44 @@
+// The combo number drawn from digit sprites, one image per digit position.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/ui/UiLayoutLoader.h"
+#include "ui/PlayingSubPanel.h"
+
+namespace engine {
+class Image;
+class Sprite;
+}  // namespace engine
+
+namespace CarGame {
+
+class CombeNum : public PlayingSubPanel {
+public:
+    // One image per digit position, left to right.
+    std::vector<engine::Image*> PerfectNumList;
+    // The digit sprites by digit, taken once from the ten images the layout names
+    // ("Image_Number_0" to "Image_Number_9" of the atlas), so showing a number looks
+    // nothing up by name.
+    std::array<std::shared_ptr<engine::Sprite>, 10> m_NumAtlas{};
+    float m_StartPosX = 0.0f;
+
+    // Shows n's digits; n <= 0 leaves the last digits in place.
+    void OnShowNum(int n);
+
+    // Reads the component from a layout ("CombeNum": "PerfectNumList" and "m_NumAtlas"
+    // as lists of image paths, "m_StartPosX").
+    static engine::UiLayoutLoader::ComponentReader LayoutReader();
+
+    // Resolves the image lists; run by the HUD before the run.
+    void Resolve();
+
+private:
+    std::vector<std::string> m_NumPaths;
+    std::vector<std::string> m_AtlasPaths;
+};
+
+}  // namespace CarGame

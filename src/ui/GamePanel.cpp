@@ -1,0 +1,213 @@
+#include "ui/GamePanel.h"
+
+#include <algorithm>
+
+#include "audio_fx/EffectsMgr.h"
+#include "content/MusicScore.h"
+#include "content/StoreDataMgr.h"
+#include "engine/render/Animator.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/core/Scene.h"
+#include "foundation/EventManager.h"
+#include "foundation/GameScene.h"
+#include "foundation/TimeMgr.h"
+#include "game/GameDataMgr.h"
+#include "game/GameRoot.h"
+#include "progress/PlayerDataMgr.h"
+#include "ui/CombeNum.h"
+#include "ui/UIButton.h"
+
+namespace CarGame {
+
+namespace {
+void SetAlpha(const std::vector<engine::Image*>& slots, int shownUpTo) {
+    for (size_t i = 0; i < slots.size(); ++i)
+        if (engine::Image* slot = slots[i]) slot->color.a = shownUpTo >= static_cast<int>(i) + 1 ? 1.0f : 0.0f;
+}
+}  // namespace
+
+GamePanel::GamePanel() {
+    Ref("m_PauseBtn", &m_PauseBtn);
+    Ref("m_HeartNumText", &m_HeartNumText);
+    Ref("m_TotleScoreNumText", &m_TotleScoreNumText);
+    Ref("m_AddScoreText", &m_AddScoreText);
+    Ref("m_SpeedUpImage", &m_SpeedUpImage);
+    Ref("m_AcceleratingImage", &m_AcceleratingImage);
+    Ref("m_KeysParent", &m_KeysParent);
+    Ref("m_ProgressBgRect", &m_ProgressBgRect);
+    Ref("m_ProgressRect", &m_ProgressRect);
+    Ref("m_CombeNum", &m_CombeNum);
+    Ref("m_CombeAnim", &m_CombeAnim);
+    OnClick(&m_PauseBtn, [this] { OnPauseGame(); });
+}
+
+void GamePanel::RegisterEvents() {
+    using EM = EventManager;
+    Keep(EM::OnUpdateGameTotalScore.Subscribe(Action<>::Bind(this, &GamePanel::OnUpdateGameTotalScore)));
+    Keep(EM::OnAddGameScoreNotify.Subscribe(Action<int>::Bind(this, &GamePanel::OnAddGameScoreNotify)));
+    Keep(EM::OnChangeHeartNumNotify.Subscribe(Action<>::Bind(this, &GamePanel::OnChangeHeartNumNotify)));
+    Keep(EM::OnUpdateCupNum.Subscribe(Action<>::Bind(this, &GamePanel::OnGetCupAnim)));
+    Keep(EM::OnUpdateGameProgress.Subscribe(Action<>::Bind(this, &GamePanel::OnUpdateGameProgress)));
+    Keep(EM::OnUpdateGameCombeNum.Subscribe(Action<>::Bind(this, &GamePanel::OnUpdateGameCombeNum)));
+    Keep(EM::OnSpeedUpNumNotify.Subscribe(Action<>::Bind(this, &GamePanel::OnSpeedUpNumNotify)));
+    Keep(EM::OnCarSpeedUpEndNotify.Subscribe(Action<float>::Bind(this, &GamePanel::OnCarSpeedUpEndNotify)));
+    Keep(EM::OnCollectKeysNotify.Subscribe(Action<>::Bind(this, &GamePanel::OnCollectKeysNotify)));
+    Keep(EM::OnCreateStageNotify.Subscribe(Action<>::Bind(this, &GamePanel::OnCreateStageNotify)));
+}
+
+void GamePanel::Start() {
+    PlayingSubPanel::Start();
+    ResolveLists();
+    MeasureProgressBg();
+}
+
+void GamePanel::ResolveLists() {
+    if (!m_KeyPaths.empty()) {
+        m_HaveKeyList = FindAll<engine::Image>(m_KeyPaths);
+        m_KeyPaths.clear();
+    }
+    if (!m_StarPaths.empty()) {
+        m_ProgressImageList = FindAll<engine::Image>(m_StarPaths);
+        m_StarPaths.clear();
+    }
+    if (m_CombeNum != nullptr) m_CombeNum->Resolve();
+}
+
+void GamePanel::MeasureProgressBg() {
+    if (m_ProgressBgRect != nullptr) m_ProgressBgWidth = m_ProgressBgRect->GetRect().width;
+}
+
+void GamePanel::OnShow() {
+    ResolveLists();
+    MeasureProgressBg();
+    GameDataMgr* data = GameDataMgr::Instance();
+    PlayerDataMgr* player = PlayerDataMgr::Instance();
+    // A heart car adds its heart at every showing: the first drive and every return.
+    if (StoreDataMgr::Instance()->IsAddHeartCarById(player->CurCarId())) data->OnChangeHeartNum(data->HeartNum() + 1);
+    engine::Transform* t = &GetTransform();
+    while (t != nullptr && t->GetGameObject().GetComponent<engine::Canvas>() == nullptr) t = t->GetParent();
+    if (t != nullptr) m_OrderLayer = t->GetGameObject().GetComponent<engine::Canvas>()->sortingOrder + 1;
+
+    OnUpdateGameTotalScore();
+    SetShown(m_AddScoreText, false);
+    OnChangeHeartNumNotify();
+    OnSetKeyState(player->HasKeysNum());
+    OnUpdateCupNum();
+    // Asking for the root would create it (and start the game) where there is none.
+    if (engine::Scene* scene = GameScene::Get(); scene != nullptr && scene->FindObjectOfType<GameRoot>() != nullptr)
+        OnUpdateGameProgress();
+    OnSpeedUpNumNotify();
+    OnSetPauseBtn(true);
+}
+
+void GamePanel::OnPauseGame() {
+    EventManager::OnApplicationPauseNotify.BroadCastEvent();
+}
+
+void GamePanel::OnUpdateGameTotalScore() {
+    WriteNumber(m_TotleScoreNumText, GameDataMgr::Instance()->GameTotalScoreNum());
+}
+
+void GamePanel::OnAddGameScoreNotify(int) {
+    SetShown(m_AddScoreText, false);
+}
+
+void GamePanel::OnChangeHeartNumNotify() {
+    WriteNumber(m_HeartNumText, GameDataMgr::Instance()->HeartNum());
+}
+
+void GamePanel::OnGetCupAnim() {
+    // The flying star is left to the animation pass; the slots follow the count at once.
+    OnUpdateCupNum();
+}
+
+void GamePanel::OnUpdateCupNum() {
+    SetAlpha(m_ProgressImageList, GameDataMgr::Instance()->GameCupNum());
+}
+
+void GamePanel::OnUpdateGameProgress() {
+    if (m_ProgressRect == nullptr) return;
+    const MusicScore* last = GameDataMgr::Instance()->LastMusicScore();
+    GameRoot* root = GameRoot::Instance();
+    float fraction = 0.0f;
+    if (last != nullptr && last->st > 0 && root != nullptr)
+        fraction = root->GameTimer / (static_cast<float>(last->st) / 1000.0f);
+    m_ProgressRect->sizeDelta.x = std::clamp(fraction, 0.0f, 1.0f) * m_ProgressBgWidth;
+}
+
+void GamePanel::OnUpdateGameCombeNum() {
+    const int combo = GameDataMgr::Instance()->GameCombeNum();
+    if (m_CombeAnim != nullptr) m_CombeAnim->CrossFade(combo > 0 ? "Perfect" : "Miss", 0.0f);
+    if (m_CombeNum != nullptr) m_CombeNum->OnShowNum(combo);
+}
+
+void GamePanel::OnSpeedUpNumNotify() {
+    const float x = static_cast<float>(GameDataMgr::Instance()->SpeedUpNum()) /
+                    static_cast<float>(GameDataMgr::SpeedUpNeedNoteNum);
+    if (m_SpeedUpImage != nullptr) {
+        m_SpeedUpImage->fillAmount = x;
+        m_SpeedUpImage->color = m_NormalColor;
+    }
+    SetShown(m_AcceleratingImage, x >= 1.0f);
+    if (x < 1.0f) return;
+    if (m_SpeedUpImage != nullptr) m_SpeedUpImage->color = m_SpeedUpColor;
+    EventManager::OnCarUiSpeedUpNotify.BroadCastEvent();
+    if (EffectsMgr* fx = EffectsMgr::Instance()) {
+        engine::Vector3 at = m_AcceleratingImage != nullptr ? m_AcceleratingImage->GetTransform().GetPosition()
+                                                            : engine::Vector3::Zero();
+        at.y -= 0.5f;
+        fx->PlayEffects(GlobalEnum::EffectsType::Energy, m_OrderLayer, at, false);
+    }
+    if (TimeMgr* time = TimeMgr::Instance())
+        time->AddTask(kSpeedUpSeconds, false, Action<>::Bind(this, &GamePanel::OnSpeedUpTimeOut), false);
+}
+
+void GamePanel::OnSpeedUpTimeOut() {
+    if (EffectsMgr* fx = EffectsMgr::Instance()) fx->StopEffects(GlobalEnum::EffectsType::Energy);
+    EventManager::OnCarSpeedUpEndNotify.BroadCastEvent(1.0f);
+}
+
+void GamePanel::OnCarSpeedUpEndNotify(float) {
+    GameDataMgr::Instance()->OnChangeSpeedUpNum(0);
+}
+
+void GamePanel::OnCollectKeysNotify() {
+    // The flying key is left to the animation pass; the slots follow the count at once.
+    const int keys = PlayerDataMgr::Instance()->HasKeysNum();
+    if (keys > 0) OnSetKeyState(keys);
+}
+
+void GamePanel::OnSetKeyState(int num) {
+    for (size_t i = 1; i <= 3 && i < m_HaveKeyList.size(); ++i)
+        if (engine::Image* slot = m_HaveKeyList[i]) slot->color.a = num >= static_cast<int>(i) ? 1.0f : 0.0f;
+}
+
+void GamePanel::OnCreateStageNotify() {
+    OnSetPauseBtn(false);
+}
+
+void GamePanel::OnSetPauseBtn(bool isShow) {
+    SetShown(m_PauseBtn, isShow);
+}
+
+void GamePanel::OnDisable() {
+    if (TimeMgr* time = TimeMgr::Instance()) time->RemoveTask(Action<>::Bind(this, &GamePanel::OnSpeedUpTimeOut));
+    PlayingSubPanel::OnDisable();
+}
+
+engine::UiLayoutLoader::ComponentReader GamePanel::LayoutReader() {
+    UIWidgetLayout<GamePanel> layout = PathLayout<GamePanel>(
+        {"m_PauseBtn", "m_HeartNumText", "m_TotleScoreNumText", "m_AddScoreText", "m_SpeedUpImage",
+         "m_AcceleratingImage", "m_KeysParent", "m_ProgressBgRect", "m_ProgressRect", "m_CombeNum", "m_CombeAnim"});
+    layout.Colour("m_NormalColor", [](GamePanel& p, engine::Color c) { p.m_NormalColor = c; });
+    layout.Colour("m_SpeedUpColor", [](GamePanel& p, engine::Color c) { p.m_SpeedUpColor = c; });
+    auto withKeys = WithPathList<GamePanel>(layout.Reader(), "m_HaveKeyList",
+                                            [](GamePanel& p, std::vector<std::string> v) { p.m_KeyPaths = std::move(v); });
+    return WithPathList<GamePanel>(std::move(withKeys), "m_ProgressImageList",
+                                   [](GamePanel& p, std::vector<std::string> v) { p.m_StarPaths = std::move(v); });
+}
+
+}  // namespace CarGame
