@@ -1,5 +1,7 @@
 #include "game/CameraPreviewCars.h"
 
+#include "game/SettlementPanelCarCtrl.h"
+
 namespace CarGame {
 
 // Wired to MusicListPanelCarCtrl::OnMusicListPanelIsOpen when it lands.
@@ -14,10 +16,8 @@ void CameraPreviewCars::OnStorePanelIsOpen(StorePanelCarCtrl* ctrl, bool open) {
     (void)open;
 }
 
-// Wired to SettlementPanelCarCtrl::OnStorePanelIsOpen when it lands.
 void CameraPreviewCars::OnSettlementPanelIsOpen(SettlementPanelCarCtrl* ctrl, bool show) {
-    (void)ctrl;
-    (void)show;
+    if (ctrl != nullptr) ctrl->OnStorePanelIsOpen(show);
 }
 
 }  // namespace CarGame

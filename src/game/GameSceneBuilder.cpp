@@ -12,6 +12,7 @@
 #include "game/LevelSceneBuilder.h"
 #include "game/CarSeams.h"
 #include "ui/PlayingPanel.h"
+#include "ui/SettlementPanel.h"
 #include "ui/UIManager.h"
 #include "ui/UISceneBuilder.h"
 
@@ -27,7 +28,10 @@ GameRoot* GameSceneBuilder::Build(engine::Scene& scene, const GameSceneOptions& 
     ObjectPoolMgr::Instance();
     VelbriskMusicManager::Create(scene);
     VelbriskADManager::Create(scene);
-    if (UIManager* ui = UISceneBuilder::Build(scene)) RegisterPlayingPanels(*ui);
+    if (UIManager* ui = UISceneBuilder::Build(scene)) {
+        RegisterPlayingPanels(*ui);
+        RegisterSettlementPanels(*ui);
+    }
     // The car's store previews run only while the playing screen shows.
     CarSeams::GetHooks().isPlayingPanelOpen = [] {
         UIManager* m = UIManager::Instance();

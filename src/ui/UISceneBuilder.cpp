@@ -15,6 +15,7 @@
 #include "ui/MusicLoadingPanel.h"
 #include "ui/MusicLoadingPanelCtrl.h"
 #include "ui/PlayingPanel.h"
+#include "ui/SettlementPanel.h"
 #include "ui/UIBasePanelCtrl.h"
 #include "ui/UIConst.h"
 #include "ui/UICtrlLayout.h"
@@ -48,6 +49,7 @@ engine::UiLayoutLoader::Options UISceneBuilder::LayoutOptions(engine::AssetLoade
     options.extraComponents["LoadingPanelCtrl"] = LoadingPanelCtrl::LayoutReader();
     options.extraComponents["MusicLoadingPanelCtrl"] = MusicLoadingPanelCtrl::LayoutReader();
     AddPlayingLayoutReaders(options);
+    AddSettlementLayoutReaders(options);
     AddWidgetLayoutReaders(options);
     return options;
 }

@@ -1,0 +1,95 @@
+#include "ui/SettlementPanelCtrl.h"
+
+#include <string>
+#include <utility>
+
+#include "engine/core/GameObject.h"
+#include "engine/render/Animator.h"
+#include "engine/render/AnimatorController.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "foundation/Tools.h"
+#include "ui/ButtonTransition.h"
+#include "ui/UIButton.h"
+#include "ui/UICtrlLayout.h"
+
+namespace CarGame {
+
+namespace {
+constexpr const char* kCupListKey = "CupAnimList";
+}  // namespace
+
+std::shared_ptr<const engine::AnimatorController> SettlementPanelCtrl::DefaultCupController() {
+    static const std::shared_ptr<const engine::AnimatorController> controller = [] {
+        auto c = std::make_shared<engine::AnimatorController>();
+        c->name = "SettlementCup";
+        c->AddState(kCupEmptyState, nullptr);
+        c->AddState(kCupFilledState, nullptr);
+        c->SetDefaultState(kCupEmptyState);
+        return c;
+    }();
+    return controller;
+}
+
+engine::UiLayoutLoader::ComponentReader SettlementPanelCtrl::LayoutReader() {
+    using C = SettlementPanelCtrl;
+    engine::UiLayoutLoader::ComponentReader fields = UICtrlLayout<C>()
+                                                         .Reference("MusicNameText", &C::MusicNameText)
+                                                         .Reference("GameScoreText", &C::GameScoreText)
+                                                         .Reference("AddGoldNumText", &C::AddGoldNumText)
+                                                         .Reference("CarRawImage", &C::CarRawImage)
+                                                         .Reference("MileageProgressBg", &C::MileageProgressBg)
+                                                         .Reference("MileageProgress", &C::MileageProgress)
+                                                         .Reference("MileageText", &C::MileageText)
+                                                         .Reference("LikeBtn", &C::LikeBtn)
+                                                         .Reference("BackHomeBtn", &C::BackHomeBtn)
+                                                         .Reference("NextBtn", &C::NextBtn)
+                                                         .Reference("AdNextBtn", &C::AdNextBtn)
+                                                         .Reference("ReplayBtn", &C::ReplayBtn)
+                                                         .Reader();
+    // The star slots are a list, which the shared field reader has no kind for: they are
+    // taken out here and the rest goes to it.
+    return [fields](const nlohmann::json& given, std::function<void(engine::GameObject&)>& build) -> std::string {
+        if (!given.is_object()) return "expected a JSON object";
+        nlohmann::json rest = given;
+        std::vector<std::string> cupPaths;
+        if (auto it = rest.find(kCupListKey); it != rest.end()) {
+            if (!it->is_array()) return std::string("field '") + kCupListKey + "': expected a list of paths";
+            for (const auto& p : *it) {
+                if (!p.is_string())
+                    return std::string("field '") + kCupListKey + "': expected a list of paths";
+                cupPaths.push_back(p.get<std::string>());
+            }
+            rest.erase(it);
+        }
+        std::function<void(engine::GameObject&)> buildFields;
+        if (std::string e = fields(rest, buildFields); !e.empty()) return e;
+        build = [buildFields, cupPaths](engine::GameObject& o) {
+            buildFields(o);
+            auto* c = o.GetComponent<SettlementPanelCtrl>();
+            if (c == nullptr) return;
+            c->CupAnimList.assign(cupPaths.size(), nullptr);
+            for (size_t i = 0; i < cupPaths.size(); ++i) {
+                c->AddReference(cupPaths[i], [c, i, path = cupPaths[i]](engine::GameObject* found) {
+                    if (found == nullptr) {
+                        Tools::Debug(GlobalEnum::DebugColor::Yellow,
+                                     "SettlementPanelCtrl: no star slot at '" + path + "'");
+                        return;
+                    }
+                    engine::Animator* a = found->GetComponent<engine::Animator>();
+                    if (a == nullptr) a = found->AddComponent<engine::Animator>();
+                    c->CupAnimList[i] = a;
+                });
+            }
+        };
+        return {};
+    };
+}
+
+void SettlementPanelCtrl::OnBound() {
+    for (engine::Animator* a : CupAnimList)
+        if (a != nullptr && a->GetController() == nullptr) a->SetController(DefaultCupController());
+}
+
+}  // namespace CarGame
