@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "audio_fx/EffectsAudioMgr.h"
+#include "audio_fx/MusicAudioData.h"
+#include "audio_fx/MusicAudioMgr.h"
 #include "content/MusicListDataMgr.h"
 #include "content/StoreDataMgr.h"
 #include "engine/audio/AudioClip.h"
@@ -351,6 +353,26 @@ TEST_F(SettlementPanelTest, ASongStartedElsewhereClosesTheScreenAndLikeOnlyAdds)
     EXPECT_FALSE(ui->manager->IsOpen(p));
     EXPECT_EQ(started.calls, (std::vector<int>{13})) << "the panel starts no song of its own";
     EXPECT_EQ(PlayerDataMgr::Instance()->GetMusicDataByID(12), nullptr) << "no next-song step ran";
+}
+
+TEST_F(SettlementPanelTest, AHeldSongLoopsWhileTheScreenShowsAndReplayStopsIt) {
+    MusicAudioMgr* music = MusicAudioMgr::Instance();
+    music->OnAddMusic(engine::AudioClip::FromSamples("11", 8000, 1, std::vector<float>(8000, 0.0f)), true);
+    auto loopPlaying = [&] {
+        auto it = music->NameToLoopAudioDatas().find("11");
+        if (it == music->NameToLoopAudioDatas().end()) return false;
+        engine::AudioSource* source = it->second->AudioSource();
+        return source != nullptr && source->IsPlaying();
+    };
+    ASSERT_FALSE(loopPlaying());
+    Run(1, 10, 0, 0);
+    testing::internal::CaptureStdout();
+    Open();
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("PLaying 11"), std::string::npos) << out;
+    EXPECT_TRUE(loopPlaying());
+    ASSERT_TRUE(engine::UiAutomation::ClickByName(ui->Scene(), "ReplayBtn"));
+    EXPECT_FALSE(loopPlaying());
 }
 
 TEST_F(SettlementPanelTest, ThePlayingScreenOpensTheSettlementByName) {
