@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/LogCapture.h"
+
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -102,21 +104,7 @@ private:
     std::unique_ptr<IRelease> m_Release;
 };
 
-// Captures standard output (the game's log) for one scope.
-class LogCapture {
-public:
-    LogCapture() { testing::internal::CaptureStdout(); }
-    ~LogCapture() {
-        if (!m_Taken) testing::internal::GetCapturedStdout();
-    }
-    std::string Take() {
-        m_Taken = true;
-        return testing::internal::GetCapturedStdout();
-    }
-
-private:
-    bool m_Taken = false;
-};
+using LogCapture = testing_support::LogCapture;
 
 inline int CountLines(const std::string& s) {
     int n = 0;

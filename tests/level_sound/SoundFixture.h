@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/LogCapture.h"
+
 #include <memory>
 #include <string>
 
@@ -44,20 +46,6 @@ struct CallCounter {
     Action<> AsAction() { return Action<>::Bind(this, &CallCounter::On); }
 };
 
-// Captures standard output (the game's log) for one scope.
-class StdoutCapture {
-public:
-    StdoutCapture() { testing::internal::CaptureStdout(); }
-    ~StdoutCapture() {
-        if (!m_Taken) testing::internal::GetCapturedStdout();
-    }
-    std::string Take() {
-        m_Taken = true;
-        return testing::internal::GetCapturedStdout();
-    }
-
-private:
-    bool m_Taken = false;
-};
+using StdoutCapture = testing_support::LogCapture;
 
 }  // namespace CarGame::soundtest
