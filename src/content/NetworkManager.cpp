@@ -8,7 +8,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/host/FileSystem.h"
 #include "engine/render/Sprite.h"
-#include "game/LevelBuild.h"
+#include "game/GameRoot.h"
 #include "content/MusicListDataMgr.h"
 #include "content/StoreDataMgr.h"
 #include "engine/assets/TextAsset.h"
@@ -180,7 +180,10 @@ void NetworkManager::OnLoadMusic(int musicId) {
     });
     m_NetWorkList.push_back([](const Completion& done) {
         Tools::Debug(GlobalEnum::DebugColor::Red, "===加载游戏用资源===");
-        LevelBuild::Run(done);
+        if (GameRoot* root = GameRoot::Instance())
+            root->OnPreLoadGameRes(done);
+        else if (done)
+            done();
     });
     OnRunNetWorkList();
 }

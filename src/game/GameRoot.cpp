@@ -1,9 +1,11 @@
 #include "game/GameRoot.h"
 
+#include "audio_fx/EffectsAudioMgr.h"
 #include "audio_fx/EffectsMgr.h"
 #include "audio_fx/MusicAudioMgr.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/tween/TweenManager.h"
 #include "content/NetworkManager.h"
 #include "foundation/EventManager.h"
 #include "foundation/RendererTextureMgr.h"
@@ -168,6 +170,10 @@ void GameRoot::OnGameFail() {
 void GameRoot::OnEndGame() { IsBeginGame = false; }
 
 void GameRoot::OnPreLoadGameRes(const std::function<void()>& action) {
+    // Nothing may be allocated during a run: effect clips and their sources, and the
+    // tween slots of the car's flights, the camera's views and the screens, exist first.
+    if (EffectsAudioMgr* effects = EffectsAudioMgr::Instance()) effects->Preload();
+    if (auto* tweens = GetScene().GetService<engine::TweenManager>()) tweens->Reserve(512, 64);
     GameDataMgr* data = GameDataMgr::Instance();
     data->OnChangeEndingSpeedOffset(1.0f);
     const SceneResTable* resTable = data->OnGetSceneResTable();
