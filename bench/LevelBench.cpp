@@ -13,8 +13,8 @@
 #include <fstream>
 #include <string>
 
-#include <nlohmann/json.hpp>
 
+#include "common/DenseChart.h"
 #include "engine/host/HeadlessHost.h"
 #include "foundation/EventManager.h"
 #include "foundation/GameScene.h"
@@ -35,24 +35,6 @@ namespace fs = std::filesystem;
 #define QUORRAND_BENCH_SHARE_DIR ""
 #endif
 
-// A chart of three minutes with every prop kind: a stream of notes every 90 ms flowing
-// across the lanes, and every other kind in turn once a second between them.
-std::string DenseChart(int& rows) {
-    nlohmann::json chart = nlohmann::json::array();
-    int id = 1;
-    for (int st = 2000; st < 180000; st += 90) {
-        const int lane = 1 + (st / 450) % 5;
-        chart.push_back({{"ID", id++}, {"t", 0}, {"st", st}, {"l", lane}, {"b", st % 8000 == 0 ? 1 : 0}});
-        if (st % 1000 < 90) {
-            const int kind = 1 + (st / 1000) % 14;  // 1..14: every other kind in turn
-            const int et = (kind == 2 || kind == 5) ? st + 600 : 0;
-            chart.push_back({{"ID", id++}, {"t", kind}, {"st", st}, {"et", et}, {"v", 2}, {"l", lane == 5 ? 1 : lane + 1}});
-        }
-    }
-    rows = id - 1;
-    return chart.dump();
-}
-
 struct EndWatch {
     bool ended = false;
     void OnEnd() { ended = true; }
@@ -68,7 +50,7 @@ void BM_DenseLevel(benchmark::State& state) {
         fs::remove_all(work);
         fs::create_directories(work / "content" / "charts");
         fs::copy(share / "content", work / "content", fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-        const std::string chart = DenseChart(rows);
+        const std::string chart = tools::DenseChart(rows);
         std::ofstream(work / "content" / "charts" / "1.json", std::ios::trunc) << chart;
         {
             CarGame::GameScene::ResetDataManagersForTests();

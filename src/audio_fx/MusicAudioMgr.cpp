@@ -60,12 +60,12 @@ void MusicAudioMgr::OnAddMusic(std::shared_ptr<engine::AudioClip> clip, bool isL
 void MusicAudioMgr::Play(const std::string& acName, bool loop, const Action<>& callBack) {
     MusicAudioData* entry = Find(acName, loop);
     if (entry == nullptr) {
-        Tools::Debug(GlobalEnum::DebugColor::Red, "播放的音频找到不到acName：" + acName);
+        Tools::Debug(GlobalEnum::DebugColor::Red, "播放的音频找到不到acName：", acName);
         return;
     }
     if (callBack) entry->callBack = callBack;
     entry->Play();
-    Tools::Debug(GlobalEnum::DebugColor::Red, "播放的音频找到了acName：" + acName);
+    Tools::Debug(GlobalEnum::DebugColor::Red, "播放的音频找到了acName：", acName);
 }
 
 void MusicAudioMgr::Play(std::shared_ptr<engine::AudioClip> clip, bool loop, const Action<>& callBack) {

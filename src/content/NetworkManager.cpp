@@ -156,6 +156,7 @@ engine::Routine NetworkManager::RunList() {
 
 void NetworkManager::OnLoadMusic(int musicId) {
     m_NetWorkList.clear();
+    m_SongLoadError.clear();
     const std::string idText = std::to_string(musicId);
     m_NetWorkList.push_back([this, musicId, idText](const Completion& done) {
         Tools::Debug(GlobalEnum::DebugColor::Red, "===加载歌曲===" + idText + "===配表");
@@ -207,7 +208,12 @@ void NetworkManager::GetMusicConfig(int musicId, const Completion& action) {
 
 void NetworkManager::OnMusicConfigFailure(int musicId) {
     VelbriskMusicManager* bridge = VelbriskMusicManager::instance;
-    if (bridge == nullptr || m_MusicConfigRetryNum <= 0) return;
+    if (bridge == nullptr) return;
+    if (m_MusicConfigRetryNum <= 0) {
+        m_SongLoadError = "the chart of song " + std::to_string(musicId) + " could not be loaded";
+        Tools::Debug(GlobalEnum::DebugColor::Red, m_SongLoadError);
+        return;
+    }
     bridge->onTableCallBackFailure = [this, musicId] { OnMusicConfigFailure(musicId); };
     bridge->getMusicConfig(musicId);
     --m_MusicConfigRetryNum;

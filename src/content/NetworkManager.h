@@ -78,6 +78,9 @@ public:
     std::function<void(const std::string&)> onStartUpFailed;
     void FailStartUp(const std::string& reason);
     bool IsRunning() const { return m_Running; }
+    // A song that cannot be loaded (its chart still refused after the retries): the
+    // reason; empty while loading can still complete. Cleared when a song starts loading.
+    const std::string& SongLoadError() const { return m_SongLoadError; }
 
 private:
     engine::Routine RunList();
@@ -95,6 +98,7 @@ private:
     unsigned m_ContentGeneration = 0;
     int m_MusicListRetryNum = 0;
     std::string m_StartUpError;
+    std::string m_SongLoadError;
     int m_LoadNum = 0;
     bool m_Running = false;
     unsigned m_RunId = 0;

@@ -49,10 +49,18 @@ std::string Tools::FormatDebug(GlobalEnum::DebugColor dc, std::string_view str) 
     return line;
 }
 
-void Tools::Debug(GlobalEnum::DebugColor dc, std::string_view str) {
-    std::string line = FormatDebug(dc, str);
-    line += '\n';
-    std::fwrite(line.data(), 1, line.size(), stdout);
+void Tools::Debug(GlobalEnum::DebugColor dc, std::string_view str) { Debug(dc, str, {}); }
+
+void Tools::Debug(GlobalEnum::DebugColor dc, std::string_view str, std::string_view value) {
+    // Written piece by piece (the same text FormatDebug gives), so logging allocates nothing.
+    const std::string_view open = OpenMarkup(dc);
+    auto put = [](std::string_view piece) { std::fwrite(piece.data(), 1, piece.size(), stdout); };
+    put(open);
+    put(kDebugPrefix);
+    put(str);
+    put(value);
+    if (!open.empty()) put("</color>");
+    put("\n");
     std::fflush(stdout);
 }
 

@@ -27,6 +27,9 @@ public:
     // One line on standard output: the prefix and str, wrapped in colour markup unless
     // Normal.
     static void Debug(GlobalEnum::DebugColor dc, std::string_view str);
+    // The same line of two pieces, text then a value, joined without building a string:
+    // lines logged while a run is active touch no heap.
+    static void Debug(GlobalEnum::DebugColor dc, std::string_view str, std::string_view value);
     static std::string FormatDebug(GlobalEnum::DebugColor dc, std::string_view str);
 
     // Calls each subscriber in turn; one that throws is skipped silently and the next is

@@ -8,6 +8,7 @@
 #include "engine/tween/TweenManager.h"
 #include "content/NetworkManager.h"
 #include "foundation/EventManager.h"
+#include "foundation/GameSpriteCtrl.h"
 #include "foundation/RendererTextureMgr.h"
 #include "content/StoreDataMgr.h"
 #include "game/CameraCtrl.h"
@@ -173,6 +174,8 @@ void GameRoot::OnPreLoadGameRes(const std::function<void()>& action) {
     // Nothing may be allocated during a run: effect clips and their sources, and the
     // tween slots of the car's flights, the camera's views and the screens, exist first.
     if (EffectsAudioMgr* effects = EffectsAudioMgr::Instance()) effects->Preload();
+    // The door pictures: read here rather than at the first door of the run.
+    GameSpriteCtrl::Instance();
     if (auto* tweens = GetScene().GetService<engine::TweenManager>()) tweens->Reserve(512, 64);
     GameDataMgr* data = GameDataMgr::Instance();
     data->OnChangeEndingSpeedOffset(1.0f);

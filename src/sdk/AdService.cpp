@@ -1,5 +1,8 @@
 #include "sdk/AdService.h"
 
+#include <algorithm>
+#include <cstdio>
+
 #include <utility>
 
 #include "engine/bridge/MessageQueue.h"
@@ -34,8 +37,12 @@ KindMessages MessagesOf(AdKind kind) {
     return {};
 }
 
-void LogInfo(const std::string& text) {
-    engine::Log(engine::LogLevel::Info, "adverts: " + text);
+// Formats on the stack: the banner calls that come with a run's screen changes log
+// without touching the heap.
+void LogInfo(std::string_view text) {
+    char line[512];
+    const int n = std::snprintf(line, sizeof line, "adverts: %.*s", static_cast<int>(text.size()), text.data());
+    engine::Log(engine::LogLevel::Info, std::string_view(line, n < 0 ? 0 : std::min<size_t>(n, sizeof line - 1)));
 }
 
 // A placement as a log line shows it: quoted, short, without control characters.

@@ -183,6 +183,7 @@ void SettlementPanel::OnSetData() {
     const int gold = RunGold(level->GoldNum(), level->StoneNum(), skillType, skillNum);
     if (m_Ctrl != nullptr && m_Ctrl->AddGoldNumText != nullptr) m_Ctrl->AddGoldNumText->text = std::to_string(gold);
     player->OnGoldChange(gold);
+    m_RunFigures = RunFigures{stars, score, gold};
 
     player->OnChangeTotalGameCounts(player->TotalGameCounts() + 1);
     player->OnChangeMileageNum(player->MileageNum() + 1);

@@ -36,6 +36,15 @@ public:
     int m_MileageNum = 0;
     int m_TotalNum = 0;
 
+    // What the last data step worked out: the stars it awarded, the score it showed and
+    // the gold it added (read by scripted runs that report a run's result).
+    struct RunFigures {
+        int stars = 0;
+        int score = 0;
+        int gold = 0;
+    };
+    const RunFigures& LastRunFigures() const { return m_RunFigures; }
+
     explicit SettlementPanel(std::shared_ptr<UIOpenParameterBase> param);
     ~SettlementPanel() override;
 
@@ -80,6 +89,7 @@ private:
 
     std::vector<CupTask> m_CupTasks;
     int m_CupStars = 0;
+    RunFigures m_RunFigures;
     bool m_Listening = false;
 };
 

@@ -110,19 +110,19 @@ NativeResult NativeBridge::Call(NativeHandle handle, std::string_view method, co
     if (it == m_Objects.end())
         return Finish(NativeResult::Fail("no such object (never made, or released)"),
                       "call " + std::string(method) + " on object #" + std::to_string(handle.id));
-    // Copies keep the object and its name alive even if the method releases the handle.
+    // Copies keep the object and its name alive even if the method releases the handle;
+    // neither copies anything on the heap, so a call that succeeds allocates nothing here.
     const std::shared_ptr<NativeObject> object = it->second.object;
-    const std::string className = it->second.className;
-    const std::string what =
-        "call " + className + "#" + std::to_string(handle.id) + "." + std::string(method);
+    const std::shared_ptr<const std::string> className = it->second.className;
     NativeResult result;
     try {
-        result = object->Call(NativeCall{*this, className, method, args});
+        result = object->Call(NativeCall{*this, *className, method, args});
     } catch (const std::exception& e) {
         result = NativeResult::Fail(std::string("threw: ") + e.what());
     }
+    if (result.ok) return result;
     if (result.noSuchMethod) result.error = "the object has no method " + Quote(method);
-    return Finish(std::move(result), what);
+    return Finish(std::move(result), "call " + *className + "#" + std::to_string(handle.id) + "." + std::string(method));
 }
 
 NativeHandle NativeBridge::Wrap(std::shared_ptr<NativeObject> object, std::string className) {
@@ -130,7 +130,7 @@ NativeHandle NativeBridge::Wrap(std::shared_ptr<NativeObject> object, std::strin
     if (auto it = m_HandleOf.find(object.get()); it != m_HandleOf.end()) return NativeHandle{it->second};
     const uint64_t id = m_NextHandle++;
     m_HandleOf.emplace(object.get(), id);
-    m_Objects.emplace(id, Held{std::move(object), std::move(className)});
+    m_Objects.emplace(id, Held{std::move(object), std::make_shared<const std::string>(std::move(className))});
     return NativeHandle{id};
 }
 

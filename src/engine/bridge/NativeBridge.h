@@ -49,7 +49,8 @@ public:
 private:
     struct Held {
         std::shared_ptr<NativeObject> object;
-        std::string className;
+        // Shared, so a call can keep the name alive without copying it.
+        std::shared_ptr<const std::string> className;
     };
 
     NativeClass* FindClass(std::string_view className) const;

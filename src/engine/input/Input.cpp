@@ -26,7 +26,18 @@ constexpr long long kKeyChannelBase = -1000;
 
 }  // namespace
 
-Input::Input(Scene& scene) : m_Scene(scene) {}
+Input::Input(Scene& scene) : m_Scene(scene) {
+    // Room for a few fingers and a frame's events from the start: the first touch of a
+    // run allocates nothing.
+    constexpr size_t kRoom = 32;
+    m_Pending.reserve(kRoom);
+    m_Deferred.reserve(kRoom);
+    m_Applying.reserve(kRoom);
+    m_NextDeferred.reserve(kRoom);
+    m_Tracked.reserve(kRoom);
+    m_Touches.reserve(kRoom);
+    m_IgnoredFingers.reserve(kRoom);
+}
 
 void Input::Post(const InputEvent& event) {
     if (IsFingerEvent(event.type) && event.fingerId < 0) {

@@ -36,6 +36,10 @@ std::vector<GameObject*> ChainUpTo(GameObject* from, GameObject* stop) {
 
 }  // namespace
 
+EventSystem::EventSystem(Scene& scene) : m_Scene(&scene) {
+    for (int id = 0; id < kPreparedFingers; ++id) Pointer(id);
+}
+
 EventSystem::PointerState& EventSystem::Pointer(int pointerId) {
     PointerState& s = m_Pointers[pointerId];
     s.data.pointerId = pointerId;

@@ -26,7 +26,11 @@ public:
     static constexpr int kAnyPointer = -1;
     static constexpr int kDefaultDragThreshold = 10;
 
-    explicit EventSystem(Scene& scene) : m_Scene(&scene) {}
+    // Fingers with ids below this have their state from the start, so a touch in the
+    // middle of a run (the first press of a finger) allocates nothing.
+    static constexpr int kPreparedFingers = 10;
+
+    explicit EventSystem(Scene& scene);
     EventSystem(const EventSystem&) = delete;
     EventSystem& operator=(const EventSystem&) = delete;
 

@@ -11,6 +11,35 @@ namespace engine {
 
 namespace {
 
+// The chain of objects from one up its parents: on the stack for the usual depths, so
+// hit tests and rectangle reads (many per frame) touch no heap; deeper ones spill over.
+class ObjectChain {
+public:
+    void push_back(const GameObject* o) {
+        if (m_Size < kInline)
+            m_Inline[m_Size] = o;
+        else
+            m_Spill.push_back(o);
+        ++m_Size;
+    }
+    size_t size() const { return m_Size; }
+    bool empty() const { return m_Size == 0; }
+    void resize(size_t n) {
+        m_Size = std::min(m_Size, n);
+        if (m_Size <= kInline)
+            m_Spill.clear();
+        else
+            m_Spill.resize(m_Size - kInline);
+    }
+    const GameObject* operator[](size_t i) const { return i < kInline ? m_Inline[i] : m_Spill[i - kInline]; }
+
+private:
+    static constexpr size_t kInline = 48;
+    const GameObject* m_Inline[kInline];
+    std::vector<const GameObject*> m_Spill;
+    size_t m_Size = 0;
+};
+
 Vector2 Mul(Vector2 a, Vector2 b) {
     return {a.x * b.x, a.y * b.y};
 }
@@ -62,7 +91,7 @@ Rect RectTransform::Space::ScreenRect() const {
 RectTransform::Space RectTransform::ResolveSpace(const GameObject& object) {
     // The chain from the object up to its root canvas (the topmost canvas), or to the top
     // of the hierarchy when no canvas encloses it.
-    std::vector<const GameObject*> chain;
+    ObjectChain chain;
     size_t rootIndex = 0;
     const Canvas* root = nullptr;
     for (const Transform* t = &object.GetTransform(); t != nullptr; t = t->GetParent()) {
@@ -110,7 +139,7 @@ RectTransform::Space RectTransform::ResolveSpace(const GameObject& object) {
 }
 
 bool RectTransform::ResolveSpaceUnder(const GameObject& object, const GameObject& ancestor, Space& out) {
-    std::vector<const GameObject*> chain;
+    ObjectChain chain;
     const Transform* t = &object.GetTransform();
     for (; t != nullptr && &t->GetGameObject() != &ancestor; t = t->GetParent())
         chain.push_back(&t->GetGameObject());

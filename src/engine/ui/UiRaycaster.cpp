@@ -29,7 +29,8 @@ const Canvas* SortingCanvasFor(const GameObject& object) {
     return sorting ? sorting : root;
 }
 
-void Consider(GameObject& object, int depth, Vector2 point, std::vector<RaycastResult>& out) {
+template <class Emit>
+void Consider(GameObject& object, int depth, Vector2 point, Emit&& out) {
     for (auto& c : object.GetComponents()) {
         const auto* g = dynamic_cast<const Graphic*>(c.get());
         if (g == nullptr || !g->raycastTarget || !g->IsActiveAndEnabled()) continue;
@@ -46,40 +47,64 @@ void Consider(GameObject& object, int depth, Vector2 point, std::vector<RaycastR
         r.sortingOrder = canvas->sortingOrder;
         r.depth = depth;
         r.screenPosition = point;
-        out.push_back(r);
+        out(r);
     }
 }
 
-}  // namespace
-
-std::vector<RaycastResult> UiRaycaster::RaycastAll(Scene& scene, Vector2 screenPoint) {
-    std::vector<RaycastResult> hits;
-    // Depth-first in hierarchy order; an inactive object hides its whole subtree.
-    std::vector<GameObject*> stack;
+// Depth-first in hierarchy order; an inactive object hides its whole subtree. The walk's
+// stack keeps its room between calls, so a hit test per frame (a held finger) allocates
+// nothing once it has grown.
+template <class Visit>
+void Walk(Scene& scene, Vector2 point, Visit&& visit) {
+    thread_local std::vector<GameObject*> stack;
+    const size_t base = stack.size();  // a visit never re-enters, but stay correct if it does
     const auto& objects = scene.GetObjects();
     for (size_t i = objects.size(); i-- > 0;) {
         GameObject& o = *objects[i];
         if (!o.IsDestroyed() && o.GetTransform().GetParent() == nullptr) stack.push_back(&o);
     }
     int depth = 0;
-    while (!stack.empty()) {
+    while (stack.size() > base) {
         GameObject* o = stack.back();
         stack.pop_back();
         if (o->IsDestroyed() || !o->ActiveSelf()) continue;
-        Consider(*o, depth++, screenPoint, hits);
+        visit(*o, depth++, point);
         const auto& children = o->GetTransform().GetChildren();
         for (size_t i = children.size(); i-- > 0;) stack.push_back(&children[i]->GetGameObject());
     }
-    std::stable_sort(hits.begin(), hits.end(), [](const RaycastResult& a, const RaycastResult& b) {
-        if (a.sortingOrder != b.sortingOrder) return a.sortingOrder > b.sortingOrder;
-        return a.depth > b.depth;
+}
+
+// Topmost first: higher sorting order, then later in hierarchy order.
+bool Above(const RaycastResult& a, const RaycastResult& b) {
+    if (a.sortingOrder != b.sortingOrder) return a.sortingOrder > b.sortingOrder;
+    return a.depth > b.depth;
+}
+
+}  // namespace
+
+std::vector<RaycastResult> UiRaycaster::RaycastAll(Scene& scene, Vector2 screenPoint) {
+    std::vector<RaycastResult> hits;
+    Walk(scene, screenPoint, [&](GameObject& o, int depth, Vector2 p) {
+        Consider(o, depth, p, [&](const RaycastResult& r) { hits.push_back(r); });
     });
+    std::stable_sort(hits.begin(), hits.end(), Above);
     return hits;
 }
 
 RaycastResult UiRaycaster::Raycast(Scene& scene, Vector2 screenPoint) {
-    std::vector<RaycastResult> hits = RaycastAll(scene, screenPoint);
-    return hits.empty() ? RaycastResult{} : hits.front();
+    // The first of RaycastAll's order, without building the list: a later candidate wins
+    // only when strictly above the best so far, as the stable sort would keep it.
+    RaycastResult best;
+    bool found = false;
+    Walk(scene, screenPoint, [&](GameObject& o, int depth, Vector2 p) {
+        Consider(o, depth, p, [&](const RaycastResult& r) {
+            if (!found || Above(r, best)) {
+                best = r;
+                found = true;
+            }
+        });
+    });
+    return best;
 }
 
 Vector2 UiRaycaster::FromTopLeft(Scene& scene, Vector2 topLeftPoint) {

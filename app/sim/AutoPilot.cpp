@@ -1,0 +1,116 @@
+#include "sim/AutoPilot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "foundation/GlobalEnum.h"
+#include "game/CarEntity.h"
+#include "game/GameDataMgr.h"
+#include "game/PropEntity.h"
+#include "game/PropLanes.h"
+
+namespace sim {
+
+namespace {
+using NoteType = CarGame::GlobalEnum::NoteType;
+
+// Pools can grow while a level runs; the list is looked up again now and then, in room
+// kept from the start so that the run stays free of heap work.
+constexpr int kRefreshFrames = 30;
+constexpr size_t kRoom = 8192;
+// Across the road an obstacle is dangerous nearer than this; a collectible is safe only
+// if no obstacle meets the car until this long after it.
+constexpr float kDangerZ = 0.55f;
+constexpr float kAfter = 0.15f;
+
+bool IsCollectible(NoteType t) {
+    return t == NoteType::CommonNote || t == NoteType::Cup || t == NoteType::Gold || t == NoteType::Keys;
+}
+}  // namespace
+
+AutoPilot::AutoPilot() {
+    m_Props.reserve(kRoom);
+    m_Obstacles.reserve(kRoom);
+}
+
+void AutoPilot::Refresh(engine::Scene& scene) {
+    m_Props.clear();
+    for (const auto& object : scene.GetObjects()) {
+        if (object->IsDestroyed() || m_Props.size() == m_Props.capacity()) continue;
+        if (auto* prop = object->GetComponent<CarGame::PropEntity>()) m_Props.push_back(prop);
+    }
+}
+
+bool AutoPilot::Blocked(float fromZ, float toZ, float until, float lateralSpeed) const {
+    // The car goes straight for toZ at full speed and stays there: wherever it is when an
+    // obstacle arrives, the obstacle must be clear of it.
+    const float dz = toZ - fromZ;
+    for (const Seen& o : m_Obstacles) {
+        if (o.ahead > until) continue;
+        const float travelled = std::min(std::fabs(dz), lateralSpeed * std::max(o.ahead, 0.0f));
+        const float z = fromZ + std::copysign(travelled, dz);
+        if (std::fabs(o.z - z) < kDangerZ) return true;
+    }
+    return false;
+}
+
+std::optional<float> AutoPilot::Target(engine::Scene& scene, const CarGame::CarEntity& car, float lateralSpeed) {
+    if (--m_FramesToRefresh <= 0) {
+        Refresh(scene);
+        m_FramesToRefresh = kRefreshFrames;
+    }
+    const float speed = CarGame::GameDataMgr::Instance()->MoveSpeed();
+    if (speed <= 0.0f) return std::nullopt;
+    const engine::Vector3 carPos = car.GetTransform().GetPosition();
+
+    // This frame's props ahead, as moments and places across the road.
+    m_Obstacles.clear();
+    float bestAhead = kHorizon;
+    std::optional<float> best;
+    struct Candidate {
+        float ahead, z;
+    };
+    Candidate collectibles[64];
+    int count = 0;
+    for (CarGame::PropEntity* prop : m_Props) {
+        if (prop->m_IsCollision || !prop->GetGameObject().ActiveInHierarchy()) continue;
+        const engine::Vector3 p = prop->GetTransform().GetPosition();
+        const float ahead = (p.x - carPos.x) / speed;
+        if (ahead < -0.05f || ahead > kHorizon) continue;
+        const NoteType type = prop->NoteType();
+        if (type == NoteType::RedObstacles) {
+            if (m_Obstacles.size() < m_Obstacles.capacity()) m_Obstacles.push_back({ahead, p.z});
+        } else if (IsCollectible(type) && count < 64) {
+            collectibles[count++] = {ahead, p.z};
+        }
+    }
+    // The earliest collectible the car can still reach in time, on a way that no obstacle
+    // crosses before it is collected.
+    for (int i = 0; i < count; ++i) {
+        const Candidate& c = collectibles[i];
+        if (c.ahead >= bestAhead) continue;
+        if (std::fabs(c.z - carPos.z) > lateralSpeed * std::max(c.ahead, 0.0f) + CarGame::PropEntity::kReach) continue;
+        if (Blocked(carPos.z, c.z, c.ahead + kAfter, lateralSpeed)) continue;
+        bestAhead = c.ahead;
+        best = c.z;
+    }
+    if (best) return best;
+    // Nothing to collect safely: stay, unless an obstacle is coming; then the nearest lane
+    // that can be reached and held clear of obstacles for a while.
+    constexpr float kHold = 0.8f;
+    if (!Blocked(carPos.z, carPos.z, kHold, lateralSpeed)) return carPos.z;
+    float bestZ = carPos.z, bestDistance = 1e9f;
+    for (int lane = 1; lane <= 5; ++lane) {
+        const float z = CarGame::PropLanes::GetPosZ(lane);
+        if (Blocked(carPos.z, z, kHold, lateralSpeed)) continue;
+        if (std::fabs(z - carPos.z) < bestDistance) {
+            bestDistance = std::fabs(z - carPos.z);
+            bestZ = z;
+        }
+    }
+    return bestZ;
+}
+
+}  // namespace sim

@@ -1,0 +1,247 @@
+#include "sim/LevelRunner.h"
+
+#include <cmath>
+
+#include "content/MusicListDataMgr.h"
+#include "content/NetworkManager.h"
+#include "engine/host/HeadlessHost.h"
+#include "engine/ui/UiAutomation.h"
+#include "foundation/Action.h"
+#include "foundation/EventManager.h"
+#include "foundation/GlobalEnum.h"
+#include "game/CarCtrl.h"
+#include "game/GameDataMgr.h"
+#include "game/GameRoot.h"
+#include "progress/PlayerDataMgr.h"
+#include "sdk/AdService.h"
+#include "ui/LoadingPanel.h"
+#include "ui/PlayingPanel.h"
+#include "ui/SettlementPanel.h"
+#include "ui/UIManager.h"
+
+namespace sim {
+
+namespace {
+using EM = CarGame::EventManager;
+using State = CarGame::GlobalEnum::PlayingPanelState;
+
+template <class T>
+T* OpenPanel() {
+    CarGame::UIManager* ui = CarGame::UIManager::Instance();
+    if (ui == nullptr) return nullptr;
+    T* panel = ui->GetPanel<T>();
+    return panel != nullptr && ui->IsOpen(panel) ? panel : nullptr;
+}
+}  // namespace
+
+LevelRunner::LevelRunner(engine::HeadlessHost& host, CarGame::GameRoot& root, sdk::AdService* ads,
+                         const SimOptions& options, const SteerScript* steer)
+    : m_Host(host),
+      m_Root(root),
+      m_Ads(ads),
+      m_Options(options),
+      m_Steer(steer),
+      m_Finger(host.GetScene()) {
+    EM::OnEndGame.AddEventHandler(CarGame::Action<>::Bind(this, &LevelRunner::OnEndGame));
+    EM::OnGameFail.AddEventHandler(CarGame::Action<>::Bind(this, &LevelRunner::OnGameFail));
+}
+
+LevelRunner::~LevelRunner() {
+    EM::OnEndGame.RemoveEventHandler(CarGame::Action<>::Bind(this, &LevelRunner::OnEndGame));
+    EM::OnGameFail.RemoveEventHandler(CarGame::Action<>::Bind(this, &LevelRunner::OnGameFail));
+}
+
+void LevelRunner::OnEndGame() {
+    m_LastEnd = LastEnd::Ended;
+    m_Report.clockSeconds = m_Root.GameTimer;
+}
+
+void LevelRunner::OnGameFail() {
+    m_LastEnd = LastEnd::Failed;
+    m_Report.clockSeconds = m_Root.GameTimer;
+}
+
+LevelRunner::Outcome LevelRunner::Run() {
+    const double frameTime = m_Host.GetFrameTime();
+    for (;;) {
+        if (static_cast<double>(m_Frames) * frameTime >= m_Options.maxSeconds) {
+            m_Message = "gave up after " + std::to_string(m_Options.maxSeconds) + " simulated seconds";
+            return Outcome::TimedOut;
+        }
+        if (std::optional<Outcome> outcome = Step()) return *outcome;
+        m_Host.RunFrame();
+        ++m_Frames;
+    }
+}
+
+bool LevelRunner::Click(const char* name) {
+    engine::UiAutomation::ClickResult r = engine::UiAutomation::ClickByName(m_Host.GetScene(), name);
+    if (!r) m_Message = std::string("could not click ") + name + ": " + r.message;
+    return r.clicked;
+}
+
+std::optional<LevelRunner::Outcome> LevelRunner::Step() {
+    if (CarGame::NetworkManager* net = CarGame::NetworkManager::Instance()) {
+        if (!net->StartUpError().empty()) {
+            m_Message = "start-up failed: " + net->StartUpError();
+            return Outcome::GameGaveUp;
+        }
+        if (!net->SongLoadError().empty()) {
+            m_Message = "song loading failed: " + net->SongLoadError();
+            return Outcome::GameGaveUp;
+        }
+    }
+    switch (m_Phase) {
+        case Phase::StartUp:
+            // The start-up loading screen opens on the first frame; its closing runs the
+            // day check and sends a new player into the first song.
+            if (OpenPanel<CarGame::LoadingPanel>() != nullptr) {
+                m_SawLoading = true;
+                return std::nullopt;
+            }
+            if (!m_SawLoading) return std::nullopt;
+            m_Phase = Phase::ToLevel;
+            return AfterStartUp();
+        case Phase::ToLevel:
+            return StepLevel();
+        case Phase::AtSettlement:
+            if (Click("BackHomeBtn")) {
+                m_Phase = Phase::Done;
+                return Outcome::Settled;
+            }
+            return std::nullopt;
+        case Phase::Done:
+            return Outcome::Settled;
+    }
+    return std::nullopt;
+}
+
+std::optional<LevelRunner::Outcome> LevelRunner::AfterStartUp() {
+    CarGame::PlayerDataMgr* player = CarGame::PlayerDataMgr::Instance();
+    const std::vector<CarGame::MusicData>& songs = CarGame::MusicListDataMgr::Instance()->AllMusicDatas();
+    if (player->IsGuide()) {
+        // A new player is already on the way into the current song.
+        if (m_Options.song && *m_Options.song != player->CurPlayMusicId()) {
+            m_Message = "--song " + std::to_string(*m_Options.song) + " is not the new player's song (" +
+                        std::to_string(player->CurPlayMusicId()) + ")";
+            return Outcome::Usage;
+        }
+        return std::nullopt;
+    }
+    if (songs.empty()) {
+        m_Message = "the song list is empty";
+        return Outcome::GameGaveUp;
+    }
+    const int id = m_Options.song.value_or(songs.front().id);
+    bool known = false;
+    for (const CarGame::MusicData& s : songs) known = known || s.id == id;
+    if (!known) {
+        m_Message = "--song " + std::to_string(id) + " names no song of the list";
+        return Outcome::Usage;
+    }
+    // What a song entry's play button does: the song gets a progress record, then plays.
+    player->OnFreePlayExperience(id);
+    EM::OnMusicItemPlayGame.BroadCastEvent(id);
+    return std::nullopt;
+}
+
+std::optional<LevelRunner::Outcome> LevelRunner::StepLevel() {
+    if (OpenPanel<CarGame::SettlementPanel>() != nullptr) {
+        m_Finger.Lift();
+        ReadSettlement();
+        m_Phase = Phase::AtSettlement;
+        return std::nullopt;
+    }
+    CarGame::PlayingPanel* playing = OpenPanel<CarGame::PlayingPanel>();
+    if (playing == nullptr) {
+        // The playing screen closed: to the settlement, which opens a moment later, or
+        // to the home screen, which leaves the level without one.
+        const CarGame::UIManager* ui = CarGame::UIManager::Instance();
+        const CarGame::PlayingPanel* closed = ui != nullptr ? ui->GetPanel<CarGame::PlayingPanel>() : nullptr;
+        if (m_SawPlaying && closed != nullptr && closed->m_PanelState == State::CloseToHome) {
+            m_Message = "the level was left for the home screen";
+            return Outcome::GameGaveUp;
+        }
+        return std::nullopt;
+    }
+    m_SawPlaying = true;
+    switch (playing->m_PanelState) {
+        case State::GuideReady:
+            m_Finger.Lift();
+            if (!m_GuidePlayPressed) {
+                m_GuidePlayPressed = Click("GuidePlayBtn");
+                return std::nullopt;
+            }
+            Click("GuideStartBtn");
+            return std::nullopt;
+        case State::Ready:
+            m_Finger.Lift();
+            if (m_Options.adReady && !m_AdDone) {
+                if (!m_AdPressed) {
+                    m_AdPressed = Click("AdHeartBtn");
+                    return std::nullopt;
+                }
+                // The stand-in advert is up for a while; its closing messages arrive at the
+                // start of the frame after it is gone.
+                if (m_Ads != nullptr && m_Ads->IsShowing()) {
+                    m_AdSeenShowing = true;
+                    return std::nullopt;
+                }
+                if (++m_FramesAfterAd < 2) return std::nullopt;
+                m_AdDone = true;
+            }
+            Click("ReadyStartBtn");
+            return std::nullopt;
+        case State::GamePause:
+            m_Finger.Lift();
+            Click("PauseContinueBtn");
+            return std::nullopt;
+        case State::GameFail:
+            m_Finger.Lift();
+            if (m_Report.revives < m_Options.revives) {
+                if (Click("ReviveBtn")) ++m_Report.revives;
+            } else {
+                Click("NoThanksBtn");
+            }
+            return std::nullopt;
+        case State::CloseToHome:
+            m_Message = "the level was left for the home screen";
+            return Outcome::GameGaveUp;
+        default:
+            StepDriving();
+            return std::nullopt;
+    }
+}
+
+void LevelRunner::StepDriving() {
+    CarGame::CarEntity* car = m_Root.m_CarCtrl != nullptr ? m_Root.m_CarCtrl->m_CurCarEntify : nullptr;
+    if (!m_Root.IsBeginGame || car == nullptr) {
+        m_Finger.Lift();
+        return;
+    }
+    std::optional<float> target;
+    if (m_Options.autoplay) {
+        target = m_Pilot.Target(m_Host.GetScene(), *car, SimFinger::kMaxUnitsPerSecond);
+    } else if (m_Steer != nullptr) {
+        float z = 0.0f;
+        if (m_Steer->TargetAt(static_cast<int>(std::lround(m_Root.GameTimer * 1000.0f)), z)) target = z;
+    }
+    m_Finger.Steer(target, car, m_Host.GetFrameTime());
+}
+
+void LevelRunner::ReadSettlement() {
+    const CarGame::SettlementPanel* settlement = OpenPanel<CarGame::SettlementPanel>();
+    const CarGame::GameDataMgr* level = CarGame::GameDataMgr::Instance();
+    m_Report.song = settlement->m_CurMuscId;
+    m_Report.result = m_LastEnd == LastEnd::Ended ? "completed" : m_LastEnd == LastEnd::Failed ? "failed" : "none";
+    m_Report.stars = settlement->LastRunFigures().stars;
+    m_Report.score = settlement->LastRunFigures().score;
+    m_Report.gold = settlement->LastRunFigures().gold;
+    m_Report.notes = level->StoneNum();
+    m_Report.goldProps = level->GoldNum();
+    m_Report.combo = level->GameCombeNum();
+    m_Report.hearts = level->HeartNum();
+    m_Report.keys = CarGame::PlayerDataMgr::Instance()->HasKeysNum();
+}
+
+}  // namespace sim

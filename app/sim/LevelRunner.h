@@ -1,0 +1,92 @@
+// Plays one song through the real game and its real screens, as a player would: it
+// waits for each screen, clicks its buttons by name, steers with a simulated finger, and
+// reads the settlement's figures. The host's frames are run here; nothing is faked.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "sim/AutoPilot.h"
+#include "sim/RunReport.h"
+#include "sim/SimFinger.h"
+#include "sim/SimOptions.h"
+#include "sim/SteerScript.h"
+
+namespace engine {
+class HeadlessHost;
+}
+
+namespace sdk {
+class AdService;
+}
+
+namespace CarGame {
+class GameRoot;
+}
+
+namespace sim {
+
+class LevelRunner {
+public:
+    enum class Outcome {
+        Settled = 0,     // the settlement was reached and left for home
+        Usage = 2,       // the options name no song, or not the new player's song
+        TimedOut = 3,    // the simulated time ran out first
+        GameGaveUp = 4,  // start-up or song loading could not complete, or the level was abandoned
+    };
+
+    // steer may be null (no script); ads may be null (no advert service).
+    LevelRunner(engine::HeadlessHost& host, CarGame::GameRoot& root, sdk::AdService* ads, const SimOptions& options,
+                const SteerScript* steer);
+    ~LevelRunner();
+    LevelRunner(const LevelRunner&) = delete;
+    LevelRunner& operator=(const LevelRunner&) = delete;
+
+    // Runs frames until an outcome; the caller then quits the game (which saves).
+    Outcome Run();
+
+    // The report so far; frames, wall time and allocations are the caller's to fill in.
+    RunReport& Report() { return m_Report; }
+    // Why the run ended other than at the settlement.
+    const std::string& Message() const { return m_Message; }
+    long long Frames() const { return m_Frames; }
+
+    // Level events, to note the clock and how the run ended.
+    void OnEndGame();
+    void OnGameFail();
+
+private:
+    enum class Phase { StartUp, ToLevel, AtSettlement, Done };
+
+    // One step of the flow before each frame; an outcome when the run is over.
+    std::optional<Outcome> Step();
+    std::optional<Outcome> AfterStartUp();
+    std::optional<Outcome> StepLevel();
+    void StepDriving();
+    void ReadSettlement();
+    // Clicks a button by name; false (noting why) when it cannot be clicked yet.
+    bool Click(const char* name);
+
+    engine::HeadlessHost& m_Host;
+    CarGame::GameRoot& m_Root;
+    sdk::AdService* m_Ads;
+    SimOptions m_Options;
+    const SteerScript* m_Steer;
+    SimFinger m_Finger;
+    AutoPilot m_Pilot;
+    RunReport m_Report;
+    std::string m_Message;
+    Phase m_Phase = Phase::StartUp;
+    long long m_Frames = 0;
+
+    bool m_SawLoading = false;
+    bool m_SawPlaying = false;
+    bool m_GuidePlayPressed = false;
+    bool m_AdPressed = false;
+    bool m_AdSeenShowing = false;
+    bool m_AdDone = false;
+    int m_FramesAfterAd = 0;
+    enum class LastEnd { None, Ended, Failed } m_LastEnd = LastEnd::None;
+};
+
+}  // namespace sim

@@ -1,0 +1,120 @@
+#include "sim/SimOptions.h"
+
+#include <charconv>
+#include <cmath>
+#include <sstream>
+
+namespace sim {
+
+namespace {
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && ptr == text.data() + text.size();
+}
+}  // namespace
+
+SimParseResult ParseSimCommandLine(const std::vector<std::string>& args) {
+    SimParseResult r;
+    SimOptions& o = r.options;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        std::string v;
+        auto value = [&] {
+            if (i + 1 >= args.size()) {
+                r.error = a + " needs a value";
+                return false;
+            }
+            v = args[++i];
+            return true;
+        };
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
+        } else if (a == "--ad-ready") {
+            o.adReady = true;
+        } else if (a == "--content") {
+            if (!value()) return r;
+            o.contentDir = v;
+        } else if (a == "--data-dir") {
+            if (!value()) return r;
+            o.dataDir = v;
+        } else if (a == "--steer") {
+            if (!value()) return r;
+            o.steerFile = v;
+        } else if (a == "--song") {
+            if (!value()) return r;
+            int id = 0;
+            if (!ParseNumber(v, id) || id <= 0) {
+                r.error = "--song needs a song id (a positive whole number), got '" + v + "'";
+                return r;
+            }
+            o.song = id;
+        } else if (a == "--fps") {
+            if (!value()) return r;
+            if (!ParseNumber(v, o.fps) || o.fps <= 0 || o.fps > 1000) {
+                r.error = "--fps needs a frame rate from 1 to 1000, got '" + v + "'";
+                return r;
+            }
+        } else if (a == "--revive") {
+            if (!value()) return r;
+            if (!ParseNumber(v, o.revives) || o.revives < 0) {
+                r.error = "--revive needs a non-negative whole number, got '" + v + "'";
+                return r;
+            }
+        } else if (a == "--seed") {
+            if (!value()) return r;
+            unsigned s = 0;
+            if (!ParseNumber(v, s)) {
+                r.error = "--seed needs a non-negative whole number, got '" + v + "'";
+                return r;
+            }
+            o.seed = s;
+        } else if (a == "--max-seconds") {
+            if (!value()) return r;
+            double s = 0.0;
+            if (!ParseNumber(v, s) || !std::isfinite(s) || s <= 0.0) {
+                r.error = "--max-seconds needs a positive number of seconds, got '" + v + "'";
+                return r;
+            }
+            o.maxSeconds = s;
+        } else {
+            r.error = "unknown option '" + a + "' (see --help)";
+            return r;
+        }
+    }
+    if (o.autoplay && !o.steerFile.empty()) r.error = "--steer and --autoplay both steer: give one of them";
+    return r;
+}
+
+std::string SimUsageText() {
+    std::ostringstream s;
+    s << "usage: quorrand-sim [options]\n"
+      << "Plays one song through the real game and its screens, headless, as fast as the\n"
+      << "machine allows, and prints a JSON report as the last line of standard output.\n"
+      << "\n"
+      << "  --content DIR      content folder (songs, charts, audio, covers)\n"
+      << "  --data-dir DIR     private data folder (save file, analytics); created when missing\n"
+      << "  --song ID          the song to play (default: a new player's first song, else the\n"
+      << "                     first song of the list); for a new player it must be that song\n"
+      << "  --fps N            frames per simulated second (default 60); each lasts exactly 1/N s\n"
+      << "  --steer FILE       steering script: lines '<ms> <lane>' (lane 1 to 5) or '<ms> z=<z>';\n"
+      << "                     from that moment of the game clock a finger drags the car there,\n"
+      << "                     at most 12 road units a second; blank lines and '#' lines ignored\n"
+      << "  --autoplay         steer by itself toward notes, cups, gold and keys and away from\n"
+      << "                     obstacles, through the same finger and limit\n"
+      << "  --revive N         on a fail, revive while fewer than N revives were used (default 0)\n"
+      << "  --seed N           seed of the shared random source\n"
+      << "  --ad-ready         rewarded adverts are ready: take the two extra hearts first\n"
+      << "  --max-seconds S    give up after S simulated seconds (default 900)\n"
+      << "  --help             this text\n"
+      << "\n"
+      << "Report keys: song, result (completed, failed, none), revives, score, stars, gold,\n"
+      << "notes, gold_props, combo, hearts, keys, clock_s, frames, wall_ms, allocs_in_run.\n"
+      << "Exit status: 0 the settlement was reached; 2 a usage error; 3 gave up at\n"
+      << "--max-seconds; 4 the game gave up (start-up or song loading could not complete).\n";
+    return s.str();
+}
+
+}  // namespace sim

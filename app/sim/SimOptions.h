@@ -1,0 +1,33 @@
+// The headless level runner's command line. Other programs depend on these flags, so
+// unknown ones and malformed values are refused, never guessed at.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sim {
+
+struct SimOptions {
+    std::string contentDir;      // empty: the built-in content beside the executable
+    std::string dataDir;         // empty: the XDG data home
+    std::optional<int> song;     // none: the new player's song, or the first of the list
+    int fps = 60;
+    std::string steerFile;       // empty: no script
+    bool autoplay = false;
+    int revives = 0;             // revives to take before giving up on a fail
+    std::optional<unsigned> seed;
+    bool adReady = false;
+    double maxSeconds = 900.0;   // simulated seconds before giving up
+    bool help = false;
+};
+
+struct SimParseResult {
+    SimOptions options;
+    std::string error;  // empty when the line parsed
+};
+
+SimParseResult ParseSimCommandLine(const std::vector<std::string>& args);
+std::string SimUsageText();
+
+}  // namespace sim
