@@ -10,10 +10,10 @@
 #include "engine/render/Animator.h"
 #include "engine/render/AnimatorController.h"
 #include "engine/render/Camera.h"
+#include "foundation/RendererTextureMgr.h"
 #include "game/CameraCtrl.h"
 #include "game/CameraFollow.h"
 #include "game/SettlementPanelCarCtrl.h"
-#include "foundation/RendererTextureMgr.h"
 
 namespace CarGame {
 
@@ -62,7 +62,8 @@ SettlementPanelCarCtrl* BuildSettlementCarView(engine::GameObject& root, uint32_
     camera->depth = -1.0f;  // the texture is drawn before the screen shows it
     // The shared texture exists once the root has woken; the view attaches it again
     // whenever it shows, in case it was made afresh since.
-    if (auto* textures = scene.FindObjectOfType<RendererTextureMgr>()) camera->targetTexture = textures->OnGetRt();
+    if (auto* textures = scene.FindObjectOfType<RendererTextureMgr>())
+        camera->targetTexture = textures->OnGetRt();
 
     auto* ctrl = view->AddComponent<SettlementPanelCarCtrl>();
     ctrl->m_CarParent = &parent->GetTransform();

@@ -15,7 +15,8 @@ void VelbriskToolsManager::ForgetScene() {
 }
 
 engine::NativeBridge* VelbriskToolsManager::Tools() {
-    static const bool forgetsScenes = (GameScene::RegisterSceneReset(&VelbriskToolsManager::ForgetScene), true);
+    static const bool forgetsScenes =
+        (GameScene::RegisterSceneReset(&VelbriskToolsManager::ForgetScene), true);
     (void)forgetsScenes;
     engine::Scene* scene = GameScene::Get();
     engine::NativeBridge* bridge = scene != nullptr ? scene->GetService<engine::NativeBridge>() : nullptr;
@@ -47,12 +48,14 @@ void VelbriskToolsManager::Vibrator(int64_t milliseconds) {
 std::string VelbriskToolsManager::GetAppVersion() {
     engine::NativeBridge* bridge = Tools();
     if (bridge == nullptr) return std::string(kDefaultAppVersion);
-    const engine::NativeResult answer = bridge->Call(s_ToolsInstance, "VelbriskGetVersionName", {s_CurrentActivity});
+    const engine::NativeResult answer =
+        bridge->Call(s_ToolsInstance, "VelbriskGetVersionName", {s_CurrentActivity});
     if (const std::string* version = answer.AsString()) return *version;
     // A failed call is logged by the bridge; an answer of the wrong kind is logged here.
     if (answer.ok)
-        Tools::Debug(GlobalEnum::DebugColor::Yellow, "VelbriskToolsManager: the version answer is not text; using " +
-                                                         std::string(kDefaultAppVersion));
+        Tools::Debug(
+            GlobalEnum::DebugColor::Yellow,
+            "VelbriskToolsManager: the version answer is not text; using " + std::string(kDefaultAppVersion));
     return std::string(kDefaultAppVersion);
 }
 
@@ -66,9 +69,12 @@ void VelbriskToolsManager::TurnToStoreDetail(std::string appid) {
 float VelbriskToolsManager::GetStatusBarHeight() {
     engine::NativeBridge* bridge = Tools();
     if (bridge == nullptr) return 0.0f;
-    const engine::NativeResult answer = bridge->Call(s_ToolsInstance, "VelbriskGetStatusBarHeight", {s_CurrentActivity});
+    const engine::NativeResult answer =
+        bridge->Call(s_ToolsInstance, "VelbriskGetStatusBarHeight", {s_CurrentActivity});
     if (const std::optional<double> height = answer.AsNumber()) return static_cast<float>(*height);
-    if (answer.ok) Tools::Debug(GlobalEnum::DebugColor::Yellow, "VelbriskToolsManager: the status bar answer is not a number; using 0");
+    if (answer.ok)
+        Tools::Debug(GlobalEnum::DebugColor::Yellow,
+                     "VelbriskToolsManager: the status bar answer is not a number; using 0");
     return 0.0f;
 }
 

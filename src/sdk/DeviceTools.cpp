@@ -91,8 +91,8 @@ std::string_view DeviceTools::AppVersion() {
 void DeviceTools::OpenStorePage() {
     ++m_StoreRequests;
     if (m_Opener == nullptr) {
-        engine::Log(engine::LogLevel::Warning,
-                    "device tools: no address opener; the store page " + m_Config.storeUrl + " was not opened");
+        engine::Log(engine::LogLevel::Warning, "device tools: no address opener; the store page " +
+                                                   m_Config.storeUrl + " was not opened");
         return;
     }
     // The opener logs what it opens, a refused address or a failed launch itself.

@@ -39,7 +39,8 @@ public:
     // object is the one "instance" gives out. Null when the tools name is taken. The store
     // page opens through opener (the host's, which must outlive the tools); without one
     // the request is only logged.
-    static std::shared_ptr<DeviceTools> Register(engine::NativeBridge& bridge, engine::UrlOpener* opener = nullptr,
+    static std::shared_ptr<DeviceTools> Register(engine::NativeBridge& bridge,
+                                                 engine::UrlOpener* opener = nullptr,
                                                  DeviceToolsConfig config = {});
 
     // The version name of this build (the project's version).

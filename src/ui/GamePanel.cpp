@@ -5,13 +5,13 @@
 #include "audio_fx/EffectsMgr.h"
 #include "content/MusicScore.h"
 #include "content/StoreDataMgr.h"
+#include "engine/core/Scene.h"
 #include "engine/render/Animator.h"
+#include "engine/tween/TweenManager.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "engine/core/Scene.h"
-#include "engine/tween/TweenManager.h"
 #include "foundation/EventManager.h"
 #include "foundation/GameScene.h"
 #include "foundation/TimeMgr.h"
@@ -133,10 +133,12 @@ void GamePanel::MeasureFlyer(Flyer& flyer, engine::Image* image, const std::vect
     flyer.rect = image != nullptr ? image->GetGameObject().GetComponent<engine::RectTransform>() : nullptr;
     flyer.slotPlaces.assign(slots.size(), engine::Vector2{});
     engine::RectTransform::Space space;
-    if (flyer.rect != nullptr && engine::RectTransform::ResolveSpaceUnder(image->GetGameObject(), GetGameObject(), space))
+    if (flyer.rect != nullptr &&
+        engine::RectTransform::ResolveSpaceUnder(image->GetGameObject(), GetGameObject(), space))
         flyer.origin = flyer.rect->anchoredPosition - space.offset;
     for (size_t i = 0; i < slots.size(); ++i)
-        if (slots[i] != nullptr && engine::RectTransform::ResolveSpaceUnder(slots[i]->GetGameObject(), GetGameObject(), space))
+        if (slots[i] != nullptr &&
+            engine::RectTransform::ResolveSpaceUnder(slots[i]->GetGameObject(), GetGameObject(), space))
             flyer.slotPlaces[i] = space.offset;
 }
 
@@ -152,15 +154,17 @@ bool GamePanel::Fly(Flyer& flyer, int slot, float landScale, std::function<void(
     const size_t index = std::min(static_cast<size_t>(std::max(slot, 0)), flyer.slotPlaces.size() - 1);
     const engine::Vector2 to = flyer.origin + flyer.slotPlaces[index];
     engine::Image* image = flyer.image;
-    tweens->To<float>(
-              &t, [image] { return image->color.a; }, [image](float a) { image->color.a = a; }, kFlyAlpha,
-              kFlySeconds)
+    tweens
+        ->To<float>(
+            &t, [image] { return image->color.a; }, [image](float a) { image->color.a = a; }, kFlyAlpha,
+            kFlySeconds)
         .SetEase(engine::Ease::Linear);
     tweens->Scale(t, landScale, kFlySeconds).SetEase(engine::Ease::Linear);
     // Made last, so the fade and the shrink have finished when it completes.
-    tweens->To<engine::Vector2>(
-              &t, [rect] { return rect->anchoredPosition; },
-              [rect](engine::Vector2 p) { rect->anchoredPosition = p; }, to, kFlySeconds)
+    tweens
+        ->To<engine::Vector2>(
+            &t, [rect] { return rect->anchoredPosition; },
+            [rect](engine::Vector2 p) { rect->anchoredPosition = p; }, to, kFlySeconds)
         .SetEase(engine::Ease::Linear)
         .OnComplete(std::move(arrived));
     return true;
@@ -273,8 +277,8 @@ void GamePanel::OnDisable() {
 engine::UiLayoutLoader::ComponentReader GamePanel::LayoutReader() {
     UIWidgetLayout<GamePanel> layout = PathLayout<GamePanel>(
         {"m_PauseBtn", "m_HeartNumText", "m_TotleScoreNumText", "m_AddScoreText", "m_SpeedUpImage",
-         "m_AcceleratingImage", "m_KeysParent", "m_ProgressBgRect", "m_ProgressRect", "m_CombeNum", "m_CombeAnim",
-         "m_GetTrophyImage", "m_GetKeyImage"});
+         "m_AcceleratingImage", "m_KeysParent", "m_ProgressBgRect", "m_ProgressRect", "m_CombeNum",
+         "m_CombeAnim", "m_GetTrophyImage", "m_GetKeyImage"});
     layout.Colour("m_NormalColor", [](GamePanel& p, engine::Color c) { p.m_NormalColor = c; });
     layout.Colour("m_SpeedUpColor", [](GamePanel& p, engine::Color c) { p.m_SpeedUpColor = c; });
     auto withKeys = WithPathList<GamePanel>(layout.Reader(), "m_HaveKeyList",

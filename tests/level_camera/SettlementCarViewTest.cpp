@@ -43,8 +43,8 @@ int Waiting(int carId) {
 // Whether the point is inside the camera's view and before its far plane.
 bool Sees(const engine::Camera& camera, const engine::Vector3& world) {
     const engine::Vector3 v = engine::CameraMath::WorldToViewport(camera.GetView(), world);
-    return v.z > camera.nearClipPlane && v.z < camera.farClipPlane && v.x >= 0.0f && v.x <= 1.0f && v.y >= 0.0f &&
-           v.y <= 1.0f;
+    return v.z > camera.nearClipPlane && v.z < camera.farClipPlane && v.x >= 0.0f && v.x <= 1.0f &&
+           v.y >= 0.0f && v.y <= 1.0f;
 }
 
 class SettlementCarViewTest : public ::testing::Test {

@@ -43,7 +43,9 @@ public:
 
 class Activity : public engine::NativeObject {
 public:
-    engine::NativeResult Call(const engine::NativeCall&) override { return engine::NativeResult::NoSuchMethod(); }
+    engine::NativeResult Call(const engine::NativeCall&) override {
+        return engine::NativeResult::NoSuchMethod();
+    }
 };
 
 // The tools class and the player class with its activity.
@@ -70,7 +72,8 @@ protected:
 
     std::shared_ptr<FakeTools> RegisterFake() {
         auto tools = std::make_shared<FakeTools>();
-        host.GetBridge().RegisterClass(std::string(Tools::kNativeClassName), std::make_unique<FakeClass>(tools));
+        host.GetBridge().RegisterClass(std::string(Tools::kNativeClassName),
+                                       std::make_unique<FakeClass>(tools));
         host.GetBridge().RegisterClass(std::string(Tools::kPlayerClassName),
                                        std::make_unique<FakeClass>(std::make_shared<Activity>()));
         return tools;
@@ -146,7 +149,8 @@ TEST_F(VelbriskToolsManagerTest, ToolsRegisteredAfterALookUpAreFoundWhenTheScene
 }
 
 TEST_F(VelbriskToolsManagerTest, TheDesktopToolsGiveTheBuildsVersionAndOpenTheStorePage) {
-    std::shared_ptr<sdk::DeviceTools> desktop = sdk::DeviceTools::Register(host.GetBridge(), &host.GetUrlOpener());
+    std::shared_ptr<sdk::DeviceTools> desktop =
+        sdk::DeviceTools::Register(host.GetBridge(), &host.GetUrlOpener());
     ASSERT_NE(desktop, nullptr);
     EXPECT_EQ(Tools::GetAppVersion(), sdk::DeviceTools::AppVersion());
     EXPECT_EQ(Tools::GetStatusBarHeight(), 0.0f);

@@ -61,7 +61,11 @@ TEST(DeviceToolsTest, TheStorePageIsTheConfiguredAddressOpenedThroughTheOpener) 
     };
     const Case cases[] = {
         {"default", std::nullopt, true, {std::string(kDefaultStoreUrl)}, ""},
-        {"configured", "https://quorrand.example/rate?from=desktop", true, {"https://quorrand.example/rate?from=desktop"}, ""},
+        {"configured",
+         "https://quorrand.example/rate?from=desktop",
+         true,
+         {"https://quorrand.example/rate?from=desktop"},
+         ""},
         {"not a web address", "javascript:alert(1)", true, {}, "refusing to open"},
         {"no opener", std::nullopt, false, {}, "no address opener"},
     };

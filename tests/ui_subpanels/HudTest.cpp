@@ -3,10 +3,10 @@
 // updates during a run.
 #include <gtest/gtest.h>
 
+#include "engine/tween/TweenManager.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "engine/tween/TweenManager.h"
 #include "game/GameDataMgr.h"
 #include "support/AllocationCounter.h"
 #include "ui/CombeNum.h"
@@ -37,7 +37,8 @@ protected:
     // Where an element's pivot sits relative to the HUD's centre (the screen's centre).
     static engine::Vector2 Place(const GamePanel* hud, const engine::Component* c) {
         engine::RectTransform::Space space;
-        EXPECT_TRUE(engine::RectTransform::ResolveSpaceUnder(c->GetGameObject(), hud->GetGameObject(), space));
+        EXPECT_TRUE(
+            engine::RectTransform::ResolveSpaceUnder(c->GetGameObject(), hud->GetGameObject(), space));
         return space.offset;
     }
     static void ExpectAt(const GamePanel* hud, const engine::Component* c, engine::Vector2 at) {
@@ -161,7 +162,8 @@ TEST_F(HudTest, ACollectedStarFliesToItsSlotAndTheSlotsChangeOnlyWhenItArrives) 
     EXPECT_FALSE(Shown(star)) << "hidden until a star is collected";
     // Slots apart from the origin and from one another, so arriving proves where it went.
     ASSERT_GT(std::abs(Place(hud, hud->m_ProgressImageList[0]).x), 100.0f);
-    ASSERT_GT(std::abs(Place(hud, hud->m_ProgressImageList[2]).x - Place(hud, hud->m_ProgressImageList[0]).x), 100.0f);
+    ASSERT_GT(std::abs(Place(hud, hud->m_ProgressImageList[2]).x - Place(hud, hud->m_ProgressImageList[0]).x),
+              100.0f);
     GameDataMgr* data = GameDataMgr::Instance();
 
     data->OnChangeGameCupNum(1);
@@ -189,7 +191,8 @@ TEST_F(HudTest, ACollectedStarFliesToItsSlotAndTheSlotsChangeOnlyWhenItArrives) 
     ExpectAt(hud, star, {});
     EXPECT_FLOAT_EQ(ScaleOf(star), 1.0f);
     ui->Run(kFramesMidFlight);
-    EXPECT_EQ(Alphas(hud->m_ProgressImageList), (std::vector<float>{1, 0, 0})) << "the stopped flight never lands";
+    EXPECT_EQ(Alphas(hud->m_ProgressImageList), (std::vector<float>{1, 0, 0}))
+        << "the stopped flight never lands";
     ui->Run(kFramesPastFlight - kFramesMidFlight);
     EXPECT_EQ(Alphas(hud->m_ProgressImageList), (std::vector<float>{1, 1, 1}));
     ExpectAt(hud, star, Place(hud, hud->m_ProgressImageList[2]));
