@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
     auto ads = sdk::AdService::Register(host.GetBridge(), host.GetMessages(), host.GetMainLoop(), {});
     auto analytics = host.GetDataFolder() ? sdk::AnalyticsService::Register(host.GetBridge(), *host.GetDataFolder())
                                           : nullptr;
-    auto tools = sdk::DeviceTools::Register(host.GetBridge());
+    auto tools = sdk::DeviceTools::Register(host.GetBridge(), &host.GetUrlOpener());
     CarGame::GameSceneBuilder::Build(host.GetScene());
 
     const bool paced = opt.frames < 0;

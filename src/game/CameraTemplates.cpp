@@ -10,8 +10,10 @@
 #include "engine/render/Animator.h"
 #include "engine/render/AnimatorController.h"
 #include "engine/render/Camera.h"
+#include "foundation/RendererTextureMgr.h"
 #include "game/CameraCtrl.h"
 #include "game/CameraFollow.h"
+#include "game/SettlementPanelCarCtrl.h"
 
 namespace CarGame {
 
@@ -41,6 +43,35 @@ std::shared_ptr<const engine::AnimatorController> ReadyController(const CameraCt
     return controller;
 }
 
+// The settlement's car view: the car sits beside the view camera's axis (the screen
+// shows it off-centre), seen slightly from above, against a clear background.
+SettlementPanelCarCtrl* BuildSettlementCarView(engine::GameObject& root, uint32_t cullingMask) {
+    engine::Scene& scene = root.GetScene();
+    engine::GameObject* view = scene.CreateGameObject("SettlementCarView", &root.GetTransform());
+    view->GetTransform().SetLocalPosition({0.0f, kSettlementCarViewY, 0.0f});
+    engine::GameObject* parent = scene.CreateGameObject("CarParent", &view->GetTransform());
+    engine::GameObject* cameraGo = scene.CreateGameObject("RtCamera", &view->GetTransform());
+    cameraGo->GetTransform().SetLocalPosition({0.0f, 1.6f, -6.0f});
+    cameraGo->GetTransform().SetLocalEulerAngles({12.0f, 0.0f, 0.0f});
+    auto* camera = cameraGo->AddComponent<engine::Camera>();
+    camera->fieldOfView = 35.0f;
+    camera->farClipPlane = 30.0f;
+    camera->cullingMask = cullingMask;
+    camera->clearFlags = engine::CameraClearFlags::SolidColor;
+    camera->backgroundColor = {0.0f, 0.0f, 0.0f, 0.0f};
+    camera->depth = -1.0f;  // the texture is drawn before the screen shows it
+    // The shared texture exists once the root has woken; the view attaches it again
+    // whenever it shows, in case it was made afresh since.
+    if (auto* textures = scene.FindObjectOfType<RendererTextureMgr>())
+        camera->targetTexture = textures->OnGetRt();
+
+    auto* ctrl = view->AddComponent<SettlementPanelCarCtrl>();
+    ctrl->m_CarParent = &parent->GetTransform();
+    ctrl->m_RtCamera = camera;
+    view->SetActive(false);
+    return ctrl;
+}
+
 void BuildCameraRig(engine::GameObject& root) {
     engine::Scene& scene = root.GetScene();
     auto* ctrl = root.AddComponent<CameraCtrl>();
@@ -64,6 +95,7 @@ void BuildCameraRig(engine::GameObject& root) {
 
     ctrl->MainCamera = main;
     ctrl->m_ReadyAnimtor = animator;
+    ctrl->m_SettlementCarCtrl = BuildSettlementCarView(root, main->cullingMask);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The camera rig template: the controller, the perspective main camera that follows the
-// car, and the animated lead-in camera.
+// car, the animated lead-in camera, and the settlement's car view.
 #pragma once
 
 namespace engine {
@@ -9,8 +9,13 @@ class AssetLoader;
 namespace CarGame {
 
 // Address of the rig: "CameraRig" object with CameraCtrl; children "MainCamera" (Camera,
-// CameraFollow) and "ReadyCamera" (Camera, Animator playing the lead-in; inactive).
+// CameraFollow), "ReadyCamera" (Camera, Animator playing the lead-in; inactive) and
+// "SettlementCarView" (SettlementPanelCarCtrl, with children "CarParent" and "RtCamera",
+// the camera drawing into the shared car render texture; inactive).
 inline constexpr const char* kCameraRigAddress = "CameraRig";
+// Where the settlement's car view sits: so far below the road that no other camera's far
+// plane reaches it, so its car is seen only in the render texture.
+inline constexpr float kSettlementCarViewY = -5000.0f;
 
 void RegisterCameraTemplates(engine::AssetLoader& loader);
 

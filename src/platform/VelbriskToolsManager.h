@@ -1,8 +1,10 @@
-// The game's wrapper of the device tools of the native SDK: vibration. Each call does
-// nothing when the SDK's tools object is missing.
+// The game's wrapper of the device tools of the native SDK: vibration, the app's version,
+// its store page and the status bar's height. Each call does nothing, or gives the
+// default, when the SDK's tools object is missing.
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "engine/bridge/NativeValue.h"
@@ -18,9 +20,17 @@ public:
     static constexpr std::string_view kNativeClassName = "com.tamzel.velbrisk.VelbriskToolsManager";
     // The engine's player class on the device, whose static field is the current activity.
     static constexpr std::string_view kPlayerClassName = "com.quorrand.engine.GamePlayer";
+    // What GetAppVersion gives without an answer from the device.
+    static constexpr std::string_view kDefaultAppVersion = "1.0.0";
 
     // Vibrates the device for milliseconds.
     static void Vibrator(int64_t milliseconds);
+    // The app's version name, shown on the settings screen.
+    static std::string GetAppVersion();
+    // Opens the app's store page. appid is not passed on: the device knows its own app.
+    static void TurnToStoreDetail(std::string appid);
+    // The status bar's height in pixels; 0 without one.
+    static float GetStatusBarHeight();
 
     // The native tools object and the current activity of the last call; empty before
     // it, or when the SDK is missing.
@@ -30,6 +40,8 @@ public:
 private:
     // The bridge of the game scene with the tools object obtained; none without them.
     static engine::NativeBridge* Tools();
+    // Forgets the handles when another scene is installed (it may sit at the same address).
+    static void ForgetScene();
 
     static inline engine::NativeHandle s_ToolsInstance{};
     static inline engine::NativeHandle s_CurrentActivity{};

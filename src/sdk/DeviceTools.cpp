@@ -5,6 +5,11 @@
 
 #include "engine/bridge/NativeBridge.h"
 #include "engine/core/Log.h"
+#include "engine/host/UrlOpener.h"
+
+#ifndef QUORRAND_VERSION
+#error "QUORRAND_VERSION (the project's version) must be defined by the build"
+#endif
 
 namespace sdk {
 
@@ -45,8 +50,12 @@ private:
 
 }  // namespace
 
-std::shared_ptr<DeviceTools> DeviceTools::Register(engine::NativeBridge& bridge) {
-    auto tools = std::make_shared<DeviceTools>();
+DeviceTools::DeviceTools(engine::UrlOpener* opener, DeviceToolsConfig config)
+    : m_Opener(opener), m_Config(std::move(config)) {}
+
+std::shared_ptr<DeviceTools> DeviceTools::Register(engine::NativeBridge& bridge, engine::UrlOpener* opener,
+                                                   DeviceToolsConfig config) {
+    auto tools = std::make_shared<DeviceTools>(opener, std::move(config));
     if (!bridge.RegisterClass(std::string(kClassName), std::make_unique<ToolsClass>(tools))) return nullptr;
     if (!bridge.IsClassAvailable(kPlayerClassName))
         bridge.RegisterClass(std::string(kPlayerClassName), std::make_unique<PlayerClass>());
@@ -65,7 +74,29 @@ engine::NativeResult DeviceTools::Call(const engine::NativeCall& call) {
         engine::Log(engine::LogLevel::Info, "device tools: vibrate " + std::to_string(*ms) + " ms");
         return engine::NativeResult::Ok();
     }
+    if (call.method == "VelbriskGetVersionName") return engine::NativeResult::Ok(std::string(AppVersion()));
+    if (call.method == "VelbriskTurnToStoreDetail") {
+        OpenStorePage();
+        return engine::NativeResult::Ok();
+    }
+    // A desktop window has no status bar over the game.
+    if (call.method == "VelbriskGetStatusBarHeight") return engine::NativeResult::Ok(0.0f);
     return engine::NativeResult::NoSuchMethod();
+}
+
+std::string_view DeviceTools::AppVersion() {
+    return QUORRAND_VERSION;
+}
+
+void DeviceTools::OpenStorePage() {
+    ++m_StoreRequests;
+    if (m_Opener == nullptr) {
+        engine::Log(engine::LogLevel::Warning, "device tools: no address opener; the store page " +
+                                                   m_Config.storeUrl + " was not opened");
+        return;
+    }
+    // The opener logs what it opens, a refused address or a failed launch itself.
+    m_Opener->OpenUrl(m_Config.storeUrl);
 }
 
 }  // namespace sdk

@@ -5,12 +5,13 @@
 #include "audio_fx/EffectsMgr.h"
 #include "content/MusicScore.h"
 #include "content/StoreDataMgr.h"
+#include "engine/core/Scene.h"
 #include "engine/render/Animator.h"
+#include "engine/tween/TweenManager.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "engine/core/Scene.h"
 #include "foundation/EventManager.h"
 #include "foundation/GameScene.h"
 #include "foundation/TimeMgr.h"
@@ -41,6 +42,8 @@ GamePanel::GamePanel() {
     Ref("m_ProgressRect", &m_ProgressRect);
     Ref("m_CombeNum", &m_CombeNum);
     Ref("m_CombeAnim", &m_CombeAnim);
+    Ref("m_GetTrophyImage", &m_GetTrophyImage);
+    Ref("m_GetKeyImage", &m_GetKeyImage);
     OnClick(&m_PauseBtn, [this] { OnPauseGame(); });
 }
 
@@ -61,7 +64,7 @@ void GamePanel::RegisterEvents() {
 void GamePanel::Start() {
     PlayingSubPanel::Start();
     ResolveLists();
-    MeasureProgressBg();
+    MeasureLayout();
 }
 
 void GamePanel::ResolveLists() {
@@ -76,13 +79,15 @@ void GamePanel::ResolveLists() {
     if (m_CombeNum != nullptr) m_CombeNum->Resolve();
 }
 
-void GamePanel::MeasureProgressBg() {
+void GamePanel::MeasureLayout() {
     if (m_ProgressBgRect != nullptr) m_ProgressBgWidth = m_ProgressBgRect->GetRect().width;
+    MeasureFlyer(m_TrophyFlyer, m_GetTrophyImage, m_ProgressImageList);
+    MeasureFlyer(m_KeyFlyer, m_GetKeyImage, m_HaveKeyList);
 }
 
 void GamePanel::OnShow() {
     ResolveLists();
-    MeasureProgressBg();
+    MeasureLayout();
     GameDataMgr* data = GameDataMgr::Instance();
     PlayerDataMgr* player = PlayerDataMgr::Instance();
     // A heart car adds its heart at every showing: the first drive and every return.
@@ -119,9 +124,72 @@ void GamePanel::OnChangeHeartNumNotify() {
     WriteNumber(m_HeartNumText, GameDataMgr::Instance()->HeartNum());
 }
 
+engine::TweenManager* GamePanel::Tweens() const {
+    return GetScene().GetService<engine::TweenManager>();
+}
+
+void GamePanel::MeasureFlyer(Flyer& flyer, engine::Image* image, const std::vector<engine::Image*>& slots) {
+    flyer.image = image;
+    flyer.rect = image != nullptr ? image->GetGameObject().GetComponent<engine::RectTransform>() : nullptr;
+    flyer.slotPlaces.assign(slots.size(), engine::Vector2{});
+    engine::RectTransform::Space space;
+    if (flyer.rect != nullptr &&
+        engine::RectTransform::ResolveSpaceUnder(image->GetGameObject(), GetGameObject(), space))
+        flyer.origin = flyer.rect->anchoredPosition - space.offset;
+    for (size_t i = 0; i < slots.size(); ++i)
+        if (slots[i] != nullptr &&
+            engine::RectTransform::ResolveSpaceUnder(slots[i]->GetGameObject(), GetGameObject(), space))
+            flyer.slotPlaces[i] = space.offset;
+}
+
+bool GamePanel::Fly(Flyer& flyer, int slot, float landScale, std::function<void()> arrived) {
+    engine::TweenManager* tweens = Tweens();
+    if (tweens == nullptr || flyer.rect == nullptr || flyer.slotPlaces.empty()) return false;
+    engine::Transform& t = flyer.image->GetTransform();
+    // Every tween of a flight targets the flyer's transform, so one kill stops them all.
+    tweens->Kill(&t);
+    SetShown(flyer.image, true);
+    engine::RectTransform* rect = flyer.rect;
+    rect->anchoredPosition = flyer.origin;
+    const size_t index = std::min(static_cast<size_t>(std::max(slot, 0)), flyer.slotPlaces.size() - 1);
+    const engine::Vector2 to = flyer.origin + flyer.slotPlaces[index];
+    engine::Image* image = flyer.image;
+    tweens
+        ->To<float>(
+            &t, [image] { return image->color.a; }, [image](float a) { image->color.a = a; }, kFlyAlpha,
+            kFlySeconds)
+        .SetEase(engine::Ease::Linear);
+    tweens->Scale(t, landScale, kFlySeconds).SetEase(engine::Ease::Linear);
+    // Made last, so the fade and the shrink have finished when it completes.
+    tweens
+        ->To<engine::Vector2>(
+            &t, [rect] { return rect->anchoredPosition; },
+            [rect](engine::Vector2 p) { rect->anchoredPosition = p; }, to, kFlySeconds)
+        .SetEase(engine::Ease::Linear)
+        .OnComplete(std::move(arrived));
+    return true;
+}
+
+void GamePanel::StopFlight(const Flyer& flyer) {
+    if (flyer.image == nullptr) return;
+    if (engine::TweenManager* tweens = Tweens()) tweens->Kill(&flyer.image->GetTransform());
+    SetShown(flyer.image, false);
+}
+
 void GamePanel::OnGetCupAnim() {
-    // The flying star is left to the animation pass; the slots follow the count at once.
+    const int c = GameDataMgr::Instance()->GameCupNum();
+    if (c <= 0) {
+        // A flight still under way would bring the star back into view.
+        StopFlight(m_TrophyFlyer);
+        return;
+    }
+    // Without a flying star the slots take the count at once.
+    if (!Fly(m_TrophyFlyer, c - 1, kStarLandScale, [this] { OnTrophyArrived(); })) OnUpdateCupNum();
+}
+
+void GamePanel::OnTrophyArrived() {
     OnUpdateCupNum();
+    SetShown(m_TrophyFlyer.image, false);
 }
 
 void GamePanel::OnUpdateCupNum() {
@@ -175,9 +243,14 @@ void GamePanel::OnCarSpeedUpEndNotify(float) {
 }
 
 void GamePanel::OnCollectKeysNotify() {
-    // The flying key is left to the animation pass; the slots follow the count at once.
-    const int keys = PlayerDataMgr::Instance()->HasKeysNum();
-    if (keys > 0) OnSetKeyState(keys);
+    const int k = PlayerDataMgr::Instance()->HasKeysNum();
+    if (k <= 0) return;
+    if (!Fly(m_KeyFlyer, k - 1, kKeyLandScale, [this] { OnKeyArrived(); })) OnSetKeyState(k);
+}
+
+void GamePanel::OnKeyArrived() {
+    StopFlight(m_KeyFlyer);
+    OnSetKeyState(PlayerDataMgr::Instance()->HasKeysNum());
 }
 
 void GamePanel::OnSetKeyState(int num) {
@@ -195,13 +268,17 @@ void GamePanel::OnSetPauseBtn(bool isShow) {
 
 void GamePanel::OnDisable() {
     if (TimeMgr* time = TimeMgr::Instance()) time->RemoveTask(Action<>::Bind(this, &GamePanel::OnSpeedUpTimeOut));
+    // The playing screen closed mid-flight: the next showing refreshes the slots.
+    StopFlight(m_TrophyFlyer);
+    StopFlight(m_KeyFlyer);
     PlayingSubPanel::OnDisable();
 }
 
 engine::UiLayoutLoader::ComponentReader GamePanel::LayoutReader() {
     UIWidgetLayout<GamePanel> layout = PathLayout<GamePanel>(
         {"m_PauseBtn", "m_HeartNumText", "m_TotleScoreNumText", "m_AddScoreText", "m_SpeedUpImage",
-         "m_AcceleratingImage", "m_KeysParent", "m_ProgressBgRect", "m_ProgressRect", "m_CombeNum", "m_CombeAnim"});
+         "m_AcceleratingImage", "m_KeysParent", "m_ProgressBgRect", "m_ProgressRect", "m_CombeNum",
+         "m_CombeAnim", "m_GetTrophyImage", "m_GetKeyImage"});
     layout.Colour("m_NormalColor", [](GamePanel& p, engine::Color c) { p.m_NormalColor = c; });
     layout.Colour("m_SpeedUpColor", [](GamePanel& p, engine::Color c) { p.m_SpeedUpColor = c; });
     auto withKeys = WithPathList<GamePanel>(layout.Reader(), "m_HaveKeyList",

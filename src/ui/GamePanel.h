@@ -1,12 +1,15 @@
 // The heads-up display while driving: score, hearts, combo, the stars along the song's
-// progress bar, the keys, the speed-up meter, and the pause button. Every update
-// during a run writes into what exists already and touches no heap.
+// progress bar (a collected star flies to its slot), the keys (likewise), the speed-up
+// meter, and the pause button. Every update during a run writes into what exists
+// already and touches no heap.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Color.h"
+#include "engine/core/Vector2.h"
 #include "engine/ui/UiLayoutLoader.h"
 #include "ui/PlayingSubPanel.h"
 
@@ -15,6 +18,7 @@ class Animator;
 class Image;
 class RectTransform;
 class Text;
+class TweenManager;
 }  // namespace engine
 
 namespace CarGame {
@@ -25,6 +29,11 @@ class GamePanel : public PlayingSubPanel {
 public:
     // The speed-up lasts this long after the meter fills.
     static constexpr float kSpeedUpSeconds = 10.0f;
+    // The flight of a collected star or key to its slot, and how it lands there.
+    static constexpr float kFlySeconds = 0.667f;
+    static constexpr float kFlyAlpha = 0.6f;
+    static constexpr float kStarLandScale = 0.625f;
+    static constexpr float kKeyLandScale = 0.55f;
 
     UIButton* m_PauseBtn = nullptr;
     engine::Text* m_HeartNumText = nullptr;
@@ -43,6 +52,9 @@ public:
     CombeNum* m_CombeNum = nullptr;
     // Optional: the combo's "Perfect" / "Miss" animation.
     engine::Animator* m_CombeAnim = nullptr;
+    // The flying star and key; hidden between flights.
+    engine::Image* m_GetTrophyImage = nullptr;
+    engine::Image* m_GetKeyImage = nullptr;
     int m_OrderLayer = 0;
 
     GamePanel();
@@ -63,6 +75,9 @@ public:
     void OnSetPauseBtn(bool isShow);
     // The timer's end of the speed-up.
     void OnSpeedUpTimeOut();
+    // The ends of the flights: the slots take the new count, the flyer hides.
+    void OnTrophyArrived();
+    void OnKeyArrived();
 
     // Reads the HUD from a layout ("GamePanel"): each reference by its path, the slot
     // lists as lists of image paths, the two colours.
@@ -76,12 +91,37 @@ protected:
 
 private:
     void ResolveLists();
-    void MeasureProgressBg();
+    // The progress bar's width and the flights' places, measured at each showing.
+    void MeasureLayout();
+    engine::TweenManager* Tweens() const;
+
+    // A flying image and where it goes. Places are points of the HUD's own rectangle
+    // relative to its centre: the HUD fills the screen, so its centre is the world origin
+    // the flights start from (where the UI camera's axis meets the canvas).
+    struct Flyer {
+        engine::Image* image = nullptr;
+        engine::RectTransform* rect = nullptr;
+        // The anchored position that puts the flyer's pivot at the HUD's centre.
+        engine::Vector2 origin;
+        // Each slot's pivot, by slot index.
+        std::vector<engine::Vector2> slotPlaces;
+    };
+    // Measures the places before the run: measuring allocates, a flight must not.
+    void MeasureFlyer(Flyer& flyer, engine::Image* image, const std::vector<engine::Image*>& slots);
+    // Shows the flyer at the world origin with its earlier tweens stopped (its alpha is
+    // what the last flight left) and flies it to the place of the slot (clamped to the
+    // last), fading and shrinking on the way; arrived runs when the move completes. False
+    // when it cannot fly (no image, no slots or no tweens).
+    bool Fly(Flyer& flyer, int slot, float landScale, std::function<void()> arrived);
+    // Stops a flight midway and hides its flyer.
+    void StopFlight(const Flyer& flyer);
 
     std::vector<std::string> m_KeyPaths;
     std::vector<std::string> m_StarPaths;
     // Measured before the run: measuring allocates, the bar moves every frame.
     float m_ProgressBgWidth = 0.0f;
+    Flyer m_TrophyFlyer;
+    Flyer m_KeyFlyer;
 };
 
 }  // namespace CarGame

@@ -1,7 +1,9 @@
 // The HUD following the level's counters through their events, its speed-up meter and
-// pause button, the combo digits, and no heap use while it updates during a run.
+// pause button, the combo digits, the flying star and key, and no heap use while it
+// updates during a run.
 #include <gtest/gtest.h>
 
+#include "engine/tween/TweenManager.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -19,6 +21,11 @@ using uitest::EventLog;
 using uitest::kFramesPerSecond;
 using State = GlobalEnum::PlayingPanelState;
 
+// Frames of a flight at 50 frames a second: it lasts 0.667 s, so it is still under way
+// after 30 frames and over after 35.
+constexpr int kFramesMidFlight = 30;
+constexpr int kFramesPastFlight = 35;
+
 class HudTest : public uitest::SubPanelFixture {
 protected:
     GamePanel* Drive(PlayingPanel* p) {
@@ -26,6 +33,29 @@ protected:
         GamePanel* hud = p->m_Ctrl->GamePanel;
         EXPECT_NE(hud, nullptr);
         return hud;
+    }
+    // Where an element's pivot sits relative to the HUD's centre (the screen's centre).
+    static engine::Vector2 Place(const GamePanel* hud, const engine::Component* c) {
+        engine::RectTransform::Space space;
+        EXPECT_TRUE(
+            engine::RectTransform::ResolveSpaceUnder(c->GetGameObject(), hud->GetGameObject(), space));
+        return space.offset;
+    }
+    static void ExpectAt(const GamePanel* hud, const engine::Component* c, engine::Vector2 at) {
+        const engine::Vector2 p = Place(hud, c);
+        EXPECT_NEAR(p.x, at.x, 1e-2f);
+        EXPECT_NEAR(p.y, at.y, 1e-2f);
+    }
+    // Key slots 1 to 3 (slot 0 is not a key slot).
+    static std::vector<float> KeyAlphas(const GamePanel* hud) {
+        std::vector<float> a = Alphas(hud->m_HaveKeyList);
+        return std::vector<float>(a.begin() + 1, a.end());
+    }
+    static float ScaleOf(const engine::Component* c) { return c->GetTransform().GetLocalScale().x; }
+    static std::vector<float> Alphas(const std::vector<engine::Image*>& slots) {
+        std::vector<float> a;
+        for (const engine::Image* s : slots) a.push_back(s->color.a);
+        return a;
     }
 };
 
@@ -51,6 +81,7 @@ TEST_F(HudTest, TheTextsAndSlotsFollowTheCountersEvents) {
     data->OnChangeGameTotalScoreNum(1234);
     data->OnChangeHeartNum(3);
     data->OnChangeGameCupNum(2);
+    ui->Run(kFramesPastFlight);  // the slots change when the flying star lands
     EXPECT_EQ(hud->m_TotleScoreNumText->text, "1234");
     EXPECT_EQ(hud->m_HeartNumText->text, "3");
     ASSERT_EQ(hud->m_ProgressImageList.size(), 3u);
@@ -122,10 +153,120 @@ TEST_F(HudTest, TheComboShowsItsDigitsAtTheirStepsAndZeroLeavesThemInPlace) {
     EXPECT_EQ(combo->PerfectNumList[1]->color.a, 0.0f);
 }
 
+TEST_F(HudTest, ACollectedStarFliesToItsSlotAndTheSlotsChangeOnlyWhenItArrives) {
+    PlayingPanel* p = Open();
+    GamePanel* hud = Drive(p);
+    engine::Image* star = hud->m_GetTrophyImage;
+    ASSERT_NE(star, nullptr);
+    ASSERT_EQ(hud->m_ProgressImageList.size(), 3u);
+    EXPECT_FALSE(Shown(star)) << "hidden until a star is collected";
+    // Slots apart from the origin and from one another, so arriving proves where it went.
+    ASSERT_GT(std::abs(Place(hud, hud->m_ProgressImageList[0]).x), 100.0f);
+    ASSERT_GT(std::abs(Place(hud, hud->m_ProgressImageList[2]).x - Place(hud, hud->m_ProgressImageList[0]).x),
+              100.0f);
+    GameDataMgr* data = GameDataMgr::Instance();
+
+    data->OnChangeGameCupNum(1);
+    EXPECT_TRUE(Shown(star));
+    ExpectAt(hud, star, {});
+    EXPECT_EQ(Alphas(hud->m_ProgressImageList), (std::vector<float>{0, 0, 0}));
+    ui->Run(kFramesMidFlight);
+    EXPECT_EQ(Alphas(hud->m_ProgressImageList), (std::vector<float>{0, 0, 0})) << "still flying";
+    EXPECT_LT(star->color.a, 1.0f);
+    EXPECT_GT(star->color.a, GamePanel::kFlyAlpha);
+    ui->Run(kFramesPastFlight - kFramesMidFlight);
+    EXPECT_EQ(Alphas(hud->m_ProgressImageList), (std::vector<float>{1, 0, 0}));
+    ExpectAt(hud, star, Place(hud, hud->m_ProgressImageList[0]));
+    EXPECT_FLOAT_EQ(star->color.a, GamePanel::kFlyAlpha);
+    EXPECT_FALSE(Shown(star)) << "hidden on arrival";
+
+    // The next flight starts from full size at the origin, with the alpha the last one left;
+    // a third star midway stops it, and only the third one's arrival refreshes the slots.
+    data->OnChangeGameCupNum(2);
+    EXPECT_TRUE(Shown(star));
+    ExpectAt(hud, star, {});
+    EXPECT_FLOAT_EQ(star->color.a, GamePanel::kFlyAlpha);
+    ui->Run(kFramesMidFlight);
+    data->OnChangeGameCupNum(3);
+    ExpectAt(hud, star, {});
+    EXPECT_FLOAT_EQ(ScaleOf(star), 1.0f);
+    ui->Run(kFramesMidFlight);
+    EXPECT_EQ(Alphas(hud->m_ProgressImageList), (std::vector<float>{1, 0, 0}))
+        << "the stopped flight never lands";
+    ui->Run(kFramesPastFlight - kFramesMidFlight);
+    EXPECT_EQ(Alphas(hud->m_ProgressImageList), (std::vector<float>{1, 1, 1}));
+    ExpectAt(hud, star, Place(hud, hud->m_ProgressImageList[2]));
+}
+
+TEST_F(HudTest, NoStarsHideTheFlyingStarAndStopItsFlight) {
+    PlayingPanel* p = Open();
+    GamePanel* hud = Drive(p);
+    engine::Image* star = hud->m_GetTrophyImage;
+    GameDataMgr* data = GameDataMgr::Instance();
+    data->OnChangeGameCupNum(2);
+    ui->Run(kFramesMidFlight);
+    data->OnChangeGameCupNum(0);
+    EXPECT_FALSE(Shown(star));
+    ui->Run(kFramesPastFlight);
+    EXPECT_FALSE(Shown(star)) << "the stopped flight does not scale it back into view";
+    EXPECT_EQ(Alphas(hud->m_ProgressImageList), (std::vector<float>{0, 0, 0}));
+}
+
+TEST_F(HudTest, ACollectedKeyFliesToSlotKMinusOneAndLightsTheKeySlotsOnArrival) {
+    PlayingPanel* p = Open();
+    GamePanel* hud = Drive(p);
+    engine::Image* key = hud->m_GetKeyImage;
+    ASSERT_NE(key, nullptr);
+    ASSERT_EQ(hud->m_HaveKeyList.size(), 4u);
+    PlayerDataMgr* player = PlayerDataMgr::Instance();
+
+    struct Case {
+        int held;
+        std::vector<float> slotsAfter;  // key slots 1 to 3
+    };
+    // The last collects while three are held: the count stays 3 and the key flies to the
+    // third slot's place again.
+    for (const Case& c : {Case{1, {1, 0, 0}}, Case{2, {1, 1, 0}}, Case{3, {1, 1, 1}}, Case{3, {1, 1, 1}}}) {
+        SCOPED_TRACE(c.held);
+        const std::vector<float> before = KeyAlphas(hud);
+        player->OnChangeHasKeysNum(c.held);
+        EXPECT_TRUE(Shown(key));
+        ExpectAt(hud, key, {});
+        ui->Run(kFramesMidFlight);
+        EXPECT_EQ(KeyAlphas(hud), before) << "slots wait for the arrival";
+        ui->Run(kFramesPastFlight - kFramesMidFlight);
+        EXPECT_EQ(KeyAlphas(hud), c.slotsAfter);
+        ExpectAt(hud, key, Place(hud, hud->m_HaveKeyList[static_cast<size_t>(c.held) - 1]));
+        EXPECT_FALSE(Shown(key));
+        EXPECT_FLOAT_EQ(key->color.a, GamePanel::kFlyAlpha);
+    }
+
+    // Losing the keys moves nothing: no flight, the slots stay until the next showing.
+    player->OnChangeHasKeysNum(0);
+    EXPECT_FALSE(Shown(key));
+    EXPECT_EQ(KeyAlphas(hud), (std::vector<float>{1, 1, 1}));
+}
+
+TEST_F(HudTest, ClosingThePlayingScreenMidFlightHidesTheFlyers) {
+    PlayingPanel* p = Open();
+    GamePanel* hud = Drive(p);
+    GameDataMgr::Instance()->OnChangeGameCupNum(1);
+    PlayerDataMgr::Instance()->OnChangeHasKeysNum(1);
+    ui->Run(kFramesMidFlight);
+    hud->GetGameObject().SetActive(false);
+    ui->Run(kFramesPastFlight);
+    EXPECT_FALSE(Shown(hud->m_GetTrophyImage));
+    EXPECT_FALSE(Shown(hud->m_GetKeyImage));
+    EXPECT_FALSE(ui->host.GetTweens().IsTweening(&hud->m_GetTrophyImage->GetTransform()));
+    EXPECT_FALSE(ui->host.GetTweens().IsTweening(&hud->m_GetKeyImage->GetTransform()));
+}
+
 TEST_F(HudTest, UpdatingTheHudDuringARunAllocatesNothing) {
     PlayingPanel* p = Open();
     GamePanel* hud = Drive(p);
     GameDataMgr* data = GameDataMgr::Instance();
+    // The level build reserves the tween slots of the flying star before a run.
+    ui->host.GetTweens().Reserve(64, 8);
     ui->Run(2);
     testing_support::CountAllocations count;
     for (int i = 1; i <= 200; ++i) {
@@ -143,6 +284,27 @@ TEST_F(HudTest, UpdatingTheHudDuringARunAllocatesNothing) {
     EXPECT_EQ(hud->m_TotleScoreNumText->text, std::to_string(200 * 1000003));
     EXPECT_EQ(hud->m_HeartNumText->text, "1");
     EXPECT_EQ(hud->m_CombeNum->PerfectNumList[3]->color.a, 1.0f) << "7400 has four digits";
+}
+
+TEST_F(HudTest, FlyingStarsAndKeysDuringARunAllocateNothing) {
+    PlayingPanel* p = Open();
+    GamePanel* hud = Drive(p);
+    // The level build reserves the tween slots before a run; this scene has no level.
+    ui->host.GetTweens().Reserve(64, 8);
+    GameDataMgr* data = GameDataMgr::Instance();
+    PlayerDataMgr* player = PlayerDataMgr::Instance();
+    ui->Run(2);
+    testing_support::CountAllocations count;
+    for (int i = 0; i < 30; ++i) {
+        data->OnChangeGameCupNum(i % 3 + 1);
+        player->OnChangeHasKeysNum(i % 3 + 1);
+        // Every other flight is cut short by the next one, the rest land.
+        ui->Run(i % 2 == 0 ? kFramesMidFlight : kFramesPastFlight);
+    }
+    const size_t allocations = count.Stop();
+    EXPECT_EQ(allocations, 0u);
+    EXPECT_EQ(Alphas(hud->m_ProgressImageList), (std::vector<float>{1, 1, 1})) << "the last flights landed";
+    EXPECT_EQ(KeyAlphas(hud), (std::vector<float>{1, 1, 1}));
 }
 
 }  // namespace
