@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
         auto ads = sdk::AdService::Register(host.GetBridge(), host.GetMessages(), host.GetMainLoop(), adConfig);
         auto analytics = host.GetDataFolder() ? sdk::AnalyticsService::Register(host.GetBridge(), *host.GetDataFolder())
                                               : nullptr;
-        auto tools = sdk::DeviceTools::Register(host.GetBridge());
+        auto tools = sdk::DeviceTools::Register(host.GetBridge(), &host.GetUrlOpener());
         CarGame::GameRoot* root = CarGame::GameSceneBuilder::Build(host.GetScene());
         sim::AllocationWatch::Watch(&root->IsBeginGame);
         {

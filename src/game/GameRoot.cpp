@@ -18,6 +18,7 @@
 #include "game/RoadCtrl.h"
 #include "game/SenceCtrl.h"
 #include "platform/VelbriskADManager.h"
+#include "platform/VelbriskToolsManager.h"
 #include "progress/PlayerDataMgr.h"
 #include "ui/LoadingPanel.h"
 #include "ui/LoadingPanelParam.h"
@@ -174,8 +175,10 @@ void GameRoot::OnPreLoadGameRes(const std::function<void()>& action) {
     // Nothing may be allocated during a run: effect clips and their sources, and the
     // tween slots of the car's flights, the camera's views and the screens, exist first.
     if (EffectsAudioMgr* effects = EffectsAudioMgr::Instance()) effects->Preload();
-    // The door pictures: read here rather than at the first door of the run.
+    // The door pictures and the native tools object: looked up here rather than at the
+    // first door or vibration of the run.
     GameSpriteCtrl::Instance();
+    VelbriskToolsManager::Prepare();
     if (auto* tweens = GetScene().GetService<engine::TweenManager>()) tweens->Reserve(512, 64);
     GameDataMgr* data = GameDataMgr::Instance();
     data->OnChangeEndingSpeedOffset(1.0f);

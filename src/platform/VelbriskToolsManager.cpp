@@ -35,11 +35,17 @@ engine::NativeBridge* VelbriskToolsManager::Tools() {
     return s_ToolsInstance ? bridge : nullptr;
 }
 
+// One argument list reused for every vibration, made when the native tools are first
+// looked up (the level build), not at the first vibration of a run.
+engine::NativeBridge::Args& VelbriskToolsManager::VibrationArgs() {
+    static engine::NativeBridge::Args args(2);
+    return args;
+}
+
 void VelbriskToolsManager::Vibrator(int64_t milliseconds) {
     engine::NativeBridge* bridge = Tools();
     if (bridge == nullptr) return;
-    // One argument list reused for every vibration.
-    static engine::NativeBridge::Args args(2);
+    engine::NativeBridge::Args& args = VibrationArgs();
     args[0] = engine::NativeValue(s_CurrentActivity);
     args[1] = engine::NativeValue(static_cast<long long>(milliseconds));
     bridge->Call(s_ToolsInstance, "VelbriskVibrator", args);

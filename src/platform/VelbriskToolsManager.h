@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/bridge/NativeValue.h"
 
@@ -25,6 +26,12 @@ public:
 
     // Vibrates the device for milliseconds.
     static void Vibrator(int64_t milliseconds);
+    // Looks up the native tools object now rather than at the first call; the level build
+    // does, so the first vibration of a run touches no heap.
+    static void Prepare() {
+        Tools();
+        VibrationArgs();
+    }
     // The app's version name, shown on the settings screen.
     static std::string GetAppVersion();
     // Opens the app's store page. appid is not passed on: the device knows its own app.
@@ -40,6 +47,7 @@ public:
 private:
     // The bridge of the game scene with the tools object obtained; none without them.
     static engine::NativeBridge* Tools();
+    static std::vector<engine::NativeValue>& VibrationArgs();
     // Forgets the handles when another scene is installed (it may sit at the same address).
     static void ForgetScene();
 

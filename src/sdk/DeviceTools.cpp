@@ -1,5 +1,7 @@
 #include "sdk/DeviceTools.h"
 
+#include <cstdio>
+
 #include <string>
 #include <utility>
 
@@ -71,7 +73,10 @@ engine::NativeResult DeviceTools::Call(const engine::NativeCall& call) {
         }
         ++m_Vibrations;
         m_LastMs = *ms;
-        engine::Log(engine::LogLevel::Info, "device tools: vibrate " + std::to_string(*ms) + " ms");
+        // Formatted on the stack: a vibration comes with every note collected in a run.
+        char line[64];
+        const int n = std::snprintf(line, sizeof line, "device tools: vibrate %lld ms", static_cast<long long>(*ms));
+        engine::Log(engine::LogLevel::Info, std::string_view(line, n > 0 ? static_cast<size_t>(n) : 0));
         return engine::NativeResult::Ok();
     }
     if (call.method == "VelbriskGetVersionName") return engine::NativeResult::Ok(std::string(AppVersion()));

@@ -1,0 +1,22 @@
+# Runs the headless level runner and checks its exit status and its report, the last
+# line of its standard output.
+#   -DSIM=<runner> -DARGS=<a;b;c> -DEXIT=<status> -DREPORT=<regex;regex> [-DCLEAN=<dir>]
+if(DEFINED CLEAN)
+  file(REMOVE_RECURSE "${CLEAN}")
+endif()
+execute_process(COMMAND ${SIM} ${ARGS} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+string(REGEX REPLACE "\n$" "" trimmed "${out}")
+string(REGEX MATCH "[^\n]*$" last "${trimmed}")
+if(NOT status STREQUAL "${EXIT}")
+  string(REGEX MATCH "[^\n]*\n?[^\n]*$" tail "${err}")
+  message(FATAL_ERROR "exit status ${status}, expected ${EXIT}\nreport: ${last}\nstderr ends: ${tail}")
+endif()
+if(NOT last MATCHES "^{.*}$")
+  message(FATAL_ERROR "the last line of standard output is not a JSON object: '${last}'")
+endif()
+foreach(pattern IN LISTS REPORT)
+  if(NOT last MATCHES "${pattern}")
+    message(FATAL_ERROR "the report does not match '${pattern}': ${last}")
+  endif()
+endforeach()
+message(STATUS "report: ${last}")

@@ -1,0 +1,123 @@
+// One game session for the runner's scenario tests: the host with the desktop SDK
+// services, the game scene, and a data folder that outlives the session so a second
+// session plays as a returning player. Mirrors the runner's own set-up.
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/host/HeadlessHost.h"
+#include "engine/ui/UiAutomation.h"
+#include "foundation/GameScene.h"
+#include "game/GameRoot.h"
+#include "foundation/EventManager.h"
+#include "game/GameSceneBuilder.h"
+#include "progress/PlayerDataMgr.h"
+#include "ui/LoadingPanel.h"
+#include "ui/UIManager.h"
+#include "sdk/AdService.h"
+#include "sdk/AnalyticsService.h"
+#include "sdk/ContentService.h"
+#include "sdk/DeviceTools.h"
+
+namespace sim {
+
+namespace fs = std::filesystem;
+
+inline const fs::path kShare = QUORRAND_TEST_SHARE_DIR;
+
+// A private folder under the temporary directory, removed with the object.
+struct TempFolder {
+    fs::path path;
+    explicit TempFolder(const std::string& name)
+        : path(fs::temp_directory_path() / (name + "-" + std::to_string(::getpid()))) {
+        fs::remove_all(path);
+        fs::create_directories(path);
+    }
+    ~TempFolder() { fs::remove_all(path); }
+};
+
+struct SimSession {
+    engine::HeadlessHost host;
+    std::shared_ptr<sdk::ContentService> content;
+    std::shared_ptr<sdk::AdService> ads;
+    std::shared_ptr<sdk::AnalyticsService> analytics;
+    std::shared_ptr<sdk::DeviceTools> tools;
+    CarGame::GameRoot* root = nullptr;
+
+    SimSession(const fs::path& dataDir, const fs::path& contentDir, bool adReady = false)
+        : host({.framesPerSecond = 60, .assetsDir = (kShare / "assets").string(), .dataDir = dataDir.string()}) {
+        CarGame::GameScene::ResetDataManagersForTests();
+        content = sdk::ContentService::Register(host.GetBridge(), host.GetMessages(), {contentDir.string()});
+        sdk::AdServiceConfig config;
+        config.ready = adReady;
+        ads = sdk::AdService::Register(host.GetBridge(), host.GetMessages(), host.GetMainLoop(), config);
+        analytics = sdk::AnalyticsService::Register(host.GetBridge(), *host.GetDataFolder());
+        tools = sdk::DeviceTools::Register(host.GetBridge(), &host.GetUrlOpener());
+        root = CarGame::GameSceneBuilder::Build(host.GetScene());
+    }
+    ~SimSession() {
+        host.Quit();
+        CarGame::GameScene::Install(nullptr);
+    }
+
+    // Runs the start-up (the loading screen opens and closes); false when it does not end.
+    bool RunStartUp(int maxFrames = 3000) {
+        bool seen = false;
+        for (int i = 0; i < maxFrames; ++i) {
+            auto* ui = CarGame::UIManager::Instance();
+            auto* loading = ui != nullptr ? ui->GetPanel<CarGame::LoadingPanel>() : nullptr;
+            const bool open = loading != nullptr && ui->IsOpen(loading);
+            if (seen && !open) return true;
+            seen = seen || open;
+            host.RunFrame();
+        }
+        return false;
+    }
+
+    // What a song entry's play button does.
+    void PlaySongFromList(int id) {
+        CarGame::PlayerDataMgr::Instance()->OnFreePlayExperience(id);
+        CarGame::EventManager::OnMusicItemPlayGame.BroadCastEvent(id);
+    }
+
+    // Runs frames until the button can be clicked, then clicks it.
+    bool ClickWhenReady(const char* name, int maxFrames = 600) {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (engine::UiAutomation::ClickByName(host.GetScene(), name)) return true;
+            host.RunFrame();
+        }
+        return false;
+    }
+};
+
+// The save file of a data folder, parsed; null when missing or broken.
+inline nlohmann::json ReadSave(const fs::path& dataDir) {
+    std::ifstream in(dataDir / "QuorrandGame.json");
+    if (!in) return nullptr;
+    return nlohmann::json::parse(in, nullptr, false);
+}
+
+// The analytics events written so far, in order.
+inline std::vector<std::string> AnalyticsEvents(const fs::path& dataDir) {
+    std::vector<std::string> names;
+    std::ifstream in(dataDir / "analytics.jsonl");
+    for (std::string line; std::getline(in, line);) {
+        nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
+        if (j.is_object() && j.contains("event")) names.push_back(j["event"].get<std::string>());
+    }
+    return names;
+}
+
+// A copy of the built-in content whose first song has the given chart rows.
+inline void WriteContentWithChart(const fs::path& dir, const nlohmann::json& chart) {
+    fs::copy(kShare / "content", dir, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    std::ofstream(dir / "charts" / "1.json", std::ios::trunc) << chart.dump();
+}
+
+}  // namespace sim
