@@ -99,10 +99,12 @@ void StoreItem::OnPreviewItem() {
     StoreDataMgr* store = StoreDataMgr::Instance();
     const int id = m_Data->Table->id;
     if (m_Data->ItemType == ItemType::CarColor) {
-        if (EffectsAudioMgr* audio = EffectsAudioMgr::Instance()) audio->Play(GlobalEnum::EffectAudioType::ChangeColor);
+        if (EffectsAudioMgr* audio = EffectsAudioMgr::Instance())
+            audio->Play(GlobalEnum::EffectAudioType::ChangeColor);
         store->OnChangePreviewCarColorId(id);
     } else {
-        if (EffectsAudioMgr* audio = EffectsAudioMgr::Instance()) audio->Play(GlobalEnum::EffectAudioType::ChangeSkin);
+        if (EffectsAudioMgr* audio = EffectsAudioMgr::Instance())
+            audio->Play(GlobalEnum::EffectAudioType::ChangeSkin);
         store->OnChangePreviewCarId(id);
     }
 }
@@ -113,12 +115,14 @@ void StoreItem::OnUse() {
     PlayerDataMgr* player = PlayerDataMgr::Instance();
     const int id = m_Data->Table->id;
     if (m_Data->ItemType == ItemType::CarColor) {
-        if (EffectsAudioMgr* audio = EffectsAudioMgr::Instance()) audio->Play(GlobalEnum::EffectAudioType::ChangeColor);
+        if (EffectsAudioMgr* audio = EffectsAudioMgr::Instance())
+            audio->Play(GlobalEnum::EffectAudioType::ChangeColor);
         store->OnChangePreviewCarColorId(id);
         // The colour goes to the previewed car, which need not be the one in use.
         player->OnChangeCarUsedColor(store->PreviewCarId(), id);
     } else {
-        if (EffectsAudioMgr* audio = EffectsAudioMgr::Instance()) audio->Play(GlobalEnum::EffectAudioType::ChangeSkin);
+        if (EffectsAudioMgr* audio = EffectsAudioMgr::Instance())
+            audio->Play(GlobalEnum::EffectAudioType::ChangeSkin);
         store->OnChangePreviewCarId(id);
         player->OnChangeTheCarUsed(id);
     }
@@ -190,7 +194,8 @@ void StoreItem::OnEnable() {
     ResolvePaths();
     if (!m_Listening) {
         m_Listening = true;
-        EventManager::OnPreviewCarNotify.AddEventHandler(Action<int>::Bind(this, &StoreItem::OnPreviewCarNotify));
+        EventManager::OnPreviewCarNotify.AddEventHandler(
+            Action<int>::Bind(this, &StoreItem::OnPreviewCarNotify));
         EventManager::OnCarChangeUseColorIdNotify.AddEventHandler(
             Action<int>::Bind(this, &StoreItem::OnCarChangeUseColorIdNotify));
         EventManager::OnChangeTheCarUsedNotify.AddEventHandler(
@@ -224,7 +229,8 @@ void StoreItem::OnDisable() {
 
 void StoreItem::OnDestroy() {
     // Nothing may write to a destroyed entry: neither its tween nor a late picture.
-    if (engine::TweenManager* tweens = GetScene().GetService<engine::TweenManager>()) tweens->Kill(&GetTransform());
+    if (engine::TweenManager* tweens = GetScene().GetService<engine::TweenManager>())
+        tweens->Kill(&GetTransform());
     m_LifeToken.reset();
     engine::ScrollListCellView::OnDestroy();
 }

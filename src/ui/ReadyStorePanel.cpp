@@ -87,7 +87,8 @@ void ReadyStorePanel::OnCellVisibilityChanged(engine::ScrollListCellView& cell) 
 void ReadyStorePanel::RequestTemplate() {
     if (m_TemplateRequested) return;
     if (m_StoreItemAddress.empty()) {
-        Tools::Debug(GlobalEnum::DebugColor::Yellow, GetGameObject().GetName() + ": no StoreItem template named");
+        Tools::Debug(GlobalEnum::DebugColor::Yellow,
+                     GetGameObject().GetName() + ": no StoreItem template named");
         return;
     }
     IResourceMgr* loader = ResourceMgr::GetManager(LoadType::Resource);
@@ -103,7 +104,10 @@ void ReadyStorePanel::RequestTemplate() {
             if (IsActiveAndEnabled()) OnChangePanelState(m_State);
         },
         false,
-        [address] { Tools::Debug(GlobalEnum::DebugColor::Red, "ReadyStorePanel: cannot load the entry template " + address); });
+        [address] {
+            Tools::Debug(GlobalEnum::DebugColor::Red,
+                         "ReadyStorePanel: cannot load the entry template " + address);
+        });
 }
 
 void ReadyStorePanel::OnChangeCarBtn(engine::PointerEventData&) {
@@ -133,7 +137,8 @@ float ReadyStorePanel::GetCellViewSize(engine::ScrollList&, int) {
 }
 
 engine::ScrollListCellView* ReadyStorePanel::GetCellView(engine::ScrollList& list, int dataIndex, int) {
-    if (StoreItem == nullptr || dataIndex < 0 || static_cast<size_t>(dataIndex) >= _data.size()) return nullptr;
+    if (StoreItem == nullptr || dataIndex < 0 || static_cast<size_t>(dataIndex) >= _data.size())
+        return nullptr;
     engine::ScrollListCellView* cell = list.GetCellView(*StoreItem);
     if (auto* item = dynamic_cast<::CarGame::StoreItem*>(cell))
         item->OnInit(&_data[static_cast<size_t>(dataIndex)]);
@@ -143,7 +148,8 @@ engine::ScrollListCellView* ReadyStorePanel::GetCellView(engine::ScrollList& lis
 }
 
 void ReadyStorePanel::RegisterEvents() {
-    Keep(EventManager::OnPreviewCarNotify.Subscribe(Action<int>::Bind(this, &ReadyStorePanel::OnPreviewCarNotify)));
+    Keep(EventManager::OnPreviewCarNotify.Subscribe(
+        Action<int>::Bind(this, &ReadyStorePanel::OnPreviewCarNotify)));
     if (ChangeCarBtn != nullptr) {
         m_CarTabObject = &ChangeCarBtn->GetGameObject();
         UIEvent::AddListener(*m_CarTabObject, engine::EventTriggerType::PointerClick,
@@ -169,8 +175,10 @@ void ReadyStorePanel::OnDisable() {
 }
 
 engine::UiLayoutLoader::ComponentReader ReadyStorePanel::LayoutReader() {
-    auto layout = PathLayout<ReadyStorePanel>({"StoreScroller", "ChangeCarBtn", "ChangeCarColorBtn", "CloseBtn"});
-    layout.Path("StoreItem", [](ReadyStorePanel& p, std::string address) { p.m_StoreItemAddress = std::move(address); });
+    auto layout =
+        PathLayout<ReadyStorePanel>({"StoreScroller", "ChangeCarBtn", "ChangeCarColorBtn", "CloseBtn"});
+    layout.Path("StoreItem",
+                [](ReadyStorePanel& p, std::string address) { p.m_StoreItemAddress = std::move(address); });
     return layout.Reader();
 }
 

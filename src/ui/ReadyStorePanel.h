@@ -70,7 +70,7 @@ private:
     std::string m_StoreItemAddress;
     bool m_TemplateRequested = false;
     engine::ScrollList* m_WatchedScroller = nullptr;  // the strip whose cell visibility is followed
-    engine::GameObject* m_CarTabObject = nullptr;      // the tabs the click listeners are on
+    engine::GameObject* m_CarTabObject = nullptr;     // the tabs the click listeners are on
     engine::GameObject* m_ColorTabObject = nullptr;
     std::shared_ptr<int> m_LifeToken = std::make_shared<int>(0);
 };

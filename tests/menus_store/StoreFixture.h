@@ -51,7 +51,8 @@ struct PreviewLog {
     std::vector<std::unique_ptr<IRelease>> subs;
 
     PreviewLog() {
-        subs.push_back(EventManager::OnStoreCreateCarNotify.Subscribe(Action<int>::Bind(this, &PreviewLog::OnCar)));
+        subs.push_back(
+            EventManager::OnStoreCreateCarNotify.Subscribe(Action<int>::Bind(this, &PreviewLog::OnCar)));
         subs.push_back(EventManager::OnStorePreviewCarColorNotify.Subscribe(
             Action<CarColorTable*>::Bind(this, &PreviewLog::OnColor)));
         subs.push_back(
@@ -73,14 +74,17 @@ inline ::testing::AssertionResult ClickObject(engine::Scene& scene, engine::Game
     if (r.IsEmpty()) return ::testing::AssertionFailure() << o->GetName() << " has an empty screen rectangle";
     const engine::RaycastResult hit = engine::UiRaycaster::Raycast(scene, r.Center());
     engine::GameObject* handler =
-        hit.IsValid() ? engine::ExecuteEvents::GetEventHandler<engine::IPointerClickHandler>(hit.gameObject) : nullptr;
+        hit.IsValid() ? engine::ExecuteEvents::GetEventHandler<engine::IPointerClickHandler>(hit.gameObject)
+                      : nullptr;
     if (handler != o)
-        return ::testing::AssertionFailure() << o->GetName() << " is covered by "
-                                             << (hit.IsValid() ? hit.gameObject->GetName() : std::string("nothing"));
+        return ::testing::AssertionFailure()
+               << o->GetName() << " is covered by "
+               << (hit.IsValid() ? hit.gameObject->GetName() : std::string("nothing"));
     auto* events = scene.GetService<engine::EventSystem>();
     if (events == nullptr) return ::testing::AssertionFailure() << "no event system";
     events->PointerDown(r.Center(), 7);
-    if (events->PointerUp(r.Center(), 7) != o) return ::testing::AssertionFailure() << "no click on " << o->GetName();
+    if (events->PointerUp(r.Center(), 7) != o)
+        return ::testing::AssertionFailure() << "no click on " << o->GetName();
     return ::testing::AssertionSuccess();
 }
 

@@ -37,7 +37,8 @@ protected:
         ui = std::make_unique<uitest::UiScene>(QUORRAND_TEST_SHARE_DIR "/assets");
         storetest::LoadCatalogueAndNewPlayer();
         canvas = ::uitest::MakeCanvas(ui->Scene(), "StoreCanvas", 0);
-        prefab = ui->host.GetAssets().WaitForCompletion("ui/StoreItem", engine::AssetKind::Template).GetTemplate();
+        prefab =
+            ui->host.GetAssets().WaitForCompletion("ui/StoreItem", engine::AssetKind::Template).GetTemplate();
         ASSERT_NE(prefab, nullptr);
         left = Make(-200.0f);
         right = Make(200.0f);
@@ -51,7 +52,9 @@ protected:
         o->GetComponent<engine::RectTransform>()->anchoredPosition = {x, 0.0f};
         return o->GetComponent<StoreItem>();
     }
-    static StoreScrollerData Car(int id) { return {ItemType::Car, StoreDataMgr::Instance()->GetCarTableById(id)}; }
+    static StoreScrollerData Car(int id) {
+        return {ItemType::Car, StoreDataMgr::Instance()->GetCarTableById(id)};
+    }
     static StoreScrollerData Colour(int id) {
         return {ItemType::CarColor, StoreDataMgr::Instance()->GetColorTableById(id)};
     }
@@ -61,8 +64,8 @@ protected:
         ui->Run(2);
     }
     ::testing::AssertionResult Tap(StoreItem* item, const char* button) {
-        return storetest::ClickObject(ui->Scene(),
-                                      UIPath::Find(item->GetGameObject(), std::string("Container/") + button));
+        return storetest::ClickObject(
+            ui->Scene(), UIPath::Find(item->GetGameObject(), std::string("Container/") + button));
     }
     static bool Framed(const StoreItem* item) { return item->m_SelectedImage->color.a == 1.0f; }
 
@@ -283,7 +286,8 @@ TEST_F(StoreItemTest, RefreshGrowsThePreviewedEntryLinearlyInAQuarterSecondAndSh
     const int frames = static_cast<int>(StoreItem::kGrowSeconds * uitest::kFramesPerSecond + 0.5f);
     ui->Run(frames / 2);
     for (StoreItem* item : {left, right})
-        EXPECT_NEAR(ScaleOf(item), 0.88f + 0.12f * static_cast<float>(frames / 2) / static_cast<float>(frames),
+        EXPECT_NEAR(ScaleOf(item),
+                    0.88f + 0.12f * static_cast<float>(frames / 2) / static_cast<float>(frames),
                     0.12f / static_cast<float>(frames) + 1e-4f);
     ui->Run(frames - frames / 2);
     EXPECT_FLOAT_EQ(ScaleOf(left), 1.0f);

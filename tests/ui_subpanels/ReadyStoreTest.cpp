@@ -53,14 +53,15 @@ protected:
     }
     ::testing::AssertionResult Tap(StoreItem* entry, const char* button) {
         if (entry == nullptr) return ::testing::AssertionFailure() << "no such entry in view";
-        return storetest::ClickObject(ui->Scene(),
-                                      UIPath::Find(entry->GetGameObject(), std::string("Container/") + button));
+        return storetest::ClickObject(
+            ui->Scene(), UIPath::Find(entry->GetGameObject(), std::string("Container/") + button));
     }
     // Every visible entry stands at 0.88 except the one with that id, at full size.
     void ExpectOnlyEnlarged(ReadyStorePanel* store, int id) {
         for (StoreItem* e : Entries(store)) {
             ASSERT_NE(e, nullptr);
-            EXPECT_FLOAT_EQ(ScaleOf(e), e->Id() == id ? 1.0f : StoreItem::kUnselectedScale) << "entry " << *e->Id();
+            EXPECT_FLOAT_EQ(ScaleOf(e), e->Id() == id ? 1.0f : StoreItem::kUnselectedScale)
+                << "entry " << *e->Id();
         }
     }
     static constexpr int kGrowFrames = 13;  // a quarter second and a frame to spare
@@ -90,7 +91,8 @@ TEST_F(ReadyStoreTest, OpeningListsEveryCarAndResetsThePreviewToTheCarInUseInIts
     ASSERT_GE(entries.size(), 3u);
     for (size_t i = 0; i < entries.size(); ++i) {
         EXPECT_EQ(entries[i]->Id(), 1001 + static_cast<int>(i)) << "rows in catalogue order";
-        EXPECT_EQ(entries[i]->GetGameObject().GetComponent<engine::RectTransform>()->sizeDelta.x, ReadyStorePanel::kCellSize);
+        EXPECT_EQ(entries[i]->GetGameObject().GetComponent<engine::RectTransform>()->sizeDelta.x,
+                  ReadyStorePanel::kCellSize);
     }
     EXPECT_EQ(log.createdCars, std::vector<int>{1001}) << "drawing the previewed entry rebuilds the 3D car";
     ui->Run(kGrowFrames);
@@ -129,7 +131,8 @@ TEST_F(ReadyStoreTest, AfterATapTheTappedEntryGrowsInAQuarterSecondAndTheOthersS
     ui->Run(kGrowFrames);
     ASSERT_TRUE(Tap(Entry(store, 1003), "PreviewBtn"));
     EXPECT_EQ(StoreDataMgr::Instance()->PreviewCarId(), 1003);
-    EXPECT_FLOAT_EQ(ScaleOf(Entry(store, 1001)), StoreItem::kUnselectedScale) << "the former one shrinks at once";
+    EXPECT_FLOAT_EQ(ScaleOf(Entry(store, 1001)), StoreItem::kUnselectedScale)
+        << "the former one shrinks at once";
     ui->Run(kGrowFrames / 2);
     const float midway = ScaleOf(Entry(store, 1003));
     EXPECT_GT(midway, 0.9f);
