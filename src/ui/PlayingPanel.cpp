@@ -18,6 +18,7 @@
 #include "ui/GuideReadyPanel.h"
 #include "ui/PlayingPanelCtrl.h"
 #include "ui/ReadyPanel.h"
+#include "ui/ReadyStorePanel.h"
 #include "ui/UIConst.h"
 #include "ui/UIManager.h"
 
@@ -163,6 +164,7 @@ void AddPlayingLayoutReaders(engine::UiLayoutLoader::Options& options) {
     options.extraComponents["PlayingPanelCtrl"] = PlayingPanelCtrl::LayoutReader();
     options.extraComponents["GuideReadyPanel"] = GuideReadyPanel::LayoutReader();
     options.extraComponents["ReadyPanel"] = ReadyPanel::LayoutReader();
+    options.extraComponents["ReadyStorePanel"] = ReadyStorePanel::LayoutReader();
     options.extraComponents["GamePausePanel"] = GamePausePanel::LayoutReader();
     options.extraComponents["GameCountDownPanel"] = GameCountDownPanel::LayoutReader();
     options.extraComponents["GameFailPanel"] = GameFailPanel::LayoutReader();

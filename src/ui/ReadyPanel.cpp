@@ -8,6 +8,7 @@
 #include "game/GameDataMgr.h"
 #include "platform/VelbriskADManager.h"
 #include "progress/PlayerDataMgr.h"
+#include "ui/ReadyStorePanel.h"
 #include "ui/UIButton.h"
 
 namespace CarGame {
@@ -26,6 +27,7 @@ ReadyPanel::ReadyPanel() {
     Ref("MusicNameText", &MusicNameText);
     Ref("BestNumText", &BestNumText);
     Ref("m_TipsGuides", &m_TipsGuides);
+    Ref("m_ReadyStorePanel", &m_ReadyStorePanel);
     Ref("m_MileageCarImage", &m_MileageCarImage);
     OnClick(&StartBtn, [this] { OnStartGame(); });
     OnClick(&AdHeartBtn, [this] { OnAdHeartBtn(); });
@@ -85,8 +87,8 @@ void ReadyPanel::OnBackHomeBtn() {
 }
 
 void ReadyPanel::OnSetReadyStorePanel(bool isShow) {
-    // Seam: the ready store's own panel shows and hides here once it exists.
     m_OpenReadyStorePanel = isShow;
+    if (m_ReadyStorePanel != nullptr) m_ReadyStorePanel->OnShowPanel(isShow);
     SetShown(m_TipsGuides, !isShow);
     SetShown(StoreBtn, !isShow);
 }
@@ -99,7 +101,7 @@ void ReadyPanel::OnCloseReadyStoreNotify() {
 engine::UiLayoutLoader::ComponentReader ReadyPanel::LayoutReader() {
     return WithPathList<ReadyPanel>(
         PathLayout<ReadyPanel>({"StartBtn", "AdHeartBtn", "StoreBtn", "BackHomeBtn", "MusicNameText",
-                                "BestNumText", "m_TipsGuides", "m_MileageCarImage"})
+                                "BestNumText", "m_TipsGuides", "m_ReadyStorePanel", "m_MileageCarImage"})
             .Reader(),
         "m_MileageImageList",
         [](ReadyPanel& p, std::vector<std::string> paths) { p.m_MileagePaths = std::move(paths); });

@@ -16,6 +16,8 @@ class Text;
 
 namespace CarGame {
 
+class ReadyStorePanel;
+
 class ReadyPanel : public PlayingSubPanel {
 public:
     UIButton* StartBtn = nullptr;
@@ -25,6 +27,7 @@ public:
     engine::Text* MusicNameText = nullptr;
     engine::Text* BestNumText = nullptr;
     engine::RectTransform* m_TipsGuides = nullptr;
+    ReadyStorePanel* m_ReadyStorePanel = nullptr;
     engine::Image* m_MileageCarImage = nullptr;
     std::vector<engine::Image*> m_MileageImageList;
     bool m_OpenReadyStorePanel = false;

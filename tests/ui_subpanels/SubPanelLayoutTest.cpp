@@ -45,6 +45,8 @@ TEST_F(SubPanelLayoutTest, ABrokenEntryRefusesTheLayoutWithTheFieldNamed) {
         {R"({ "type": "GamePanel", "m_SpeedUpColor": "orange" })", "m_SpeedUpColor"},
         {R"({ "type": "CombeNum", "m_StartPosX": "wide" })", "m_StartPosX"},
         {R"({ "type": "ReadyPanel", "StartButton": "X" })", "StartButton"},
+        {R"({ "type": "ReadyStorePanel", "StoreItem": 5 })", "StoreItem"},
+        {R"({ "type": "StoreItem", "m_UseBtn": ["UseBtn"] })", "m_UseBtn"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.component);
