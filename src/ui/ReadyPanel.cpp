@@ -5,6 +5,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "foundation/EventManager.h"
+#include "foundation/IResourceMgr.h"
+#include "foundation/ResourceMgr.h"
 #include "game/GameDataMgr.h"
 #include "platform/VelbriskADManager.h"
 #include "progress/PlayerDataMgr.h"
@@ -50,10 +52,23 @@ void ReadyPanel::OnShow() {
     WriteSongTitle(MusicNameText, BestNumText);
     SetShown(AdHeartBtn, true);
     OnCloseReadyStoreNotify();
+    LoadMileageCarPicture();
     const int mileage = PlayerDataMgr::Instance()->MileageNum();
     for (size_t i = 0; i < m_MileageImageList.size(); ++i)
         if (engine::Image* step = m_MileageImageList[i])
             step->color = static_cast<int>(i) < mileage ? engine::Color{1, 1, 1, 1} : engine::Color{1, 1, 1, 0};
+}
+
+void ReadyPanel::LoadMileageCarPicture() {
+    IResourceMgr* loader = ResourceMgr::GetManager(LoadType::Resource);
+    if (loader == nullptr || m_MileageCarImage == nullptr) return;
+    std::weak_ptr<int> alive = m_LifeToken;
+    loader->LoadSpriteAsset(kStoreAtlas, std::to_string(PlayerDataMgr::Instance()->MileageCarId()),
+                            [this, alive](std::shared_ptr<const engine::Sprite> sprite) {
+                                if (alive.expired() || m_MileageCarImage == nullptr) return;
+                                // Images only read their sprite; the loader's copy stays as it is.
+                                m_MileageCarImage->sprite = std::const_pointer_cast<engine::Sprite>(std::move(sprite));
+                            });
 }
 
 void ReadyPanel::OnStartGame() {

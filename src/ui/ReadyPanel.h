@@ -2,6 +2,7 @@
 // car, start, back home, two extra hearts for a rewarded advert, and the ready store.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -51,7 +52,13 @@ protected:
     void RegisterEvents() override;
 
 private:
+    static constexpr const char* kStoreAtlas = "StoreAtlas";
+    // The mileage car's picture from the store atlas, set when it arrives.
+    void LoadMileageCarPicture();
+
     std::vector<std::string> m_MileagePaths;
+    // Expires with the panel, so a picture arriving afterwards is dropped.
+    std::shared_ptr<int> m_LifeToken = std::make_shared<int>(0);
 };
 
 }  // namespace CarGame

@@ -11,8 +11,12 @@
 #include "game/GameDataMgr.h"
 #include "progress/PlayerDataMgr.h"
 #include "sim/LevelRunner.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Image.h"
 #include "sim/SimSession.h"
 #include "ui/PlayingPanel.h"
+#include "ui/PlayingPanelCtrl.h"
+#include "ui/ReadyPanel.h"
 #include "ui/SettlementPanel.h"
 #include "ui/UIManager.h"
 
@@ -188,6 +192,12 @@ TEST_F(Scenario, ReturningPlayerPausesAndResumes) {
         return p != nullptr && ui->IsOpen(p) ? p : nullptr;
     };
     ASSERT_TRUE(s.host.RunUntil([&] { return playing() != nullptr && playing()->m_PanelState == State::Ready; }, 3000));
+    // The ready screen shows the mileage car's picture from the store atlas.
+    CarGame::ReadyPanel* ready = playing()->m_Ctrl->ReadyPanel;
+    ASSERT_NE(ready->m_MileageCarImage, nullptr);
+    ASSERT_TRUE(s.host.RunUntil([&] { return ready->m_MileageCarImage->sprite != nullptr; }, 10));
+    const std::string car = std::to_string(CarGame::PlayerDataMgr::Instance()->MileageCarId());
+    EXPECT_EQ(ready->m_MileageCarImage->sprite->name.rfind(car, 0), 0u) << ready->m_MileageCarImage->sprite->name;
     ASSERT_TRUE(s.ClickWhenReady("ReadyStartBtn"));
     ASSERT_TRUE(s.host.RunUntil([&] { return s.root->IsBeginGame && s.root->GameTimer > 1.0f; }, 600));
 
