@@ -27,6 +27,9 @@ public:
 
     // A kind without a player logs and does nothing.
     void PlayEffects(GlobalEnum::EffectsType type, int orderLayer, const engine::Vector3& pos, bool isLoop);
+
+    // Where flying gold heads for: the gold icon of the gold-and-stars bar on show.
+    engine::Vector3 GoldTargetPso = engine::Vector3::Zero();
     void StopEffects(GlobalEnum::EffectsType type);
     EffectPlayer* Find(GlobalEnum::EffectsType type) const;
 

@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "foundation/Tools.h"
+#include "menus/PlayerTitleDataCtrl.h"
 #include "menus/StoreItem.h"
 #include "ui/LoadingPanel.h"
 #include "ui/LoadingPanelCtrl.h"
@@ -53,6 +54,7 @@ engine::UiLayoutLoader::Options UISceneBuilder::LayoutOptions(engine::AssetLoade
     AddSettlementLayoutReaders(options);
     AddWidgetLayoutReaders(options);
     options.extraComponents["StoreItem"] = StoreItem::LayoutReader();
+    options.extraComponents["PlayerTitleDataCtrl"] = PlayerTitleDataCtrl::LayoutReader();
     return options;
 }
 
