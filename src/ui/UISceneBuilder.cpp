@@ -10,6 +10,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "foundation/Tools.h"
+#include "menus/HomeCategoryTabItem.h"
+#include "menus/HomeCategoryTabsCtrl.h"
 #include "menus/PlayerTitleDataCtrl.h"
 #include "menus/StoreItem.h"
 #include "ui/LoadingPanel.h"
@@ -55,6 +57,8 @@ engine::UiLayoutLoader::Options UISceneBuilder::LayoutOptions(engine::AssetLoade
     AddWidgetLayoutReaders(options);
     options.extraComponents["StoreItem"] = StoreItem::LayoutReader();
     options.extraComponents["PlayerTitleDataCtrl"] = PlayerTitleDataCtrl::LayoutReader();
+    options.extraComponents["HomeCategoryTabsCtrl"] = HomeCategoryTabsCtrl::LayoutReader();
+    options.extraComponents["HomeCategoryTabItem"] = HomeCategoryTabItem::LayoutReader();
     return options;
 }
 

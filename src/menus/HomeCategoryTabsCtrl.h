@@ -1,0 +1,46 @@
+// The home screen's row of category tabs (All, New, Hard, Expert, Favorite): a
+// horizontal list whose cells are HomeCategoryTabItem, filled once at first start.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Prefab.h"
+#include "engine/ui/IScrollListDelegate.h"
+#include "engine/ui/UiLayoutLoader.h"
+#include "menus/MusicCategoryTabData.h"
+
+namespace engine {
+class ScrollList;
+}
+
+namespace CarGame {
+
+class HomeCategoryTabsCtrl : public engine::Component, public engine::IScrollListDelegate {
+public:
+    static constexpr float kCellSize = 197.0f;
+
+    std::vector<MusicCategoryTabData> _data;
+    engine::ScrollList* HomeTitleScroller = nullptr;
+    // The tab cell template.
+    std::shared_ptr<const engine::Prefab> m_TabItem;
+
+    int GetNumberOfCells(engine::ScrollList& list) override;
+    float GetCellViewSize(engine::ScrollList& list, int dataIndex) override;
+    engine::ScrollListCellView* GetCellView(engine::ScrollList& list, int dataIndex, int cellIndex) override;
+
+    // Reads the row from a layout ("HomeCategoryTabsCtrl"): "HomeTitleScroller" as the
+    // path of the list below it, "TabItem" as the address of the tab template.
+    static engine::UiLayoutLoader::ComponentReader LayoutReader();
+
+protected:
+    void Start() override;
+
+private:
+    std::string m_ScrollerPath;
+    std::string m_TabItemAddress;
+};
+
+}  // namespace CarGame
