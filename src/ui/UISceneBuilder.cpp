@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "foundation/Tools.h"
+#include "menus/MenuCellLayouts.h"
 #include "ui/LoadingPanel.h"
 #include "ui/LoadingPanelCtrl.h"
 #include "ui/MusicLoadingPanel.h"
@@ -51,6 +52,7 @@ engine::UiLayoutLoader::Options UISceneBuilder::LayoutOptions(engine::AssetLoade
     AddPlayingLayoutReaders(options);
     AddSettlementLayoutReaders(options);
     AddWidgetLayoutReaders(options);
+    AddMenuCellLayoutReaders(options);
     return options;
 }
 
