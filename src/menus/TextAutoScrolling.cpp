@@ -86,17 +86,34 @@ void TextAutoScrolling::Roll() {
     }
     auto* tweens = GetScene().GetService<engine::TweenManager>();
     if (tweens == nullptr || !IsActiveAndEnabled()) return;
-    const float half = m_Timer * 0.5f;
-    auto get = [rt] { return rt->anchoredPosition.x; };
-    auto set = [rt](float x) { rt->anchoredPosition.x = x; };
+    m_RollEnd = -(textWidth - frameWidth);
+    // First back to the left edge from wherever the text stands (a reused text may be
+    // mid-swing), then the swing itself, repeated without being rebuilt.
     m_Sq = tweens->CreateSequence(rt);
-    m_Sq.Append(tweens->To<float>(rt, get, set, 0.0f, half).SetEase(engine::Ease::Linear))
+    m_Sq.Append(MoveTo(*tweens, *rt, 0.0f)).AppendInterval(m_DelayTime).AppendCallback([this] { Swing(); });
+}
+
+engine::Tween TextAutoScrolling::MoveTo(engine::TweenManager& tweens, engine::RectTransform& rt, float x) const {
+    engine::RectTransform* target = &rt;
+    return tweens
+        .To<float>(
+            target, [target] { return target->anchoredPosition.x; },
+            [target](float v) { target->anchoredPosition.x = v; }, x, m_Timer * 0.5f)
+        .SetEase(engine::Ease::Linear);
+}
+
+void TextAutoScrolling::Swing() {
+    StopRoll();
+    engine::RectTransform* rt = TextRect();
+    auto* tweens = GetScene().GetService<engine::TweenManager>();
+    if (rt == nullptr || tweens == nullptr || !IsActiveAndEnabled()) return;
+    // Each loop starts where the last one ended (the left edge), so restarting is seamless.
+    m_Sq = tweens->CreateSequence(rt);
+    m_Sq.Append(MoveTo(*tweens, *rt, m_RollEnd))
         .AppendInterval(m_DelayTime)
-        .Append(tweens->To<float>(rt, get, set, -(textWidth - frameWidth), half).SetEase(engine::Ease::Linear))
+        .Append(MoveTo(*tweens, *rt, 0.0f))
         .AppendInterval(m_DelayTime)
-        // The next swing starts from where this one ended; measured again, so a frame
-        // resized meanwhile is followed.
-        .AppendCallback([this] { Roll(); });
+        .SetLoops(engine::kInfiniteLoops, engine::LoopType::Restart);
 }
 
 void TextAutoScrolling::OnEnable() {

@@ -8,10 +8,12 @@
 
 #include "engine/core/Component.h"
 #include "engine/tween/Sequence.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/UiLayoutLoader.h"
 
 namespace engine {
 class ContentSizeFitter;
+class TweenManager;
 class RectTransform;
 class Text;
 }  // namespace engine
@@ -57,10 +59,14 @@ private:
     // Stops the roll in progress and starts the next one (or none) for the current text.
     void Roll();
     void StopRoll();
+    // The swing after the first return to the left edge: out to m_RollEnd and back.
+    void Swing();
+    engine::Tween MoveTo(engine::TweenManager& tweens, engine::RectTransform& rt, float x) const;
     engine::RectTransform* TextRect() const;
 
     std::string m_TextPath;
     bool m_HasText = false;
+    float m_RollEnd = 0.0f;  // the right-aligned position: frame width less text width
 };
 
 }  // namespace CarGame
