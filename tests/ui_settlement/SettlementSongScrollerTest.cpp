@@ -187,8 +187,9 @@ TEST_F(SettlementSongScrollerTest, StartingASongFromTheListClosesTheSettlement) 
     EXPECT_FALSE(ui->manager->IsOpen(panel));
     EXPECT_EQ(GameDataMgr::Instance()->GameCupNum(), 0) << "closed the settlement's own way";
     EXPECT_NE(PlayerDataMgr::Instance()->GetMusicDataByID(rowSong), nullptr);
-    if (nextId != rowSong && !nextHadRecord)
+    if (nextId != rowSong && !nextHadRecord) {
         EXPECT_EQ(PlayerDataMgr::Instance()->GetMusicDataByID(nextId), nullptr) << "no next-song step ran";
+    }
 }
 
 TEST_F(SettlementSongScrollerTest, TheHeaderMovesWithTheListUntilItReachesTheTop) {
