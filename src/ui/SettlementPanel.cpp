@@ -25,6 +25,7 @@
 #include "progress/PlayerDataMgr.h"
 #include "ui/ButtonTransition.h"
 #include "ui/SettlementPanelCtrl.h"
+#include "ui/SettlementSongScroller.h"
 #include "ui/UIButton.h"
 #include "ui/UIConst.h"
 #include "ui/UIEvent.h"
@@ -85,7 +86,7 @@ void SettlementPanel::OnOpen(std::shared_ptr<UIOpenParameterBase> param) {
         m_Ctrl->LikeBtn->OnSetBtnStyle(PlayerDataMgr::Instance()->ContainsMusic(m_CurMuscId));
     OnSetNextBtn();
     OnSetData();
-    // The recommended-songs list (ScrollerPanel) is shown here once it exists.
+    if (m_Ctrl->ScrollerPanel != nullptr) m_Ctrl->ScrollerPanel->OnShow(true);
 }
 
 void SettlementPanel::Playcurrentmusical() {
@@ -326,6 +327,7 @@ void RegisterSettlementPanels(UIManager& manager) {
 
 void AddSettlementLayoutReaders(engine::UiLayoutLoader::Options& options) {
     options.extraComponents["SettlementPanelCtrl"] = SettlementPanelCtrl::LayoutReader();
+    options.extraComponents["SettlementSongScroller"] = SettlementSongScroller::LayoutReader();
 }
 
 }  // namespace CarGame

@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/Tools.h"
 #include "ui/ButtonTransition.h"
+#include "ui/SettlementSongScroller.h"
 #include "ui/UIButton.h"
 #include "ui/UICtrlLayout.h"
 
@@ -47,6 +48,7 @@ engine::UiLayoutLoader::ComponentReader SettlementPanelCtrl::LayoutReader() {
                                                          .Reference("NextBtn", &C::NextBtn)
                                                          .Reference("AdNextBtn", &C::AdNextBtn)
                                                          .Reference("ReplayBtn", &C::ReplayBtn)
+                                                         .Reference("ScrollerPanel", &C::ScrollerPanel)
                                                          .Reader();
     // The star slots are a list, which the shared field reader has no kind for: they are
     // taken out here and the rest goes to it.

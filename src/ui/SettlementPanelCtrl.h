@@ -44,7 +44,7 @@ public:
     UIButton* NextBtn = nullptr;
     UIButton* AdNextBtn = nullptr;
     UIButton* ReplayBtn = nullptr;
-    // The recommended-songs list; not part of the layout yet, so it stays null.
+    // The recommended-songs list.
     SettlementSongScroller* ScrollerPanel = nullptr;
 
     // Reads the Ctrl from a layout ("SettlementPanelCtrl"); "CupAnimList" is a list of

@@ -14,6 +14,7 @@
 #include "menus/HomeCategoryTabsCtrl.h"
 #include "menus/PlayerTitleDataCtrl.h"
 #include "menus/StoreItem.h"
+#include "menus/MenuCellLayouts.h"
 #include "ui/LoadingPanel.h"
 #include "ui/LoadingPanelCtrl.h"
 #include "ui/MusicLoadingPanel.h"
@@ -59,6 +60,7 @@ engine::UiLayoutLoader::Options UISceneBuilder::LayoutOptions(engine::AssetLoade
     options.extraComponents["PlayerTitleDataCtrl"] = PlayerTitleDataCtrl::LayoutReader();
     options.extraComponents["HomeCategoryTabsCtrl"] = HomeCategoryTabsCtrl::LayoutReader();
     options.extraComponents["HomeCategoryTabItem"] = HomeCategoryTabItem::LayoutReader();
+    AddMenuCellLayoutReaders(options);
     return options;
 }
 
