@@ -1,0 +1,22 @@
+// What a window host asks of a renderer once a GL context is current: set up once, then
+// draw the scene's frame into the default framebuffer of the given pixel size. The 3D
+// scene and the UI are separate renderers, drawn in order (UI last).
+#pragma once
+
+#include <string>
+
+namespace engine {
+
+class Scene;
+
+class IFrameRenderer {
+public:
+    virtual ~IFrameRenderer() = default;
+    // Called once with the context current; false (with the reason) when the context
+    // lacks what the renderer needs.
+    virtual bool Init(std::string& error) = 0;
+    // Draws the frame; the host clears nothing itself and swaps afterwards.
+    virtual void Render(Scene& scene, int width, int height) = 0;
+};
+
+}  // namespace engine
