@@ -77,6 +77,8 @@ void HomeCategoryTabItem::OnInit(Type type) {
     // The list's recycling key stays the template's name: with the tab's name there, no
     // recycled tab would ever be taken again and each reload would make five more.
     if (m_TypeText != nullptr) m_TypeText->text = std::string(TypeName(type));
+    // Each tab's button is named after its category ("TabExpert"), so a script can press it.
+    if (m_Btn != nullptr) m_Btn->GetGameObject().SetName("Tab" + std::string(TypeName(type)));
     OnChangeState(HomePanelDataMgr::Instance()->MusicTitleType());
 }
 

@@ -24,7 +24,7 @@ void HomeCategoryTabsCtrl::Start() {
     }
     if (m_TabItem == nullptr && !m_TabItemAddress.empty()) {
         if (auto* assets = GetScene().GetService<engine::AssetLoader>()) {
-            engine::AssetResult r = assets->LoadNow(m_TabItemAddress, engine::AssetKind::Template);
+            engine::AssetResult r = assets->WaitForCompletion(m_TabItemAddress, engine::AssetKind::Template);
             m_TabItem = r.GetTemplate();
             if (!m_TabItem) Tools::Debug(GlobalEnum::DebugColor::Red, "the category tab cannot be loaded: " + r.error);
         }
