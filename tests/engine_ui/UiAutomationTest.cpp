@@ -105,3 +105,21 @@ TEST(UiAutomation, CoverThatTakesNoPointerDoesNotBlock) {
     EXPECT_TRUE(UiAutomation::ClickByName(s.scene, "PlayButton"));
     EXPECT_EQ(s.plays, 1);
 }
+
+TEST(UiAutomation, ClickPressesTheGivenButtonAmongSameNamedOnes) {
+    Screenful s;
+    GameObject* other = uitest::MakeImage(s.scene, s.panel, "PlayButton", 100, 100, 200, 100);
+    Button* second = other->AddComponent<Button>();
+    int seconds = 0;
+    second->onClick.AddListener([&] { ++seconds; });
+
+    EXPECT_TRUE(UiAutomation::Click(s.scene, *second));
+    EXPECT_EQ(seconds, 1);
+    EXPECT_EQ(s.plays, 0) << "the other button of that name is left alone";
+
+    other->SetActive(false);
+    UiAutomation::ClickResult r = UiAutomation::Click(s.scene, *second);
+    EXPECT_FALSE(r);
+    EXPECT_NE(r.message.find("inactive"), std::string::npos) << r.message;
+    EXPECT_EQ(seconds, 1);
+}

@@ -41,9 +41,15 @@ UiAutomation::ClickResult UiAutomation::ClickByName(Scene& scene, std::string_vi
                 return Fail("button " + Quoted(name) + " is inactive");
         return Fail("no button named " + Quoted(name));
     }
-    GameObject* target = &button->GetGameObject();
-    if (!button->IsEnabled()) return Fail("button " + Quoted(name) + " is disabled");
-    if (!button->IsInteractable()) return Fail("button " + Quoted(name) + " is not interactable");
+    return Click(scene, *button);
+}
+
+UiAutomation::ClickResult UiAutomation::Click(Scene& scene, Button& button) {
+    GameObject* target = &button.GetGameObject();
+    const std::string& name = target->GetName();
+    if (!target->ActiveInHierarchy()) return Fail("button " + Quoted(name) + " is inactive");
+    if (!button.IsEnabled()) return Fail("button " + Quoted(name) + " is disabled");
+    if (!button.IsInteractable()) return Fail("button " + Quoted(name) + " is not interactable");
 
     Rect rect = RectTransform::GetScreenRectOf(*target);
     if (rect.IsEmpty()) return Fail("button " + Quoted(name) + " is hidden: its screen rectangle is empty");

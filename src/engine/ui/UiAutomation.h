@@ -29,6 +29,8 @@ public:
     // scene's EventSystem service (a private one when the scene has none). Nothing is
     // pressed unless the hit test there reaches the button.
     static ClickResult ClickByName(Scene& scene, std::string_view name);
+    // The same for a given button, for buttons that share a name (the cells of a list).
+    static ClickResult Click(Scene& scene, Button& button);
 };
 
 }  // namespace engine
