@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "foundation/Tools.h"
+#include "menus/SettingPanel.h"
 #include "menus/StoreItem.h"
 #include "ui/LoadingPanel.h"
 #include "ui/LoadingPanelCtrl.h"
@@ -53,6 +54,7 @@ engine::UiLayoutLoader::Options UISceneBuilder::LayoutOptions(engine::AssetLoade
     AddSettlementLayoutReaders(options);
     AddWidgetLayoutReaders(options);
     options.extraComponents["StoreItem"] = StoreItem::LayoutReader();
+    AddSettingLayoutReaders(options);
     return options;
 }
 
@@ -93,6 +95,7 @@ UIManager* UISceneBuilder::Build(engine::Scene& scene) {
     manager->m_DisUIRoot = &hidden->GetTransform();
     manager->RegisterPanelType<LoadingPanel>(std::string(UIConst::LoadingPanel));
     manager->RegisterPanelType<MusicLoadingPanel>(std::string(UIConst::MusicLoadingPanel));
+    RegisterSettingPanels(*manager);
     // Panels reach the manager through Instance(); asking once now also makes sure that
     // the next scene installed forgets this one's manager (the reset is registered on
     // the first Instance() call).
