@@ -11,9 +11,10 @@ public:
     static constexpr std::string_view AUDIOCONFIG = "Audio/";
     // The save file, relative to the app's data folder.
     static constexpr std::string_view DATAFILENAME = "/QuorrandGame.json";
-    // Opened from the settings screen.
-    static constexpr std::string_view Privacy = "https://quorrand.example/privacy.html";
-    static constexpr std::string_view Termsofuse = "https://quorrand.example/terms.html";
+    // The documents opened from the settings screen: shipped with the game, relative to
+    // the share folder that holds the packaged assets folder.
+    static constexpr std::string_view Privacy = "docs/privacy-policy.md";
+    static constexpr std::string_view Termsofuse = "docs/terms-of-use.md";
 };
 
 }  // namespace CarGame

@@ -13,6 +13,7 @@
 #include "menus/HomeCategoryTabItem.h"
 #include "menus/HomeCategoryTabsCtrl.h"
 #include "menus/PlayerTitleDataCtrl.h"
+#include "menus/SettingPanel.h"
 #include "menus/StoreItem.h"
 #include "menus/MenuCellLayouts.h"
 #include "ui/LoadingPanel.h"
@@ -61,6 +62,7 @@ engine::UiLayoutLoader::Options UISceneBuilder::LayoutOptions(engine::AssetLoade
     options.extraComponents["HomeCategoryTabsCtrl"] = HomeCategoryTabsCtrl::LayoutReader();
     options.extraComponents["HomeCategoryTabItem"] = HomeCategoryTabItem::LayoutReader();
     AddMenuCellLayoutReaders(options);
+    AddSettingLayoutReaders(options);
     return options;
 }
 
@@ -101,6 +103,7 @@ UIManager* UISceneBuilder::Build(engine::Scene& scene) {
     manager->m_DisUIRoot = &hidden->GetTransform();
     manager->RegisterPanelType<LoadingPanel>(std::string(UIConst::LoadingPanel));
     manager->RegisterPanelType<MusicLoadingPanel>(std::string(UIConst::MusicLoadingPanel));
+    RegisterSettingPanels(*manager);
     // Panels reach the manager through Instance(); asking once now also makes sure that
     // the next scene installed forgets this one's manager (the reset is registered on
     // the first Instance() call).

@@ -1,0 +1,131 @@
+#include "menus/SettingOnePanel.h"
+
+#include <utility>
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/EventTrigger.h"
+#include "foundation/EventManager.h"
+#include "menus/RatingUsPanel.h"
+#include "menus/SettingLayoutPath.h"
+#include "menus/SettingPanel.h"
+#include "progress/PlayerDataMgr.h"
+#include "ui/ButtonTransition.h"
+#include "ui/UIButton.h"
+#include "ui/UIEvent.h"
+#include "ui/UIManager.h"
+#include "ui/UIWidgetLayout.h"
+
+namespace CarGame {
+
+namespace {
+using Click = UIEvent::Callback;
+constexpr auto kClick = engine::EventTriggerType::PointerClick;
+
+void SetClick(engine::Component* button, const Click& callback, bool add) {
+    if (button == nullptr) return;
+    if (add)
+        UIEvent::AddListener(button->GetGameObject(), kClick, callback);
+    else
+        UIEvent::RemoveListener(button->GetGameObject(), kClick, callback);
+}
+
+void Style(ButtonTransition* button, bool on) {
+    if (button != nullptr) button->OnSetBtnStyle(on);
+}
+}  // namespace
+
+void SettingOnePanel::Awake() {
+    ResolvePaths();
+}
+
+void SettingOnePanel::OnEnable() {
+    ResolvePaths();
+    Wire();
+}
+
+void SettingOnePanel::OnDisable() {
+    Unwire();
+}
+
+void SettingOnePanel::OnShowPanel(bool isShow) {
+    GetGameObject().SetActive(isShow);
+    if (isShow) RefreshSwitches();
+}
+
+void SettingOnePanel::RefreshSwitches() {
+    ResolvePaths();
+    const PlayerDataMgr* player = PlayerDataMgr::Instance();
+    Style(m_VibrationBtn, player->OpenVibrate());
+    Style(m_SoundEffectBtn, player->IsOpenSound());
+    Style(m_HittingSoundBtn, player->IsOpenEffectSound());
+}
+
+void SettingOnePanel::OnVibrationSwitch(engine::PointerEventData&) {
+    PlayerDataMgr* player = PlayerDataMgr::Instance();
+    player->OnSetVibrate();
+    Style(m_VibrationBtn, player->OpenVibrate());
+}
+
+void SettingOnePanel::OnSoundEffectSwitch(engine::PointerEventData&) {
+    PlayerDataMgr* player = PlayerDataMgr::Instance();
+    player->OnSetSound();
+    Style(m_SoundEffectBtn, player->IsOpenSound());
+}
+
+void SettingOnePanel::OnHittingSoundSwitch(engine::PointerEventData&) {
+    PlayerDataMgr* player = PlayerDataMgr::Instance();
+    player->OnSetEffectSound();
+    Style(m_HittingSoundBtn, player->IsOpenEffectSound());
+}
+
+void SettingOnePanel::OnRatePanel(engine::PointerEventData&) {
+    if (UIManager* ui = UIManager::Instance()) ui->OpenPanel<RatingUsPanel>();
+}
+
+void SettingOnePanel::OnAboutUsPanel(engine::PointerEventData&) {
+    EventManager::OnOpenSettingPanelSwitchNotify.BroadCastEvent(SettingPanel::kAboutPage);
+}
+
+void SettingOnePanel::Wire() {
+    if (m_Wired) return;
+    m_Wired = true;
+    SetClick(m_VibrationBtn, Click::Bind(this, &SettingOnePanel::OnVibrationSwitch), true);
+    SetClick(m_SoundEffectBtn, Click::Bind(this, &SettingOnePanel::OnSoundEffectSwitch), true);
+    SetClick(m_HittingSoundBtn, Click::Bind(this, &SettingOnePanel::OnHittingSoundSwitch), true);
+    SetClick(m_RateBtn, Click::Bind(this, &SettingOnePanel::OnRatePanel), true);
+    SetClick(m_AboutUsBtn, Click::Bind(this, &SettingOnePanel::OnAboutUsPanel), true);
+}
+
+void SettingOnePanel::Unwire() {
+    if (!m_Wired) return;
+    m_Wired = false;
+    SetClick(m_VibrationBtn, Click::Bind(this, &SettingOnePanel::OnVibrationSwitch), false);
+    SetClick(m_SoundEffectBtn, Click::Bind(this, &SettingOnePanel::OnSoundEffectSwitch), false);
+    SetClick(m_HittingSoundBtn, Click::Bind(this, &SettingOnePanel::OnHittingSoundSwitch), false);
+    SetClick(m_RateBtn, Click::Bind(this, &SettingOnePanel::OnRatePanel), false);
+    SetClick(m_AboutUsBtn, Click::Bind(this, &SettingOnePanel::OnAboutUsPanel), false);
+}
+
+void SettingOnePanel::ResolvePaths() {
+    engine::GameObject& self = GetGameObject();
+    ResolveLayoutPath<ButtonTransition>(self, m_Paths.vibration, m_VibrationBtn);
+    ResolveLayoutPath<ButtonTransition>(self, m_Paths.music, m_SoundEffectBtn);
+    ResolveLayoutPath<ButtonTransition>(self, m_Paths.effects, m_HittingSoundBtn);
+    ResolveLayoutPath<UIButton>(self, m_Paths.rate, m_RateBtn);
+    ResolveLayoutPath<UIButton>(self, m_Paths.aboutUs, m_AboutUsBtn);
+}
+
+engine::UiLayoutLoader::ComponentReader SettingOnePanel::LayoutReader() {
+    UIWidgetLayout<SettingOnePanel> layout;
+    auto path = [&](const char* key, std::string Paths::*member) {
+        layout.Path(key, [member](SettingOnePanel& p, std::string v) { p.m_Paths.*member = std::move(v); });
+    };
+    path("m_VibrationBtn", &Paths::vibration);
+    path("m_SoundEffectBtn", &Paths::music);
+    path("m_HittingSoundBtn", &Paths::effects);
+    path("m_RateBtn", &Paths::rate);
+    path("m_AboutUsBtn", &Paths::aboutUs);
+    return layout.Reader();
+}
+
+}  // namespace CarGame
