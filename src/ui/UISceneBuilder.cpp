@@ -12,6 +12,8 @@
 #include "foundation/Tools.h"
 #include "menus/HomeCategoryTabItem.h"
 #include "menus/HomeCategoryTabsCtrl.h"
+#include "menus/MusicListPanel.h"
+#include "menus/MusicSearchPanel.h"
 #include "menus/PlayerTitleDataCtrl.h"
 #include "menus/StoreItem.h"
 #include "menus/MenuCellLayouts.h"
@@ -61,6 +63,8 @@ engine::UiLayoutLoader::Options UISceneBuilder::LayoutOptions(engine::AssetLoade
     options.extraComponents["HomeCategoryTabsCtrl"] = HomeCategoryTabsCtrl::LayoutReader();
     options.extraComponents["HomeCategoryTabItem"] = HomeCategoryTabItem::LayoutReader();
     AddMenuCellLayoutReaders(options);
+    options.extraComponents["MusicListPanel"] = MusicListPanel::LayoutReader();
+    options.extraComponents["MusicSearchPanel"] = MusicSearchPanel::LayoutReader();
     return options;
 }
 
