@@ -104,7 +104,8 @@ void MusicListPanelCarCtrl::OnCreateCarObj(int carId) {
     ObjectPoolMgr* pools = ObjectPoolMgr::Instance();
     m_Car = pools != nullptr ? pools->GetObjectFromPool(std::to_string(carId)) : nullptr;
     if (m_Car == nullptr) {
-        Tools::Debug(GlobalEnum::DebugColor::Yellow, "MusicListPanelCarCtrl: no pooled car " + std::to_string(carId) + " to show");
+        Tools::Debug(GlobalEnum::DebugColor::Yellow,
+                     "MusicListPanelCarCtrl: no pooled car " + std::to_string(carId) + " to show");
         return;
     }
     engine::Transform& t = m_Car->GetTransform();
@@ -117,7 +118,9 @@ void MusicListPanelCarCtrl::OnCreateCarObj(int carId) {
         const CarTable* table = store->GetCarTableById(carId);
         car->OnInit(table);
         const PlayerStoreItemData* owned = PlayerDataMgr::Instance()->OnGetPlayerStoreItemDataByCarId(carId);
-        const int colorId = owned != nullptr ? owned->ColorUsedId : table != nullptr ? table->defaul_color_id : 0;
+        const int colorId = owned != nullptr   ? owned->ColorUsedId
+                            : table != nullptr ? table->defaul_color_id
+                                               : 0;
         car->OnChangeCarColor(store->GetColorTableById(colorId));
         car->OnSetExhaustFx(false);
     }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <string_view>
 #include <utility>
 
 #include "audio_fx/EffectsAudioMgr.h"
@@ -38,15 +40,15 @@ namespace {
 using TitleType = GlobalEnum::MusicTitleType;
 using SkillType = GlobalEnum::CarSkillType;
 
-constexpr int kNewTag = 1;     // MusicTag.New
-constexpr int kHardHard = 2;   // MusicHard.Hard
-constexpr int kExpertHard = 3; // MusicHard.Expert
+constexpr int kNewTag = 1;      // MusicTag.New
+constexpr int kHardHard = 2;    // MusicHard.Hard
+constexpr int kExpertHard = 3;  // MusicHard.Expert
 
 // The keys of the references a layout gives by path, in declaration order.
-constexpr const char* kPathKeys[] = {
-    "MusicListScroller", "ScrollerMask", "TitleRect",     "SearchBtn",     "OnCloseSearchBtn",
-    "MusicSearchPanel",  "m_CarLeftBtn", "m_CarRightBtn", "m_CarDataText", "m_CarInuseRect",
-    "m_CarUseBtn",       "m_CarRawImage", "m_TitleCtrl"};
+constexpr const char* kPathKeys[] = {"MusicListScroller", "ScrollerMask",     "TitleRect",    "SearchBtn",
+                                     "OnCloseSearchBtn",  "MusicSearchPanel", "m_CarLeftBtn", "m_CarRightBtn",
+                                     "m_CarDataText",     "m_CarInuseRect",   "m_CarUseBtn",  "m_CarRawImage",
+                                     "m_TitleCtrl"};
 
 void SetShown(engine::Component* c, bool shown) {
     if (c == nullptr) return;
@@ -59,6 +61,15 @@ std::string Number(double v) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%g", v);
     return buf;
+}
+
+// Sets a reference from the object at its path: the component of its type there, if any.
+template <class R>
+std::function<bool(engine::GameObject*)> Into(R*& field) {
+    return [&field](engine::GameObject* o) {
+        field = o != nullptr ? o->GetComponent<R>() : nullptr;
+        return field != nullptr;
+    };
 }
 
 const char* SkillName(int type) {
@@ -85,9 +96,12 @@ struct MusicListPanelLayout {
 engine::UiLayoutLoader::ComponentReader MusicListPanel::LayoutReader() {
     UIWidgetLayout<MusicListPanel> layout;
     for (const char* key : kPathKeys)
-        layout.Path(key, [key](MusicListPanel& p, std::string path) { MusicListPanelLayout::AddPath(p, key, std::move(path)); });
+        layout.Path(key, [key](MusicListPanel& p, std::string path) {
+            MusicListPanelLayout::AddPath(p, key, std::move(path));
+        });
     layout.Path("m_MusicItem", [](MusicListPanel& p, std::string a) { p.m_MusicItemAddress = std::move(a); });
-    layout.Path("m_DailyMusicItem", [](MusicListPanel& p, std::string a) { p.m_DailyMusicItemAddress = std::move(a); });
+    layout.Path("m_DailyMusicItem",
+                [](MusicListPanel& p, std::string a) { p.m_DailyMusicItemAddress = std::move(a); });
     layout.Int("PadTop", [](MusicListPanel& p, int v) { p.PadTop = v; });
     return layout.Reader();
 }
@@ -112,27 +126,25 @@ void MusicListPanel::ResolvePaths() {
     if (m_Resolved) return;
     m_Resolved = true;
     engine::GameObject& self = GetGameObject();
+    using Setter = std::function<bool(engine::GameObject*)>;
+    const std::pair<std::string_view, Setter> refs[] = {{"MusicListScroller", Into(MusicListScroller)},
+                                                        {"ScrollerMask", Into(ScrollerMask)},
+                                                        {"TitleRect", Into(TitleRect)},
+                                                        {"SearchBtn", Into(SearchBtn)},
+                                                        {"OnCloseSearchBtn", Into(OnCloseSearchBtn)},
+                                                        {"MusicSearchPanel", Into(MusicSearchPanel)},
+                                                        {"m_CarLeftBtn", Into(m_CarLeftBtn)},
+                                                        {"m_CarRightBtn", Into(m_CarRightBtn)},
+                                                        {"m_CarDataText", Into(m_CarDataText)},
+                                                        {"m_CarInuseRect", Into(m_CarInuseRect)},
+                                                        {"m_CarUseBtn", Into(m_CarUseBtn)},
+                                                        {"m_CarRawImage", Into(m_CarRawImage)},
+                                                        {"m_TitleCtrl", Into(m_TitleCtrl)}};
     for (const auto& [key, path] : m_Paths) {
         engine::GameObject* o = UIPath::Find(self, path);
         bool fit = false;
-        auto take = [&](auto*& field) {
-            using R = std::remove_pointer_t<std::remove_reference_t<decltype(field)>>;
-            field = o != nullptr ? o->GetComponent<R>() : nullptr;
-            fit = field != nullptr;
-        };
-        if (key == "MusicListScroller") take(MusicListScroller);
-        else if (key == "ScrollerMask") take(ScrollerMask);
-        else if (key == "TitleRect") take(TitleRect);
-        else if (key == "SearchBtn") take(SearchBtn);
-        else if (key == "OnCloseSearchBtn") take(OnCloseSearchBtn);
-        else if (key == "MusicSearchPanel") take(MusicSearchPanel);
-        else if (key == "m_CarLeftBtn") take(m_CarLeftBtn);
-        else if (key == "m_CarRightBtn") take(m_CarRightBtn);
-        else if (key == "m_CarDataText") take(m_CarDataText);
-        else if (key == "m_CarInuseRect") take(m_CarInuseRect);
-        else if (key == "m_CarUseBtn") take(m_CarUseBtn);
-        else if (key == "m_CarRawImage") take(m_CarRawImage);
-        else if (key == "m_TitleCtrl") take(m_TitleCtrl);
+        for (const auto& [name, set] : refs)
+            if (name == key) fit = set(o);
         if (!fit)
             Tools::Debug(GlobalEnum::DebugColor::Yellow,
                          self.GetName() + ": nothing fit for " + key + " at '" + path + "'");
@@ -218,7 +230,8 @@ void MusicListPanel::Wire() {
     }
     EventManager::OnClickHomeTitleNotify.AddEventHandler(
         Action<TitleType>::Bind(this, &MusicListPanel::OnChangeState));
-    EventManager::OnCarAdNumNotify.AddEventHandler(Action<int>::Bind(this, &MusicListPanel::OnCarAdNumNotify));
+    EventManager::OnCarAdNumNotify.AddEventHandler(
+        Action<int>::Bind(this, &MusicListPanel::OnCarAdNumNotify));
     EventManager::OnChangeTheCarUsedNotify.AddEventHandler(
         Action<>::Bind(this, &MusicListPanel::OnChangeTheCarUsedNotify));
     EventManager::OnPlayMusicAudio.AddEventHandler(Action<>::Bind(this, &MusicListPanel::OnPlayAudio));
@@ -233,7 +246,8 @@ void MusicListPanel::Unwire() {
     }
     EventManager::OnClickHomeTitleNotify.RemoveEventHandler(
         Action<TitleType>::Bind(this, &MusicListPanel::OnChangeState));
-    EventManager::OnCarAdNumNotify.RemoveEventHandler(Action<int>::Bind(this, &MusicListPanel::OnCarAdNumNotify));
+    EventManager::OnCarAdNumNotify.RemoveEventHandler(
+        Action<int>::Bind(this, &MusicListPanel::OnCarAdNumNotify));
     EventManager::OnChangeTheCarUsedNotify.RemoveEventHandler(
         Action<>::Bind(this, &MusicListPanel::OnChangeTheCarUsedNotify));
     EventManager::OnPlayMusicAudio.RemoveEventHandler(Action<>::Bind(this, &MusicListPanel::OnPlayAudio));
@@ -246,16 +260,19 @@ void MusicListPanel::OnShowPanel(bool isShow) {
     // find the list built.
     FirstStart();
     if (m_CarRawImage != nullptr)
-        if (RendererTextureMgr* textures = RendererTextureMgr::Instance()) m_CarRawImage->texture = textures->OnGetRt();
+        if (RendererTextureMgr* textures = RendererTextureMgr::Instance())
+            m_CarRawImage->texture = textures->OnGetRt();
     const auto& cars = StoreDataMgr::Instance()->CarTableList();
     if (CarCount() == 0) {
         Tools::Debug(GlobalEnum::DebugColor::Red, "MusicListPanel: the car catalogue is empty; no car strip");
     } else {
         const int inUse = PlayerDataMgr::Instance()->CurCarId();
-        auto it = std::find_if(cars->begin(), cars->end(), [inUse](const CarTable& t) { return t.id == inUse; });
+        auto it =
+            std::find_if(cars->begin(), cars->end(), [inUse](const CarTable& t) { return t.id == inUse; });
         if (it == cars->end())
-            Tools::Debug(GlobalEnum::DebugColor::Yellow,
-                         "MusicListPanel: the car in use " + std::to_string(inUse) + " is not in the catalogue");
+            Tools::Debug(
+                GlobalEnum::DebugColor::Yellow,
+                "MusicListPanel: the car in use " + std::to_string(inUse) + " is not in the catalogue");
         m_CarIndex = it == cars->end() ? 0 : static_cast<int>(it - cars->begin());
         OnCreateCar(m_CarIndex);
     }
@@ -285,8 +302,9 @@ std::vector<MusicListScrollerData> MusicListPanel::BuildRows(TitleType titleType
             if (const MusicData* daily = catalogue->GetMusicDataById(dailyId))
                 rows.push_back({MusicListScrollerData::kDailyRow, daily});
             else
-                Tools::Debug(GlobalEnum::DebugColor::Yellow,
-                             "MusicListPanel: the daily song " + std::to_string(dailyId) + " is not in the catalogue; no daily row");
+                Tools::Debug(GlobalEnum::DebugColor::Yellow, "MusicListPanel: the daily song " +
+                                                                 std::to_string(dailyId) +
+                                                                 " is not in the catalogue; no daily row");
             keep([](const MusicData&) { return true; });
             break;
         }
@@ -379,10 +397,12 @@ void MusicListPanel::OnCarRight() {
 void MusicListPanel::OnCreateCar(int index) {
     const auto& cars = StoreDataMgr::Instance()->CarTableList();
     if (!cars || index < 0 || static_cast<size_t>(index) >= cars->size()) {
-        Tools::Debug(GlobalEnum::DebugColor::Yellow, "MusicListPanel: no car at index " + std::to_string(index));
+        Tools::Debug(GlobalEnum::DebugColor::Yellow,
+                     "MusicListPanel: no car at index " + std::to_string(index));
         return;
     }
-    if (EffectsAudioMgr* sounds = EffectsAudioMgr::Instance()) sounds->Play(GlobalEnum::EffectAudioType::HomeAnim);
+    if (EffectsAudioMgr* sounds = EffectsAudioMgr::Instance())
+        sounds->Play(GlobalEnum::EffectAudioType::HomeAnim);
     const CarTable& table = (*cars)[static_cast<size_t>(index)];
     EventManager::OnHomeCreateCarNotify.BroadCastEvent(table.id);
     StoreDataMgr::Instance()->OnChangePreviewCarId(table.id);
@@ -451,7 +471,8 @@ engine::ScrollListCellView* MusicListPanel::GetCellView(engine::ScrollList& list
     engine::ScrollListCellView* cell = list.GetCellView(*prefab);
     auto* entry = dynamic_cast<MusicItemBase*>(cell);
     if (entry == nullptr) {
-        Tools::Debug(GlobalEnum::DebugColor::Yellow, "MusicListPanel: template '" + prefab->name + "' is not a song entry");
+        Tools::Debug(GlobalEnum::DebugColor::Yellow,
+                     "MusicListPanel: template '" + prefab->name + "' is not a song entry");
         return cell;
     }
     entry->OnInit(*row.musicData);

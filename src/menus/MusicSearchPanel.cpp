@@ -63,7 +63,8 @@ void MusicSearchPanel::ResolvePaths() {
     if (m_Resolved) return;
     m_Resolved = true;
     engine::GameObject& self = GetGameObject();
-    if (SearchScroller == nullptr) SearchScroller = FindComponent<engine::ScrollList>(self, m_ScrollerPath, "SearchScroller");
+    if (SearchScroller == nullptr)
+        SearchScroller = FindComponent<engine::ScrollList>(self, m_ScrollerPath, "SearchScroller");
     if (SearchInputField == nullptr)
         SearchInputField = FindComponent<engine::InputField>(self, m_InputPath, "SearchInputField");
     if (ClearInput == nullptr) ClearInput = FindComponent<UIButton>(self, m_ClearPath, "ClearInput");
@@ -100,7 +101,8 @@ void MusicSearchPanel::OnEnable() {
     if (m_Listening) return;
     m_Listening = true;
     if (SearchInputField != nullptr)
-        m_InputListener = SearchInputField->onValueChanged.AddListener([this](const std::string& t) { OnSearchInput(t); });
+        m_InputListener =
+            SearchInputField->onValueChanged.AddListener([this](const std::string& t) { OnSearchInput(t); });
     if (ClearInput != nullptr) m_ClearListener = ClearInput->onClick.AddListener([this] { OnClearInput(); });
     EventManager::OnPlayMusicAudio.AddEventHandler(Action<>::Bind(this, &MusicSearchPanel::OnPlayAudio));
 }
@@ -115,10 +117,12 @@ void MusicSearchPanel::OnDisable() {
 
 void MusicSearchPanel::OnDestroy() {
     OnDisable();
-    if (SearchScroller != nullptr && SearchScroller->GetDelegate() == this) SearchScroller->SetDelegate(nullptr);
+    if (SearchScroller != nullptr && SearchScroller->GetDelegate() == this)
+        SearchScroller->SetDelegate(nullptr);
 }
 
-std::vector<const MusicData*> MusicSearchPanel::Search(const std::vector<MusicData>& songs, const std::string& text) {
+std::vector<const MusicData*> MusicSearchPanel::Search(const std::vector<MusicData>& songs,
+                                                       const std::string& text) {
     std::vector<const MusicData*> found;
     if (text.empty()) {
         for (const MusicData& song : songs)
@@ -153,12 +157,14 @@ float MusicSearchPanel::GetCellViewSize(engine::ScrollList&, int) {
 }
 
 engine::ScrollListCellView* MusicSearchPanel::GetCellView(engine::ScrollList& list, int dataIndex, int) {
-    if (m_MusicItem == nullptr || dataIndex < 0 || static_cast<size_t>(dataIndex) >= _data.size()) return nullptr;
+    if (m_MusicItem == nullptr || dataIndex < 0 || static_cast<size_t>(dataIndex) >= _data.size())
+        return nullptr;
     engine::ScrollListCellView* cell = list.GetCellView(*m_MusicItem);
     if (auto* entry = dynamic_cast<MusicItem*>(cell))
         entry->OnInit(*_data[static_cast<size_t>(dataIndex)]);
     else
-        Tools::Debug(GlobalEnum::DebugColor::Yellow, "MusicSearchPanel: template '" + m_MusicItem->name + "' is not a song entry");
+        Tools::Debug(GlobalEnum::DebugColor::Yellow,
+                     "MusicSearchPanel: template '" + m_MusicItem->name + "' is not a song entry");
     return cell;
 }
 

@@ -13,12 +13,12 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiAutomation.h"
 #include "foundation/ObjectPoolMgr.h"
-#include "ui/UIButton.h"
 #include "foundation/RendererTextureMgr.h"
 #include "game/CameraCtrl.h"
 #include "game/CameraPreviewCars.h"
 #include "game/MusicListPanelCarCtrl.h"
 #include "menus_songlist/SongListFixture.h"
+#include "ui/UIButton.h"
 
 namespace CarGame::songlisttest {
 namespace {
@@ -100,7 +100,8 @@ TEST_F(CarStripTest, ThePreviewAndTheStripFollowEachCarShown) {
         Settle();
         const int id = IdAt(index);
         EXPECT_EQ(StoreDataMgr::Instance()->PreviewCarId(), id);
-        EXPECT_EQ(StoreDataMgr::Instance()->PreviewCarColorId(), (*cars)[static_cast<size_t>(index)].defaul_color_id);
+        EXPECT_EQ(StoreDataMgr::Instance()->PreviewCarColorId(),
+                  (*cars)[static_cast<size_t>(index)].defaul_color_id);
         ASSERT_NE(car->m_Car, nullptr);
         EXPECT_EQ(car->m_Car->GetName(), std::to_string(id));
         EXPECT_EQ(car->m_Car->GetTransform().GetParent(), car->m_CarParent);

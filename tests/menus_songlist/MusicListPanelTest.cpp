@@ -14,6 +14,7 @@
 #include "menus/MusicItem.h"
 #include "menus/MusicSearchPanel.h"
 #include "menus_songlist/SongListFixture.h"
+#include "support/LogCapture.h"
 
 namespace CarGame::songlisttest {
 namespace {
@@ -58,9 +59,11 @@ TEST_F(MusicListPanelTest, EachTabBuildsItsViewInCatalogueOrderAndReturnsToTheTo
         for (engine::ScrollListCellView* cell : page->MusicListScroller->GetActiveCellViews()) {
             const size_t row = static_cast<size_t>(cell->dataIndex);
             const bool dailyRow = c.type == Type::All && row == 0;
-            EXPECT_EQ(page->_data[row].DataType, dailyRow ? MusicListScrollerData::kDailyRow : MusicListScrollerData::kSongRow);
+            EXPECT_EQ(page->_data[row].DataType,
+                      dailyRow ? MusicListScrollerData::kDailyRow : MusicListScrollerData::kSongRow);
             if (dailyRow)
-                EXPECT_NE(dynamic_cast<DailyMusicItem*>(cell), nullptr) << "the daily row gets the daily entry";
+                EXPECT_NE(dynamic_cast<DailyMusicItem*>(cell), nullptr)
+                    << "the daily row gets the daily entry";
             else
                 EXPECT_NE(dynamic_cast<MusicItem*>(cell), nullptr) << "row " << row;
             EXPECT_EQ(dynamic_cast<MusicItemBase*>(cell)->MusicId(), c.ids[row]) << "row " << row;
@@ -105,11 +108,13 @@ TEST_F(MusicListPanelTest, SongsLikedInTheirRowsMakeTheFavouritesViewWhichIsNotR
 
 TEST_F(MusicListPanelTest, TheHeaderTravelsWithTheDraggedListThenStaysAndTheClipFollows) {
     Recorder<bool> backTop;
-    Scoped sub{EventManager::OnShowBackTopNotify.Subscribe(Action<bool>::Bind(&backTop, &Recorder<bool>::On))};
+    Scoped sub{
+        EventManager::OnShowBackTopNotify.Subscribe(Action<bool>::Bind(&backTop, &Recorder<bool>::On))};
     ASSERT_NE(page->TitleRect, nullptr);
     ASSERT_NE(page->ScrollerMask, nullptr);
     EXPECT_EQ(page->MusicListScroller->padding.top, 640.0f);
-    EXPECT_EQ(page->MusicListScroller->GetScrollPositionForDataIndex(0), 640.0f) << "the header's room above row 0";
+    EXPECT_EQ(page->MusicListScroller->GetScrollPositionForDataIndex(0), 640.0f)
+        << "the header's room above row 0";
     EXPECT_EQ(page->ScrollerMask->padding.top, 640.0f);
     EXPECT_EQ(page->TitleRect->anchoredPosition.y, 0.0f);
 
@@ -215,7 +220,8 @@ TEST_F(MusicListPanelTest, ListeningToASongSwitchesThePreviewInEveryVisibleEntry
 
 TEST_F(MusicListPanelTest, TheSearchPageTakesThePlaceOfHeaderAndList) {
     Recorder<bool> backTop;
-    Scoped sub{EventManager::OnShowBackTopNotify.Subscribe(Action<bool>::Bind(&backTop, &Recorder<bool>::On))};
+    Scoped sub{
+        EventManager::OnShowBackTopNotify.Subscribe(Action<bool>::Bind(&backTop, &Recorder<bool>::On))};
     ASSERT_NE(page->MusicSearchPanel, nullptr);
     EXPECT_FALSE(page->MusicSearchPanel->GetGameObject().ActiveSelf());
 
@@ -231,6 +237,34 @@ TEST_F(MusicListPanelTest, TheSearchPageTakesThePlaceOfHeaderAndList) {
     EXPECT_TRUE(page->TitleRect->GetGameObject().ActiveInHierarchy());
     EXPECT_TRUE(page->MusicListScroller->GetGameObject().ActiveInHierarchy());
     EXPECT_TRUE(backTop.calls.empty()) << "closing raises nothing";
+}
+
+TEST_F(MusicListPanelTest, AMissingDailySongOrAnEmptyCarCatalogueIsLoggedAndTheRestStillShows) {
+    {
+        testing_support::LogCapture log;
+        PlayerDataMgr::Instance()->OnInit(R"({"deliveryMusicId": 999, "carId": 1001})");
+        ASSERT_EQ(PlayerDataMgr::Instance()->DeliveryMusicId(), 999);
+        HomePanelDataMgr::Instance()->OnChangeMusicTitleType(Type::All);
+        EXPECT_NE(log.Take().find("the daily song 999 is not in the catalogue"), std::string::npos);
+    }
+    std::vector<int> songs;
+    for (int id = 1; id <= kSongs; ++id) songs.push_back(id);
+    EXPECT_EQ(RowIds(), songs) << "no daily row";
+    for (const MusicListScrollerData& row : page->_data)
+        EXPECT_EQ(row.DataType, MusicListScrollerData::kSongRow);
+
+    {
+        testing_support::LogCapture log;
+        StoreDataMgr::Instance()->OnInitCarTableList("");
+        Show(false);
+        Show(true);
+        EXPECT_NE(log.Take().find("the car catalogue is empty"), std::string::npos);
+    }
+    EXPECT_TRUE(page->GetGameObject().ActiveSelf());
+    EXPECT_EQ(RowIds(), songs);
+    ASSERT_TRUE(engine::UiAutomation::ClickByName(Scene(), "CarRightBtn"))
+        << "an arrow with no cars does nothing";
+    EXPECT_EQ(page->m_CarIndex, 0);
 }
 
 }  // namespace

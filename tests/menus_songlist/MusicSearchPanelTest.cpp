@@ -53,12 +53,9 @@ TEST_F(MusicSearchPanelTest, TheFieldFindsNamesHoldingTheTextIgnoringCase) {
     };
     const Case cases[] = {
         {"LOVE", {1, 2}},  // Lovely Day, Glove Box; not the song whose singer is Love Crew
-        {"love", {1, 2}},
-        {"oVe b", {2}},
-        {"Track 2", {20, 21, 22, 23, 24, 25, 26, 27, 28, 29}},
+        {"love", {1, 2}}, {"oVe b", {2}}, {"Track 2", {20, 21, 22, 23, 24, 25, 26, 27, 28, 29}},
         {"Singer", {}},  // singers are not searched
-        {"zzz", {}},
-        {"", kHot},
+        {"zzz", {}},      {"", kHot},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("'" + c.typed + "'");

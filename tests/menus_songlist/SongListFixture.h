@@ -76,8 +76,14 @@ inline std::string Catalogue() {
         if (id == 2) name = "Glove Box";
         if (id == 3) singer = "Love Crew";
         const int tag = id == 1 || id % 7 == 0 ? 2 : id % 4 == 0 ? 1 : 0;
-        rows.push_back({{"id", id}, {"level", id}, {"name", name}, {"singer", singer}, {"unlock_type", 0},
-                        {"hard", 1 + (id - 1) % 3}, {"tag", tag}, {"bpm", 120}});
+        rows.push_back({{"id", id},
+                        {"level", id},
+                        {"name", name},
+                        {"singer", singer},
+                        {"unlock_type", 0},
+                        {"hard", 1 + (id - 1) % 3},
+                        {"tag", tag},
+                        {"bpm", 120}});
     }
     return rows.dump();
 }
@@ -86,10 +92,10 @@ class SongListFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         folder = std::make_unique<uitest::TempFolder>();
-        host = std::make_unique<engine::HeadlessHost>(engine::HeadlessConfig{
-            .framesPerSecond = uitest::kFramesPerSecond,
-            .assetsDir = kShare + "/assets",
-            .dataDir = (folder->Path() / "data").string()});
+        host = std::make_unique<engine::HeadlessHost>(
+            engine::HeadlessConfig{.framesPerSecond = uitest::kFramesPerSecond,
+                                   .assetsDir = kShare + "/assets",
+                                   .dataDir = (folder->Path() / "data").string()});
         GameScene::ResetDataManagersForTests();
         MusicListDataMgr::Instance()->OnInit(Catalogue());
         StoreDataMgr::Instance()->OnInitCarTableList(ReadAsset("car_table.json"));
@@ -98,7 +104,8 @@ protected:
         player->OnInit("");
         player->SetDataFolder((folder->Path() / "data").string());
         // The content service first: the content bridge looks for it when it is made.
-        content = sdk::ContentService::Register(host->GetBridge(), host->GetMessages(), {kShare + "/content"});
+        content =
+            sdk::ContentService::Register(host->GetBridge(), host->GetMessages(), {kShare + "/content"});
         root = GameSceneBuilder::Build(Scene(), {.startUpLoading = false});
         host->RunFrame();
 
@@ -148,7 +155,8 @@ protected:
         const engine::Vector2 from{540.0f, 600.0f};
         Events().PointerDown(from, 7);
         for (int k = 1; k <= steps; ++k) {
-            Events().PointerMove({from.x, from.y + dy * static_cast<float>(k) / static_cast<float>(steps)}, 7);
+            Events().PointerMove({from.x, from.y + dy * static_cast<float>(k) / static_cast<float>(steps)},
+                                 7);
             host->RunFrame();
         }
         Events().PointerUp({from.x, from.y + dy}, 7);
@@ -175,7 +183,8 @@ protected:
     static bool LoopPlaying(int id) {
         const auto& loops = MusicAudioMgr::Instance()->NameToLoopAudioDatas();
         auto it = loops.find(std::to_string(id));
-        return it != loops.end() && it->second->AudioSource() != nullptr && it->second->AudioSource()->IsPlaying();
+        return it != loops.end() && it->second->AudioSource() != nullptr &&
+               it->second->AudioSource()->IsPlaying();
     }
 
     std::unique_ptr<uitest::TempFolder> folder;
