@@ -136,10 +136,15 @@ TEST_F(CarStripTest, QuickStepsShowOnlyTheLastCarAndHidingMidSlideGivesEveryCarB
         ASSERT_TRUE(engine::UiAutomation::ClickByName(Scene(), "CarRightBtn"));
         Run(5);
     }
-    EXPECT_EQ(car->m_Car->GetName(), std::to_string(first)) << "still sliding out";
-    Settle();
+    engine::GameObject* leaving = car->m_Car;
+    ASSERT_NE(leaving, nullptr);
+    EXPECT_EQ(leaving->GetName(), std::to_string(first)) << "still sliding out";
+    // The next car to appear is the last one chosen; none of the skipped ones shows.
+    ASSERT_TRUE(host->RunUntil([&] { return car->m_Car != leaving; }, 60));
     ASSERT_NE(car->m_Car, nullptr);
     EXPECT_EQ(car->m_Car->GetName(), std::to_string(IdAt(3)));
+    Settle();
+    EXPECT_FLOAT_EQ(car->m_Car->GetTransform().GetLocalPosition().x, 0.0f);
     EXPECT_EQ(Waiting(first), waitingFirst + 1);
     EXPECT_EQ(Waiting(IdAt(1)), waitingFirst + 1) << "the skipped cars never left the pools";
     EXPECT_EQ(Waiting(IdAt(2)), waitingFirst + 1);
