@@ -1,13 +1,12 @@
 #include "game/CameraPreviewCars.h"
 
+#include "game/MusicListPanelCarCtrl.h"
 #include "game/SettlementPanelCarCtrl.h"
 
 namespace CarGame {
 
-// Wired to MusicListPanelCarCtrl::OnMusicListPanelIsOpen when it lands.
 void CameraPreviewCars::OnMusicListPanelIsOpen(MusicListPanelCarCtrl* ctrl, bool open) {
-    (void)ctrl;
-    (void)open;
+    if (ctrl != nullptr) ctrl->OnMusicListPanelIsOpen(open);
 }
 
 // Wired to StorePanelCarCtrl::OnStorePanelIsOpen when it lands.

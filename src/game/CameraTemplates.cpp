@@ -13,6 +13,7 @@
 #include "foundation/RendererTextureMgr.h"
 #include "game/CameraCtrl.h"
 #include "game/CameraFollow.h"
+#include "game/MusicListPanelCarCtrl.h"
 #include "game/SettlementPanelCarCtrl.h"
 
 namespace CarGame {
@@ -96,6 +97,7 @@ void BuildCameraRig(engine::GameObject& root) {
     ctrl->MainCamera = main;
     ctrl->m_ReadyAnimtor = animator;
     ctrl->m_SettlementCarCtrl = BuildSettlementCarView(root, main->cullingMask);
+    ctrl->m_HomeCarCtrl = MusicListPanelCarCtrl::BuildView(root, main->cullingMask);
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include "foundation/Tools.h"
 #include "menus/HomeCategoryTabItem.h"
 #include "menus/HomeCategoryTabsCtrl.h"
+#include "menus/MusicListPanel.h"
+#include "menus/MusicSearchPanel.h"
 #include "menus/PlayerTitleDataCtrl.h"
 #include "menus/SettingPanel.h"
 #include "menus/StoreItem.h"
@@ -63,6 +65,8 @@ engine::UiLayoutLoader::Options UISceneBuilder::LayoutOptions(engine::AssetLoade
     options.extraComponents["HomeCategoryTabItem"] = HomeCategoryTabItem::LayoutReader();
     AddMenuCellLayoutReaders(options);
     AddSettingLayoutReaders(options);
+    options.extraComponents["MusicListPanel"] = MusicListPanel::LayoutReader();
+    options.extraComponents["MusicSearchPanel"] = MusicSearchPanel::LayoutReader();
     return options;
 }
 
