@@ -1,6 +1,7 @@
 #include "game/CameraPreviewCars.h"
 
 #include "game/SettlementPanelCarCtrl.h"
+#include "game/StorePanelCarCtrl.h"
 
 namespace CarGame {
 
@@ -10,10 +11,8 @@ void CameraPreviewCars::OnMusicListPanelIsOpen(MusicListPanelCarCtrl* ctrl, bool
     (void)open;
 }
 
-// Wired to StorePanelCarCtrl::OnStorePanelIsOpen when it lands.
 void CameraPreviewCars::OnStorePanelIsOpen(StorePanelCarCtrl* ctrl, bool open) {
-    (void)ctrl;
-    (void)open;
+    if (ctrl != nullptr) ctrl->OnStorePanelIsOpen(open);
 }
 
 void CameraPreviewCars::OnSettlementPanelIsOpen(SettlementPanelCarCtrl* ctrl, bool show) {

@@ -14,6 +14,7 @@
 #include "game/CameraCtrl.h"
 #include "game/CameraFollow.h"
 #include "game/SettlementPanelCarCtrl.h"
+#include "game/StorePanelCarCtrl.h"
 
 namespace CarGame {
 
@@ -96,6 +97,7 @@ void BuildCameraRig(engine::GameObject& root) {
     ctrl->MainCamera = main;
     ctrl->m_ReadyAnimtor = animator;
     ctrl->m_SettlementCarCtrl = BuildSettlementCarView(root, main->cullingMask);
+    ctrl->m_StoreCarCtrl = StorePanelCarCtrl::Build(root.GetTransform());
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "foundation/Tools.h"
 #include "menus/StoreItem.h"
+#include "menus/StorePanel.h"
 #include "ui/LoadingPanel.h"
 #include "ui/LoadingPanelCtrl.h"
 #include "ui/MusicLoadingPanel.h"
@@ -53,6 +54,7 @@ engine::UiLayoutLoader::Options UISceneBuilder::LayoutOptions(engine::AssetLoade
     AddSettlementLayoutReaders(options);
     AddWidgetLayoutReaders(options);
     options.extraComponents["StoreItem"] = StoreItem::LayoutReader();
+    options.extraComponents["StorePanel"] = StorePanel::LayoutReader();
     return options;
 }
 
