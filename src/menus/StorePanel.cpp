@@ -118,7 +118,7 @@ bool StorePanel::EnsureRowTemplate() {
     }
     auto* assets = GetScene().GetService<engine::AssetLoader>();
     std::shared_ptr<const engine::Prefab> entry =
-        assets != nullptr ? assets->LoadNow(m_StoreItemAddress, engine::AssetKind::Template).GetTemplate()
+        assets != nullptr ? assets->WaitForCompletion(m_StoreItemAddress, engine::AssetKind::Template).GetTemplate()
                           : nullptr;
     if (entry == nullptr) {
         Tools::Debug(GlobalEnum::DebugColor::Red, "StorePanel: cannot load the entry template " + m_StoreItemAddress);
