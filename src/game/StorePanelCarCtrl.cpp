@@ -26,7 +26,8 @@ namespace {
 
 void SetLayerRecursively(engine::GameObject& o, int layer) {
     o.SetLayer(layer);
-    for (engine::Transform* child : o.GetTransform().GetChildren()) SetLayerRecursively(child->GetGameObject(), layer);
+    for (engine::Transform* child : o.GetTransform().GetChildren())
+        SetLayerRecursively(child->GetGameObject(), layer);
 }
 
 }  // namespace
@@ -79,9 +80,11 @@ void StorePanelCarCtrl::OnStorePanelIsOpen(bool open) {
     const int carId = player->CurCarId();
     OnStoreCreateCarNotify(carId);
     if (m_CarEntity != nullptr)
-        m_CarEntity->OnChangeCarColor(StoreDataMgr::Instance()->GetColorTableById(player->GetCarUsedColor(carId)));
+        m_CarEntity->OnChangeCarColor(
+            StoreDataMgr::Instance()->GetColorTableById(player->GetCarUsedColor(carId)));
     if (m_Camera != nullptr)
-        if (RendererTextureMgr* textures = RendererTextureMgr::Instance()) m_Camera->targetTexture = textures->OnGetRt();
+        if (RendererTextureMgr* textures = RendererTextureMgr::Instance())
+            m_Camera->targetTexture = textures->OnGetRt();
 }
 
 void StorePanelCarCtrl::OnStoreCreateCarNotify(int carId) {
@@ -117,7 +120,9 @@ void StorePanelCarCtrl::OnCreateCarObj(int carId) {
         const CarTable* table = store->GetCarTableById(carId);
         m_CarEntity->OnInit(table);
         const PlayerStoreItemData* owned = PlayerDataMgr::Instance()->OnGetPlayerStoreItemDataByCarId(carId);
-        const int colorId = owned != nullptr ? owned->ColorUsedId : table != nullptr ? table->defaul_color_id : 0;
+        const int colorId = owned != nullptr   ? owned->ColorUsedId
+                            : table != nullptr ? table->defaul_color_id
+                                               : 0;
         m_CarEntity->OnChangeCarColor(store->GetColorTableById(colorId));
     }
     OnChangeCarLayer(kCarLayerName);
@@ -155,7 +160,8 @@ void StorePanelCarCtrl::Update() {
 }
 
 StorePanelCarCtrl* StorePanelCarCtrl::Build(engine::Transform& parent) {
-    if (engine::Layers::NameToLayer(kCarLayerName) < 0) engine::Layers::SetLayerName(kCarLayer, kCarLayerName);
+    if (engine::Layers::NameToLayer(kCarLayerName) < 0)
+        engine::Layers::SetLayerName(kCarLayer, kCarLayerName);
     engine::Scene& scene = parent.GetGameObject().GetScene();
     engine::GameObject* view = scene.CreateGameObject("StoreCarView", &parent);
     view->GetTransform().SetLocalPosition(kViewPosition);

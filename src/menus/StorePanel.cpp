@@ -108,7 +108,8 @@ bool StorePanel::EnsureRowTemplate() {
     if (m_TemplateFailed) return false;
     m_TemplateFailed = true;  // asked once; a failure is not retried on every tab
     if (m_StoreItemAddress.empty()) {
-        Tools::Debug(GlobalEnum::DebugColor::Red, GetGameObject().GetName() + ": no StoreItem template named");
+        Tools::Debug(GlobalEnum::DebugColor::Red,
+                     GetGameObject().GetName() + ": no StoreItem template named");
         return false;
     }
     if (numberOfCellsPerRow < 1) {
@@ -118,14 +119,16 @@ bool StorePanel::EnsureRowTemplate() {
     }
     auto* assets = GetScene().GetService<engine::AssetLoader>();
     std::shared_ptr<const engine::Prefab> entry =
-        assets != nullptr ? assets->WaitForCompletion(m_StoreItemAddress, engine::AssetKind::Template).GetTemplate()
-                          : nullptr;
+        assets != nullptr
+            ? assets->WaitForCompletion(m_StoreItemAddress, engine::AssetKind::Template).GetTemplate()
+            : nullptr;
     if (entry == nullptr) {
-        Tools::Debug(GlobalEnum::DebugColor::Red, "StorePanel: cannot load the entry template " + m_StoreItemAddress);
+        Tools::Debug(GlobalEnum::DebugColor::Red,
+                     "StorePanel: cannot load the entry template " + m_StoreItemAddress);
         return false;
     }
-    StoreCellViewTemplate =
-        std::make_shared<const engine::Prefab>(StoreCellView::Template(std::move(entry), numberOfCellsPerRow));
+    StoreCellViewTemplate = std::make_shared<const engine::Prefab>(
+        StoreCellView::Template(std::move(entry), numberOfCellsPerRow));
     m_TemplateFailed = false;
     return true;
 }
@@ -185,8 +188,7 @@ float StorePanel::GetCellViewSize(engine::ScrollList&, int) {
 engine::ScrollListCellView* StorePanel::GetCellView(engine::ScrollList& list, int dataIndex, int) {
     if (StoreCellViewTemplate == nullptr || dataIndex < 0) return nullptr;
     engine::ScrollListCellView* cell = list.GetCellView(*StoreCellViewTemplate);
-    if (auto* row = dynamic_cast<StoreCellView*>(cell))
-        row->SetData(_data, dataIndex * numberOfCellsPerRow);
+    if (auto* row = dynamic_cast<StoreCellView*>(cell)) row->SetData(_data, dataIndex * numberOfCellsPerRow);
     return cell;
 }
 
@@ -221,9 +223,10 @@ void StorePanel::OnDisable() {
 }
 
 engine::UiLayoutLoader::ComponentReader StorePanel::LayoutReader() {
-    auto layout = PathLayout<StorePanel>({"StoreScroller", "ChangeCarBtn", "ChangeCarColorBtn", "m_CarDataText",
-                                          "m_CarInuseRect", "m_CarUseBtn", "m_CarRawImage"});
-    layout.Path("StoreItem", [](StorePanel& p, std::string address) { p.m_StoreItemAddress = std::move(address); });
+    auto layout = PathLayout<StorePanel>({"StoreScroller", "ChangeCarBtn", "ChangeCarColorBtn",
+                                          "m_CarDataText", "m_CarInuseRect", "m_CarUseBtn", "m_CarRawImage"});
+    layout.Path("StoreItem",
+                [](StorePanel& p, std::string address) { p.m_StoreItemAddress = std::move(address); });
     layout.Int("numberOfCellsPerRow", [](StorePanel& p, int n) { p.numberOfCellsPerRow = n; });
     return layout.Reader();
 }

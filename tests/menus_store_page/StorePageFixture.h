@@ -80,7 +80,9 @@ protected:
 
         // The home screen's canvas scales a 1024-wide reference to the screen's width.
         canvas = ::uitest::MakeCanvas(ui->Scene(), "HomeCanvas", 0, 1080.0f / 1024.0f);
-        auto layout = ui->host.GetAssets().WaitForCompletion("ui/StorePanel", engine::AssetKind::Template).GetTemplate();
+        auto layout = ui->host.GetAssets()
+                          .WaitForCompletion("ui/StorePanel", engine::AssetKind::Template)
+                          .GetTemplate();
         ASSERT_NE(layout, nullptr);
         engine::GameObject* pageObject = ui->Scene().Instantiate(*layout, &canvas->GetTransform());
         page = pageObject->GetComponent<StorePanel>();
@@ -128,7 +130,8 @@ protected:
 
     // The id of the colour the 3D car's body is painted in, or none.
     std::optional<int> PaintedColour() const {
-        if (carCtrl->m_CarEntity == nullptr || carCtrl->m_CarEntity->m_CarRenderer == nullptr) return std::nullopt;
+        if (carCtrl->m_CarEntity == nullptr || carCtrl->m_CarEntity->m_CarRenderer == nullptr)
+            return std::nullopt;
         const engine::Color body = carCtrl->m_CarEntity->m_CarRenderer->GetEffectiveColor(
             engine::ShaderProperty::ToId(CarTemplates::kDecalColorProperty));
         for (const CarColorTable& c : *StoreDataMgr::Instance()->ColorTableList()) {
@@ -148,7 +151,8 @@ protected:
     }
     int ShopLogs() const {
         const auto lines = platformtest::ReadLines(data.Root() / "analytics.jsonl");
-        return static_cast<int>(std::count(lines.begin(), lines.end(), R"({"event":"Show_Shop","params":null})"));
+        return static_cast<int>(
+            std::count(lines.begin(), lines.end(), R"({"event":"Show_Shop","params":null})"));
     }
 
     platformtest::ScratchFolder data;

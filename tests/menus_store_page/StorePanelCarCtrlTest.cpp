@@ -23,7 +23,8 @@ TEST(StorePanelCarCtrlModelTest, APadIsAModelNameContainingPadInAnyCaseWithSpace
         {"Pixel 7", false},  {"desktop", false},      {"", false},
         {"pa d", false},
     };
-    for (const auto& c : cases) EXPECT_EQ(StorePanelCarCtrl::IsPadModel(c.model), c.pad) << '"' << c.model << '"';
+    for (const auto& c : cases)
+        EXPECT_EQ(StorePanelCarCtrl::IsPadModel(c.model), c.pad) << '"' << c.model << '"';
 }
 
 struct Device {
@@ -74,12 +75,11 @@ TEST_P(StorePanelCarCtrlDeviceTest, TheProbeIsUsedOffTabletsAtTheResolutionMemor
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Devices, StorePanelCarCtrlDeviceTest,
-                         ::testing::Values(Device{" My-PAD 10 ", 8192, false, 0},
-                                           Device{"my-pad 10", 1024, false, 0},
-                                           Device{"Pixel 7", 8192, true, StorePanelCarCtrl::kProbeResolution},
-                                           Device{"Pixel 7", 2048, true,
-                                                  StorePanelCarCtrl::kSmallMemoryProbeResolution}));
+INSTANTIATE_TEST_SUITE_P(
+    Devices, StorePanelCarCtrlDeviceTest,
+    ::testing::Values(Device{" My-PAD 10 ", 8192, false, 0}, Device{"my-pad 10", 1024, false, 0},
+                      Device{"Pixel 7", 8192, true, StorePanelCarCtrl::kProbeResolution},
+                      Device{"Pixel 7", 2048, true, StorePanelCarCtrl::kSmallMemoryProbeResolution}));
 
 class StorePanelCarCtrlTest : public StorePageFixture {};
 

@@ -107,8 +107,11 @@ TEST_F(StorePanelTest, TheInformationBlockShowsThePreviewedCarsSkillAndWhetherIt
         int id;
         const char* line;  // empty: the line is hidden
     } cases[] = {
-        {1002, "ScoreBonus +10%"}, {1003, "CoinBonus +20%"}, {1005, "ScoreBonus +25%"},
-        {1004, "SmashObstacles +1"}, {1001, ""},
+        {1002, "ScoreBonus +10%"},
+        {1003, "CoinBonus +20%"},
+        {1005, "ScoreBonus +25%"},
+        {1004, "SmashObstacles +1"},
+        {1001, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
