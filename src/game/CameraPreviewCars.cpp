@@ -2,6 +2,7 @@
 
 #include "game/MusicListPanelCarCtrl.h"
 #include "game/SettlementPanelCarCtrl.h"
+#include "game/StorePanelCarCtrl.h"
 
 namespace CarGame {
 
@@ -9,10 +10,8 @@ void CameraPreviewCars::OnMusicListPanelIsOpen(MusicListPanelCarCtrl* ctrl, bool
     if (ctrl != nullptr) ctrl->OnMusicListPanelIsOpen(open);
 }
 
-// Wired to StorePanelCarCtrl::OnStorePanelIsOpen when it lands.
 void CameraPreviewCars::OnStorePanelIsOpen(StorePanelCarCtrl* ctrl, bool open) {
-    (void)ctrl;
-    (void)open;
+    if (ctrl != nullptr) ctrl->OnStorePanelIsOpen(open);
 }
 
 void CameraPreviewCars::OnSettlementPanelIsOpen(SettlementPanelCarCtrl* ctrl, bool show) {

@@ -15,6 +15,7 @@
 #include "game/CameraFollow.h"
 #include "game/MusicListPanelCarCtrl.h"
 #include "game/SettlementPanelCarCtrl.h"
+#include "game/StorePanelCarCtrl.h"
 
 namespace CarGame {
 
@@ -98,6 +99,7 @@ void BuildCameraRig(engine::GameObject& root) {
     ctrl->m_ReadyAnimtor = animator;
     ctrl->m_SettlementCarCtrl = BuildSettlementCarView(root, main->cullingMask);
     ctrl->m_HomeCarCtrl = MusicListPanelCarCtrl::BuildView(root, main->cullingMask);
+    ctrl->m_StoreCarCtrl = StorePanelCarCtrl::Build(root.GetTransform());
 }
 
 }  // namespace

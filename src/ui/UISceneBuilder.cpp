@@ -18,6 +18,7 @@
 #include "menus/SettingPanel.h"
 #include "menus/StoreItem.h"
 #include "menus/MenuCellLayouts.h"
+#include "menus/StorePanel.h"
 #include "ui/LoadingPanel.h"
 #include "ui/LoadingPanelCtrl.h"
 #include "ui/MusicLoadingPanel.h"
@@ -67,6 +68,7 @@ engine::UiLayoutLoader::Options UISceneBuilder::LayoutOptions(engine::AssetLoade
     AddSettingLayoutReaders(options);
     options.extraComponents["MusicListPanel"] = MusicListPanel::LayoutReader();
     options.extraComponents["MusicSearchPanel"] = MusicSearchPanel::LayoutReader();
+    options.extraComponents["StorePanel"] = StorePanel::LayoutReader();
     return options;
 }
 
