@@ -14,7 +14,15 @@
 #include "game/GameRoot.h"
 #include "progress/PlayerDataMgr.h"
 #include "sdk/AdService.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/ScrollList.h"
+#include "menus/HomePanel.h"
+#include "menus/HomePanelCtrl.h"
+#include "menus/MusicItem.h"
+#include "menus/MusicListPanel.h"
+#include "menus/MusicListScrollerData.h"
 #include "ui/LoadingPanel.h"
+#include "ui/UIButton.h"
 #include "ui/PlayingPanel.h"
 #include "ui/SettlementPanel.h"
 #include "ui/UIManager.h"
@@ -80,6 +88,12 @@ bool LevelRunner::Click(const char* name) {
     return r.clicked;
 }
 
+bool LevelRunner::Click(engine::Button& button) {
+    engine::UiAutomation::ClickResult r = engine::UiAutomation::Click(m_Host.GetScene(), button);
+    if (!r) m_Message = "could not click " + button.GetGameObject().GetName() + ": " + r.message;
+    return r.clicked;
+}
+
 std::optional<LevelRunner::Outcome> LevelRunner::Step() {
     if (CarGame::NetworkManager* net = CarGame::NetworkManager::Instance()) {
         if (!net->StartUpError().empty()) {
@@ -102,6 +116,8 @@ std::optional<LevelRunner::Outcome> LevelRunner::Step() {
             if (!m_SawLoading) return std::nullopt;
             m_Phase = Phase::ToLevel;
             return AfterStartUp();
+        case Phase::AtHome:
+            return StepHome();
         case Phase::ToLevel:
             return StepLevel();
         case Phase::AtSettlement:
@@ -139,9 +155,42 @@ std::optional<LevelRunner::Outcome> LevelRunner::AfterStartUp() {
         m_Message = "--song " + std::to_string(id) + " names no song of the list";
         return Outcome::Usage;
     }
-    // What a song entry's play button does: the song gets a progress record, then plays.
-    player->OnFreePlayExperience(id);
-    EM::OnMusicItemPlayGame.BroadCastEvent(id);
+    m_SongId = id;
+    m_Phase = Phase::AtHome;
+    return std::nullopt;
+}
+
+std::optional<LevelRunner::Outcome> LevelRunner::StepHome() {
+    // The home screen opens a moment after the start-up; its song list page shows first.
+    CarGame::HomePanel* home = OpenPanel<CarGame::HomePanel>();
+    CarGame::MusicListPanel* list = home != nullptr && home->m_Ctrl != nullptr ? home->m_Ctrl->MusicListPanel : nullptr;
+    constexpr int kPatienceFrames = 600;
+    if (++m_HomeFrames > kPatienceFrames) {
+        m_Message = "the song list did not offer song " + std::to_string(m_SongId) + ": " + m_Message;
+        return Outcome::GameGaveUp;
+    }
+    if (list == nullptr || list->MusicListScroller == nullptr || !list->GetGameObject().ActiveInHierarchy())
+        return std::nullopt;
+    // The song's own row (not the daily row, which records a daily play).
+    int row = -1;
+    for (size_t i = 0; i < list->_data.size() && row < 0; ++i)
+        if (list->_data[i].DataType == CarGame::MusicListScrollerData::kSongRow && list->_data[i].musicData != nullptr &&
+            list->_data[i].musicData->id == m_SongId)
+            row = static_cast<int>(i);
+    if (row < 0) {
+        m_Message = "song " + std::to_string(m_SongId) + " has no row in the song list";
+        return std::nullopt;
+    }
+    for (engine::ScrollListCellView* cell : list->MusicListScroller->GetActiveCellViews()) {
+        auto* entry = dynamic_cast<CarGame::MusicItem*>(cell);
+        if (entry == nullptr || entry->MusicId() != m_SongId || entry->m_PlayGameBtn == nullptr) continue;
+        if (Click(*entry->m_PlayGameBtn)) {
+            m_Phase = Phase::ToLevel;
+            return std::nullopt;
+        }
+    }
+    // Not on screen (or covered by the header): bring the row to the middle of the list.
+    list->MusicListScroller->JumpToDataIndex(row, 0.5f, 0.5f);
     return std::nullopt;
 }
 

@@ -13,6 +13,7 @@
 #include "sim/SteerScript.h"
 
 namespace engine {
+class Button;
 class HeadlessHost;
 }
 
@@ -56,16 +57,20 @@ public:
     void OnGameFail();
 
 private:
-    enum class Phase { StartUp, ToLevel, AtSettlement, Done };
+    enum class Phase { StartUp, AtHome, ToLevel, AtSettlement, Done };
 
     // One step of the flow before each frame; an outcome when the run is over.
     std::optional<Outcome> Step();
     std::optional<Outcome> AfterStartUp();
+    // A returning player's way into the song: its entry in the home screen's song list,
+    // scrolled into view and its play button pressed.
+    std::optional<Outcome> StepHome();
     std::optional<Outcome> StepLevel();
     void StepDriving();
     void ReadSettlement();
     // Clicks a button by name; false (noting why) when it cannot be clicked yet.
     bool Click(const char* name);
+    bool Click(engine::Button& button);
 
     engine::HeadlessHost& m_Host;
     CarGame::GameRoot& m_Root;
@@ -80,6 +85,8 @@ private:
     long long m_Frames = 0;
 
     bool m_SawLoading = false;
+    int m_SongId = 0;
+    int m_HomeFrames = 0;
     bool m_SawPlaying = false;
     bool m_GuidePlayPressed = false;
     bool m_AdPressed = false;

@@ -28,6 +28,7 @@
 #include "ui/UIConst.h"
 #include "ui/UIManager.h"
 #include "foundation/Tools.h"
+#include "menus/HomePanel.h"
 
 namespace CarGame {
 
@@ -99,8 +100,10 @@ void GameRoot::AfterStartUpLoading() {
         OnMusicItemPlayGame(player->CurPlayMusicId());
         return;
     }
-    // The home screen; its open action will ask for the "launch" splash advert.
-    if (UIManager* ui = UIManager::Instance()) ui->OpenPanelByName(UIConst::HomePanel);
+    // The home screen, which asks for the "launch" splash advert once it has opened.
+    HomePanel::Open([] {
+        if (VelbriskADManager* ads = VelbriskADManager::instance) ads->ShowSplashView(VelbriskADManager::PlacementLaunch);
+    });
 }
 
 void GameRoot::Update() {

@@ -1,5 +1,7 @@
 #include "ui/MusicLoadingPanel.h"
 
+#include "menus/HomePanel.h"
+
 #include "audio_fx/EffectsMgr.h"
 #include "content/NetworkManager.h"
 
@@ -106,9 +108,7 @@ void MusicLoadingPanel::StopMusicLoadingFx() {
     if (EffectsMgr* effects = EffectsMgr::Instance()) effects->StopEffects(GlobalEnum::EffectsType::MusicLoadingFx);
 }
 
-void MusicLoadingPanel::OpenHomePanel() {
-    if (UIManager* mgr = UIManager::Instance()) mgr->OpenPanelByName(UIConst::HomePanel);
-}
+void MusicLoadingPanel::OpenHomePanel() { HomePanel::Open(); }
 
 void MusicLoadingPanel::OnHideBackBtnNotify() {
     if (m_Ctrl != nullptr && m_Ctrl->BackBtn != nullptr)

@@ -1,5 +1,7 @@
 #include "ui/PlayingPanel.h"
 
+#include "menus/HomePanel.h"
+
 #include <string>
 #include <utility>
 
@@ -111,9 +113,7 @@ void PlayingPanel::OpenSettlementPanel() {
 }
 
 void PlayingPanel::OpenHomePanel() {
-    // Seam: the home screen's parameter (HomePanelParam) gets ShowPlayingToHomeAd as its
-    // open action once the home screen exists; until then it opens by name alone.
-    if (UIManager* mgr = UIManager::Instance()) mgr->OpenPanelByName(UIConst::HomePanel);
+    HomePanel::Open(&PlayingPanel::ShowPlayingToHomeAd);
 }
 
 void PlayingPanel::OnCommonNoteCollidedNotify() {

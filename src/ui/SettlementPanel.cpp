@@ -1,5 +1,7 @@
 #include "ui/SettlementPanel.h"
 
+#include "menus/HomePanel.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -274,11 +276,7 @@ void SettlementPanel::OnLikeBtn(engine::PointerEventData&) {
 
 void SettlementPanel::OnBackHomeBtn(engine::PointerEventData&) {
     NetworkManager::OnLogEvent("Click_home_page");
-    // Seam: the home screen's parameter (HomePanelParam, an open action doing nothing)
-    // goes here once the home screen exists; until then it opens by name alone.
-    Close([] {
-        if (UIManager* mgr = UIManager::Instance()) mgr->OpenPanelByName(UIConst::HomePanel);
-    });
+    Close([] { HomePanel::Open([] {}); });
 }
 
 void SettlementPanel::OnNextBtn(engine::PointerEventData&) {

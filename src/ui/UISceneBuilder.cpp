@@ -10,12 +10,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "foundation/Tools.h"
-#include "menus/HomeCategoryTabItem.h"
-#include "menus/HomeCategoryTabsCtrl.h"
 #include "menus/MusicListPanel.h"
 #include "menus/MusicSearchPanel.h"
-#include "menus/PlayerTitleDataCtrl.h"
 #include "menus/SettingPanel.h"
+#include "menus/HomePanel.h"
 #include "menus/StoreItem.h"
 #include "menus/MenuCellLayouts.h"
 #include "menus/StorePanel.h"
@@ -61,9 +59,7 @@ engine::UiLayoutLoader::Options UISceneBuilder::LayoutOptions(engine::AssetLoade
     AddSettlementLayoutReaders(options);
     AddWidgetLayoutReaders(options);
     options.extraComponents["StoreItem"] = StoreItem::LayoutReader();
-    options.extraComponents["PlayerTitleDataCtrl"] = PlayerTitleDataCtrl::LayoutReader();
-    options.extraComponents["HomeCategoryTabsCtrl"] = HomeCategoryTabsCtrl::LayoutReader();
-    options.extraComponents["HomeCategoryTabItem"] = HomeCategoryTabItem::LayoutReader();
+    AddHomeLayoutReaders(options);
     AddMenuCellLayoutReaders(options);
     AddSettingLayoutReaders(options);
     options.extraComponents["MusicListPanel"] = MusicListPanel::LayoutReader();
@@ -110,6 +106,7 @@ UIManager* UISceneBuilder::Build(engine::Scene& scene) {
     manager->RegisterPanelType<LoadingPanel>(std::string(UIConst::LoadingPanel));
     manager->RegisterPanelType<MusicLoadingPanel>(std::string(UIConst::MusicLoadingPanel));
     RegisterSettingPanels(*manager);
+    RegisterHomePanels(*manager);
     // Panels reach the manager through Instance(); asking once now also makes sure that
     // the next scene installed forgets this one's manager (the reset is registered on
     // the first Instance() call).

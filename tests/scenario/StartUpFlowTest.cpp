@@ -27,6 +27,7 @@
 #include "ui/MusicLoadingPanel.h"
 #include "ui/MusicLoadingPanelCtrl.h"
 #include "ui/UIManager.h"
+#include "menus/HomePanel.h"
 
 namespace CarGame {
 namespace {
@@ -136,7 +137,7 @@ TEST_F(StartUpFlowTest, ReturningPlayerGoesHomeAndTheDayCheckRunsOncePerDay) {
     ASSERT_TRUE(host->RunUntil([&] { return Loading() != nullptr && !LoadingOpen() && progressDone(); }, 400));
     host->RunFrames(2);
     const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_NE(out.find("HomePanel界面加载失败"), std::string::npos) << "home opens (its screen lands later)";
+    EXPECT_NE(UIManager::Instance()->GetPanel<HomePanel>(), nullptr) << "the returning player goes home";
     EXPECT_EQ(UIManager::Instance()->GetPanel<MusicLoadingPanel>(), nullptr);
     EXPECT_EQ(PlayerDataMgr::Instance()->LastLoginDay().value_or(""), "23-12-2026");
     EXPECT_EQ(PlayerDataMgr::Instance()->GetPlayerData()->showInterGetRewardNum, 0) << "a new day zeroes it";

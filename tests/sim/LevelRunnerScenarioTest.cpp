@@ -164,7 +164,7 @@ TEST_F(Scenario, RewardedHeartsNeedAReadyAdvert) {
     // Not ready: the press is reported and nothing else happens.
     SimSession s(data, content, /*adReady=*/false);
     ASSERT_TRUE(s.RunStartUp());
-    s.PlaySongFromList(1);
+    ASSERT_TRUE(s.PlaySongFromList(1));
     ASSERT_TRUE(s.host.RunUntil(
         [] {
             auto* ui = CarGame::UIManager::Instance();
@@ -185,7 +185,7 @@ TEST_F(Scenario, ReturningPlayerPausesAndResumes) {
     Play(Autoplay());
     SimSession s(data, content);
     ASSERT_TRUE(s.RunStartUp());
-    s.PlaySongFromList(1);
+    ASSERT_TRUE(s.PlaySongFromList(1));
     auto playing = [] {
         auto* ui = CarGame::UIManager::Instance();
         auto* p = ui != nullptr ? ui->GetPanel<CarGame::PlayingPanel>() : nullptr;

@@ -18,6 +18,14 @@
 #include "foundation/EventManager.h"
 #include "game/GameSceneBuilder.h"
 #include "progress/PlayerDataMgr.h"
+#include "engine/ui/ScrollList.h"
+#include "menus/HomePanel.h"
+#include "menus/HomePanelCtrl.h"
+#include "content/MusicData.h"
+#include "menus/MusicItem.h"
+#include "menus/MusicListPanel.h"
+#include "menus/MusicListScrollerData.h"
+#include "ui/UIButton.h"
 #include "ui/LoadingPanel.h"
 #include "ui/UIManager.h"
 #include "sdk/AdService.h"
@@ -80,10 +88,29 @@ struct SimSession {
         return false;
     }
 
-    // What a song entry's play button does.
-    void PlaySongFromList(int id) {
-        CarGame::PlayerDataMgr::Instance()->OnFreePlayExperience(id);
-        CarGame::EventManager::OnMusicItemPlayGame.BroadCastEvent(id);
+    // Presses the play button of the song's entry in the home screen's song list, once
+    // the home screen is up (scrolling the entry into view); false when it never can.
+    bool PlaySongFromList(int id, int maxFrames = 600) {
+        for (int i = 0; i < maxFrames; ++i) {
+            auto* ui = CarGame::UIManager::Instance();
+            auto* home = ui != nullptr ? ui->GetPanel<CarGame::HomePanel>() : nullptr;
+            CarGame::MusicListPanel* list =
+                home != nullptr && ui->IsOpen(home) && home->m_Ctrl != nullptr ? home->m_Ctrl->MusicListPanel : nullptr;
+            if (list != nullptr && list->MusicListScroller != nullptr && list->GetGameObject().ActiveInHierarchy()) {
+                for (engine::ScrollListCellView* cell : list->MusicListScroller->GetActiveCellViews()) {
+                    auto* entry = dynamic_cast<CarGame::MusicItem*>(cell);
+                    if (entry != nullptr && entry->MusicId() == id && entry->m_PlayGameBtn != nullptr &&
+                        engine::UiAutomation::Click(host.GetScene(), *entry->m_PlayGameBtn))
+                        return true;
+                }
+                for (size_t row = 0; row < list->_data.size(); ++row)
+                    if (list->_data[row].DataType == CarGame::MusicListScrollerData::kSongRow &&
+                        list->_data[row].musicData != nullptr && list->_data[row].musicData->id == id)
+                        list->MusicListScroller->JumpToDataIndex(static_cast<int>(row), 0.5f, 0.5f);
+            }
+            host.RunFrame();
+        }
+        return false;
     }
 
     // Runs frames until the button can be clicked, then clicks it.

@@ -26,6 +26,7 @@
 #include "ui/MusicLoadingPanelCtrl.h"
 #include "ui/UIPath.h"
 #include "ui/UiSceneFixture.h"
+#include "menus/HomePanel.h"
 
 namespace CarGame {
 namespace {
@@ -306,8 +307,7 @@ TEST_F(LoadingPanelTest, BackDuringSongLoadingGoesHomeWithoutThePlayingScreen) {
     EXPECT_FALSE(ui->manager->IsOpen(panel));
     EXPECT_FALSE(net->IsRunning()) << "the song loading was stopped";
     EXPECT_EQ(a.closed, 0) << "the playing screen is not opened";
-    EXPECT_NE(out.find("HomePanel界面加载失败"), std::string::npos)
-        << "the home screen is asked for (it does not exist yet): " << out;
+    EXPECT_NE(ui->manager->GetPanel<HomePanel>(), nullptr) << "the home screen is asked for";
 
     // The loading finishing afterwards changes nothing.
     ASSERT_TRUE(pending);

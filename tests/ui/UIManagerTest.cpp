@@ -388,9 +388,9 @@ TEST_F(UIManagerTest, OpenByNameReachesRegisteredPanelsAndReportsOthers) {
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a, mgr->GetPanel<PanelA>());
     testing::internal::CaptureStdout();
-    EXPECT_EQ(mgr->OpenPanelByName("HomePanel"), nullptr);
+    EXPECT_EQ(mgr->OpenPanelByName("NoSuchPanel"), nullptr);
     const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_NE(out.find("HomePanel界面加载失败"), std::string::npos) << out;
+    EXPECT_NE(out.find("NoSuchPanel界面加载失败"), std::string::npos) << out;
 }
 
 }  // namespace

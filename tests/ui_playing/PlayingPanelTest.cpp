@@ -19,6 +19,7 @@
 #include "ui/PlayingPanelCtrl.h"
 #include "ui/ReadyPanel.h"
 #include "ui/UiSceneFixture.h"
+#include "menus/HomePanel.h"
 
 namespace CarGame {
 namespace {
@@ -226,7 +227,7 @@ TEST_F(PlayingPanelTest, ClosingToHomeClearsTheLevelOnceAndAsksForTheHomeScreen)
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(cleared.n, 1);
     EXPECT_FALSE(ui->manager->IsOpen(p));
-    EXPECT_NE(out.find("HomePanel界面加载失败"), std::string::npos) << out;
+    EXPECT_NE(ui->manager->GetPanel<HomePanel>(), nullptr) << "the home screen is asked for";
     EXPECT_EQ(out.find("SettlementPanel"), std::string::npos) << out;
 }
 

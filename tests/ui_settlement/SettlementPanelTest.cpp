@@ -30,6 +30,7 @@
 #include "ui/SettlementPanelCtrl.h"
 #include "ui/UIButton.h"
 #include "ui/UiSceneFixture.h"
+#include "menus/HomePanel.h"
 
 namespace CarGame {
 namespace {
@@ -327,7 +328,7 @@ TEST_F(SettlementPanelTest, HomeClosesAndAsksForTheHomeScreen) {
     ASSERT_TRUE(click) << click.message;
     EXPECT_FALSE(ui->manager->IsOpen(p));
     EXPECT_TRUE(started.calls.empty());
-    EXPECT_NE(out.find("HomePanel界面加载失败"), std::string::npos) << out;
+    EXPECT_NE(ui->manager->GetPanel<HomePanel>(), nullptr) << "the home screen is asked for: " << out;
 
     // Closed, the buttons are no longer listened to: a reopened panel answers once.
     Open();

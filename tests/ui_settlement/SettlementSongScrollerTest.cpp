@@ -19,6 +19,7 @@
 #include "foundation/EventManager.h"
 #include "foundation/Tools.h"
 #include "game/GameDataMgr.h"
+#include "ui/UIButton.h"
 #include "menus/DailyMusicItem.h"
 #include "menus/MusicItem.h"
 #include "progress/PlayerDataMgr.h"
@@ -218,8 +219,19 @@ TEST_F(SettlementSongScrollerTest, TheHeaderMovesWithTheListUntilItReachesTheTop
 TEST_F(SettlementSongScrollerTest, ListeningToARowRedrawsTheEntriesForTheNewSong) {
     SettlementSongScroller* s = Open();
     ASSERT_NE(s, nullptr);
-    const int rowSong = s->_data[0].musicData->id;
-    ASSERT_TRUE(engine::UiAutomation::ClickByName(ui->Scene(), "ListenBtn"));
+    // A row whose song is not the one already previewing (its listen button is hidden).
+    MusicItemBase* listened = nullptr;
+    for (engine::ScrollListCellView* cell : s->m_Scroller->GetActiveCellViews()) {
+        auto* entry = dynamic_cast<MusicItemBase*>(cell);
+        if (entry != nullptr && entry->MusicId() != PlayerDataMgr::Instance()->CurPlayMusicId()) {
+            listened = entry;
+            break;
+        }
+    }
+    ASSERT_NE(listened, nullptr);
+    const int rowSong = listened->MusicId();
+    ASSERT_NE(listened->m_PlayMusicBtn, nullptr);
+    ASSERT_TRUE(engine::UiAutomation::Click(ui->Scene(), *listened->m_PlayMusicBtn));
     EXPECT_EQ(PlayerDataMgr::Instance()->CurPlayMusicId(), rowSong);
     for (engine::ScrollListCellView* cell : s->m_Scroller->GetActiveCellViews()) {
         auto* entry = dynamic_cast<MusicItemBase*>(cell);
