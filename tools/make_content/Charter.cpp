@@ -146,14 +146,14 @@ private:
     // platform's own lanes there), and the notes over it stay in line.
     void SmoothPath() {
         std::stable_sort(m_Path.begin(), m_Path.end(), [](const PathItem& a, const PathItem& b) { return a.time < b.time; });
-        for (size_t i = 1; i < m_Path.size(); ++i) {
+        for (size_t i = 0; i < m_Path.size(); ++i) {
             PathItem& p = m_Path[i];
-            const int prev = m_Path[i - 1].lane;
+            const int prev = i > 0 ? m_Path[i - 1].lane : 3;  // the car starts in the middle
             if (p.platform >= 0 && p.y > 0) {
                 p.lane = prev;
                 continue;
             }
-            const int reach = p.time - m_Path[i - 1].time < kQuickGap ? 1 : 2;
+            const int reach = i > 0 && p.time - m_Path[i - 1].time < kQuickGap ? 1 : i > 0 ? 2 : 0;
             p.lane = prev + std::clamp(p.lane - prev, -reach, reach);
             if (p.platform >= 0) {
                 p.lane = std::clamp(p.lane, 2, 4);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <numbers>
 #include <string>
 
 namespace composer {
@@ -128,19 +129,20 @@ std::vector<RhythmNote> ParseRhythm(const std::vector<std::string>& bars) {
     return notes;
 }
 
-// The tune of a section kind: a preferred position for each note of its rhythm cycle.
-// Drawn once per kind, so that every verse and every chorus sings the same melody.
-std::vector<int> Motif(unsigned seed, size_t count) {
+// The tune of a section kind: a preferred position for each note of its rhythm cycle,
+// rising and falling in arches across the whole range with a little wandering, so that
+// the notes sweep across the road with the tune. Drawn once per kind, so that every
+// verse and every chorus sings the same melody. Harder songs swing wider.
+std::vector<int> Motif(unsigned seed, const std::vector<RhythmNote>& rhythm, int cycleBars, int hard) {
     Rng rng(seed);
+    const double phase = rng.Below(628) / 100.0;
+    const double arches = 1.5 + 0.5 * rng.Below(2);
+    const double swing = 2.4 + 0.6 * hard;
     std::vector<int> pos;
-    int p = 3 + rng.Below(3);
-    for (size_t i = 0; i < count; ++i) {
-        pos.push_back(p);
-        static const int steps[] = {-2, -1, -1, 0, 1, 1, 2, -3, 3};
-        int next = p + steps[rng.Below(9)];
-        if (p >= 6 && rng.Below(3) == 0) next = p - 2;  // lean back toward the middle
-        if (p <= 1 && rng.Below(3) == 0) next = p + 2;
-        p = std::clamp(next, 0, Composer::kTopPos);
+    for (const RhythmNote& n : rhythm) {
+        const double x = (n.bar * kSteps + n.step) / static_cast<double>(cycleBars * kSteps);
+        const double p = 4.0 + swing * std::sin(2.0 * std::numbers::pi * arches * x + phase) + (rng.Below(3) - 1);
+        pos.push_back(std::clamp(static_cast<int>(std::lround(p)), 0, Composer::kTopPos));
     }
     return pos;
 }
@@ -174,8 +176,10 @@ Score Composer::Compose(const SongPlan& plan) {
 
     const auto verseRhythm = ParseRhythm(plan.verseRhythm);
     const auto chorusRhythm = ParseRhythm(plan.chorusRhythm);
-    const auto verseMotif = Motif(plan.seed * 31u + 1u, verseRhythm.size());
-    const auto chorusMotif = Motif(plan.seed * 31u + 2u, chorusRhythm.size());
+    const auto verseMotif =
+        Motif(plan.seed * 31u + 1u, verseRhythm, static_cast<int>(plan.verseRhythm.size()), plan.hard);
+    const auto chorusMotif =
+        Motif(plan.seed * 31u + 2u, chorusRhythm, static_cast<int>(plan.chorusRhythm.size()), plan.hard);
 
     int bar = 0;
     int occurrences[6] = {};
