@@ -82,7 +82,7 @@ private:
         r.l = lane;
         r.v = v;
         m_Rows.push_back(r);
-        if (kind != kRoadBreak) m_Quiet.push_back(time);
+        if (kind != kRoadBreak && kind != kObstacle) m_Quiet.push_back(time);
     }
 
     // Notes: on the melody in verses and choruses, on the chords' beats elsewhere.
@@ -301,12 +301,10 @@ private:
                             (std::abs(lane - 3) == std::abs(first - 3) && m_Rng.Below(2) == 0))
                             first = lane;
                     Add(kObstacle, t, first);
-                    m_Quiet.pop_back();  // obstacles do not keep other obstacles away
                     if (m_Plan.obstaclePairs && free.size() > 1 && m_Rng.Below(2) == 0) {
                         int second = first;
                         while (second == first) second = free[static_cast<size_t>(m_Rng.Below(static_cast<int>(free.size())))];
                         Add(kObstacle, t, second);
-                        m_Quiet.pop_back();
                     }
                 }
             }
