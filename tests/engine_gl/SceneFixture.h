@@ -16,6 +16,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/gl/GlTextureCache.h"
 #include "engine/render/gl/SceneRenderer.h"
+#include "engine/render/gl/UiRenderer.h"
 
 namespace engine_gl_test {
 
@@ -31,8 +32,10 @@ protected:
         REQUIRE_GL(ctx);
         textures = std::make_unique<engine::GlTextureCache>();
         scene3d = std::make_unique<engine::SceneRenderer>(*textures);
+        ui = std::make_unique<engine::UiRenderer>(*textures);
         std::string error;
         ASSERT_TRUE(scene3d->Init(error)) << error;
+        ASSERT_TRUE(ui->Init(error)) << error;
         scene.GetScreen().SetSize(kWidth, kHeight);
         scene.SetService<engine::RenderSettings>(&settings);
     }
@@ -64,6 +67,7 @@ protected:
 
     Frame Draw() {
         scene3d->Render(scene, kWidth, kHeight);
+        ui->Render(scene, kWidth, kHeight);
         return Frame::Read(kWidth, kHeight);
     }
 
@@ -72,6 +76,7 @@ protected:
     engine::Scene scene;
     std::unique_ptr<engine::GlTextureCache> textures;
     std::unique_ptr<engine::SceneRenderer> scene3d;
+    std::unique_ptr<engine::UiRenderer> ui;
 };
 
 }  // namespace engine_gl_test
