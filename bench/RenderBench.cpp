@@ -3,8 +3,9 @@
 //
 //   build/bin/quorrand_bench --benchmark_filter=LevelFrame
 //
-// Counters: fps (frames drawn per wall second, read back with glFinish so the GPU work
-// counts) and ms_per_frame.
+// Counters: fps (frames drawn per wall second, each ended with glFinish so the GPU work
+// counts), ms_per_frame, ui_ms_per_frame (the UI's share), texture_uploads (during the
+// timed frames; 0 or a few in a steady level) and draw_calls of the last frame.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
