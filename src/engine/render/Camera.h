@@ -20,6 +20,14 @@ class Scene;
 
 enum class CameraClearFlags { Skybox, SolidColor, Depth, Nothing };
 
+// The part of the target a camera draws into, as fractions from the bottom-left corner.
+struct CameraViewportRect {
+    float x = 0.0f;
+    float y = 0.0f;
+    float width = 1.0f;
+    float height = 1.0f;
+};
+
 class Camera : public Component {
 public:
     static constexpr uint32_t kEverything = 0xFFFFFFFFu;
@@ -35,6 +43,8 @@ public:
     uint32_t cullingMask = kEverything;  // bit n: objects on layer n are drawn
     // Draws into this texture instead of the screen (shared: a preview image shows it).
     std::shared_ptr<Texture> targetTexture;
+    // Where in the target it draws (the whole of it by default); the renderer honours it.
+    CameraViewportRect rect;
 
     // Size of what the camera draws into: the target texture, else the scene's screen.
     int GetPixelWidth() const;

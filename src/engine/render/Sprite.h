@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/Vector2.h"
+#include "engine/render/Vector4.h"
 
 namespace engine {
 
@@ -19,6 +20,9 @@ struct Sprite {
     int width = 0;
     int height = 0;
     Vector2 pivot{0.5f, 0.5f};
+    // Nine-slice insets in pixels (x left, y bottom, z right, w top): sliced images keep
+    // these edges at their size and stretch the middle.
+    Vector4 border;
 };
 
 }  // namespace engine

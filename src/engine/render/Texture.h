@@ -15,6 +15,9 @@ struct Texture {
     std::vector<uint8_t> pixels;  // width * height * 4 bytes, or empty for a render texture
     bool isRenderTexture = false;
     int depthBits = 0;            // render textures: depth-buffer bits
+    // Raised by whoever rewrites the pixels in place, so a renderer uploads them again
+    // (a change of size or of the pixel buffer is noticed without it).
+    uint32_t revision = 0;
 };
 
 }  // namespace engine

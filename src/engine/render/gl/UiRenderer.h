@@ -1,0 +1,112 @@
+// Draws the screen-space canvases over the 3D frame: camera-mode canvases (those whose
+// camera is on and sees the canvas's layer, or with no camera) and then overlay
+// canvases, each group in sorting order; world-space canvases are not drawn. Inside a
+// canvas graphics draw in hierarchy order (a nested canvas with overrideSorting draws
+// in its own place). Images (simple, sliced, tiled, filled), raw images (render
+// textures too, through the texture cache shared with the scene renderer) and text
+// from a TrueType font, each clipped by its RectMask2Ds and faded by its CanvasGroups.
+// Inactive objects and disabled graphics are skipped.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/IFrameRenderer.h"
+#include "engine/render/gl/GlProgram.h"
+#include "engine/render/gl/GlVertexStream.h"
+#include "engine/ui/FontAtlas.h"
+#include "engine/ui/Rect.h"
+
+namespace engine {
+
+class Canvas;
+class GameObject;
+class GlTextureCache;
+class Graphic;
+class Image;
+class RawImage;
+class Scene;
+class Text;
+
+class UiRenderer : public IFrameRenderer {
+public:
+    // Uses (never owns) the texture cache it shares with the scene renderer.
+    explicit UiRenderer(GlTextureCache& textures);
+    ~UiRenderer() override;
+
+    // The TrueType font texts are drawn with (DejaVu Sans at its Debian path unless set
+    // before Init).
+    void SetFontPath(std::string path) { m_FontPath = std::move(path); }
+    // Fails only when the context lacks what drawing needs; a font that cannot be read
+    // is said in the log and texts are then not drawn.
+    bool Init(std::string& error) override;
+    void Render(Scene& scene, int width, int height) override;
+
+    FontAtlas& GetFont() { return m_Font; }
+    // Batches sent to GL by the last Render, for tests and benchmarks.
+    int GetLastDrawCount() const { return m_DrawCount; }
+
+private:
+    struct CanvasEntry {
+        const Canvas* canvas = nullptr;
+        int group = 0;  // 0 camera-mode, 1 overlay
+        int order = 0;
+        size_t sceneIndex = 0;
+    };
+    struct Quad {
+        float x0, y0, x1, y1;  // framebuffer pixels, bottom-left origin
+        float u0, v0, u1, v1;
+    };
+
+    void CollectCanvases(Scene& scene);
+    void DrawTree(const GameObject& object, bool isCanvasRoot);
+    void DrawGraphic(const Graphic& g);
+    void DrawImage(const Image& image, const Rect& rect, float pixelScale, const float color[4]);
+    void DrawRawImage(const RawImage& raw, const Rect& rect, const float color[4]);
+    void DrawText(const Text& text, const Rect& rect, float pixelScale, const float color[4]);
+    void DrawFilled(const Image& image, const Rect& rect, const Quad& uv, const float color[4]);
+    // Starts or continues a batch with this texture and the current graphic's clip;
+    // flushes the open batch on any change.
+    void UseState(unsigned texture, bool alphaTexture);
+    void PushQuad(const Quad& q, const float color[4]);
+    void PushVertex(float x, float y, float u, float v, const float color[4]);
+    void Flush();
+
+    GlTextureCache* m_Textures;
+    GlProgram m_Program;
+    GlVertexStream m_Stream;
+    FontAtlas m_Font;
+    std::string m_FontPath = FontAtlas::kDefaultFontPath;
+    unsigned m_FontTexture = 0;
+    bool m_Ready = false;
+    bool m_WarnedNotReady = false;
+
+    std::vector<CanvasEntry> m_Canvases;
+    struct Line {
+        size_t begin, end;
+        float width;
+    };
+    std::vector<Line> m_Lines;
+    const Canvas* m_Current = nullptr;
+    float m_ScaleX = 1.0f;  // scene screen pixels to framebuffer pixels
+    float m_ScaleY = 1.0f;
+    int m_Width = 0;
+    int m_Height = 0;
+    int m_DrawCount = 0;
+
+    // The open batch.
+    unsigned m_BatchTexture = 0;
+    bool m_BatchAlpha = false;
+    bool m_BatchClipped = false;
+    Rect m_BatchClip;
+    // The clip of the graphic being drawn.
+    bool m_GraphicClipped = false;
+    Rect m_GraphicClip;
+
+    int m_UScreen = -1;
+    int m_UTex = -1;
+    int m_UAlphaTex = -1;
+};
+
+}  // namespace engine

@@ -1,0 +1,70 @@
+// The real game scene built headless up to a level ready to start (start-up, the new
+// player's song loaded, scenery, road, props, car and camera in place), for frames of
+// the renderers to be taken from. Shared by the level frame test and the render benchmark.
+#pragma once
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/host/HeadlessHost.h"
+#include "foundation/EventManager.h"
+#include "foundation/GameScene.h"
+#include "game/GameRoot.h"
+#include "game/GameSceneBuilder.h"
+#include "game/RoadEntity.h"
+#include "sdk/ContentService.h"
+
+namespace engine_gl_test {
+
+class LevelScene {
+public:
+    // shareDir: the build's copy of the packaged assets and the built-in content.
+    LevelScene(const std::string& shareDir, int width, int height)
+        : m_Data(std::filesystem::temp_directory_path() / ("quorrand-render-" + std::to_string(::getpid()))) {
+        std::filesystem::remove_all(m_Data);
+        CarGame::GameScene::ResetDataManagersForTests();
+        const std::filesystem::path share = shareDir;
+        host = std::make_unique<engine::HeadlessHost>(engine::HeadlessConfig{.framesPerSecond = 60,
+                                                                             .screenWidth = width,
+                                                                             .screenHeight = height,
+                                                                             .assetsDir = (share / "assets").string(),
+                                                                             .dataDir = m_Data.string()});
+        m_Content = sdk::ContentService::Register(host->GetBridge(), host->GetMessages(),
+                                                  {(share / "content").string()});
+        root = CarGame::GameSceneBuilder::Build(host->GetScene());
+    }
+    ~LevelScene() {
+        host.reset();
+        CarGame::GameScene::Install(nullptr);
+        std::filesystem::remove_all(m_Data);
+    }
+    LevelScene(const LevelScene&) = delete;
+    LevelScene& operator=(const LevelScene&) = delete;
+
+    // Runs the game until the level stands built; then, with lead-in, into the run itself.
+    bool BuildLevel(bool leadIn) {
+        const bool built = host->RunUntil(
+            [&] {
+                return root->m_RoadCtrl != nullptr && root->GameTimer == 0.0f &&
+                       host->GetScene().FindObjectOfType<CarGame::RoadEntity>() != nullptr;
+            },
+            3000);
+        if (!built || !leadIn) return built;
+        CarGame::EventManager::OnReadyGame.BroadCastEvent();
+        return host->RunUntil([&] { return root->IsBeginGame && root->GameTimer > 0.5f; }, 600);
+    }
+
+    engine::Scene& GetScene() { return host->GetScene(); }
+
+    std::unique_ptr<engine::HeadlessHost> host;
+    CarGame::GameRoot* root = nullptr;
+
+private:
+    std::filesystem::path m_Data;
+    std::shared_ptr<sdk::ContentService> m_Content;
+};
+
+}  // namespace engine_gl_test
