@@ -129,6 +129,11 @@ int RunWindow(const app::Options& opt) {
     for (long long frame = 0; opt.frames < 0 || frame < opt.frames; ++frame) {
         if (g_Interrupted || scene.GetApplication().IsQuitRequested()) break;
         const double now = scene.GetTime().GetTimeSinceStart();
+        if (!opt.screenshotFile.empty() && !screenshotAsked && now >= opt.screenshotAt) {
+            host.RequestScreenshot(opt.screenshotFile);
+            screenshotAsked = true;
+        }
+        // A screenshot due now is drawn before the quit.
         if (opt.quitAfter && now >= *opt.quitAfter && !host.GetScreenshotStatus().pending) break;
         if (const std::string startUp = StartUpError(); !startUp.empty() && !reportedStartUp) {
             // The loading screen shows it; the player closes the window.
@@ -141,10 +146,6 @@ int RunWindow(const app::Options& opt) {
                              autoplay->Message().empty() ? "the run is over" : autoplay->Message().c_str());
                 autoplay.reset();
             }
-        }
-        if (!opt.screenshotFile.empty() && !screenshotAsked && now >= opt.screenshotAt) {
-            host.RequestScreenshot(opt.screenshotFile);
-            screenshotAsked = true;
         }
         host.RunFrame();
     }

@@ -141,7 +141,8 @@ std::optional<LevelRunner::Outcome> LevelRunner::Step() {
             return StepLevel();
         case Phase::AtSettlement:
             if (m_NextSongAtSettlement) {
-                if (Click("NextBtn")) m_Phase = Phase::LeavingSettlement;
+                const double shown = m_Scene.GetTime().GetTimeSinceStart() - m_SettledAt;
+                if (shown >= kSettlementSeconds && Click("NextBtn")) m_Phase = Phase::LeavingSettlement;
                 return std::nullopt;
             }
             if (Click("BackHomeBtn")) {
@@ -195,6 +196,7 @@ std::optional<LevelRunner::Outcome> LevelRunner::StepLevel() {
         m_Finger.Lift();
         ReadSettlement();
         m_Phase = Phase::AtSettlement;
+        m_SettledAt = m_Scene.GetTime().GetTimeSinceStart();
         return std::nullopt;
     }
     CarGame::PlayingPanel* playing = OpenPanel<CarGame::PlayingPanel>();

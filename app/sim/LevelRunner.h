@@ -52,8 +52,10 @@ public:
     Outcome Run();
     // One step of the flow for the frame about to run; an outcome when the run is over.
     std::optional<Outcome> BeforeFrame();
-    // At the settlement, go on to the next song (its next button) instead of pressing
-    // home and ending: the game plays itself for as long as it runs.
+    // At the settlement, go on to the next song (its next button) after the figures have
+    // shown for kSettlementSeconds of game time, instead of pressing home and ending: the
+    // game plays itself for as long as it runs.
+    static constexpr double kSettlementSeconds = 8.0;
     void SetNextSongAtSettlement(bool on) { m_NextSongAtSettlement = on; }
 
     // The report so far; frames, wall time and allocations are the caller's to fill in.
@@ -94,6 +96,7 @@ private:
     std::string m_Message;
     Phase m_Phase = Phase::StartUp;
     bool m_NextSongAtSettlement = false;
+    double m_SettledAt = 0.0;  // the scene's time when the settlement was reached
     long long m_Frames = 0;
 
     bool m_SawLoading = false;
