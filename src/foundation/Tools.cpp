@@ -54,7 +54,10 @@ void Tools::Debug(GlobalEnum::DebugColor dc, std::string_view str) { Debug(dc, s
 void Tools::Debug(GlobalEnum::DebugColor dc, std::string_view str, std::string_view value) {
     // Written piece by piece (the same text FormatDebug gives), so logging allocates nothing.
     const std::string_view open = OpenMarkup(dc);
-    auto put = [](std::string_view piece) { std::fwrite(piece.data(), 1, piece.size(), stdout); };
+    // An empty piece may have no data at all, which fwrite must not be given.
+    auto put = [](std::string_view piece) {
+        if (!piece.empty()) std::fwrite(piece.data(), 1, piece.size(), stdout);
+    };
     put(open);
     put(kDebugPrefix);
     put(str);
