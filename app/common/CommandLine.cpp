@@ -1,5 +1,6 @@
 #include "common/CommandLine.h"
 
+#include <algorithm>
 #include <charconv>
 #include <sstream>
 
@@ -16,6 +17,14 @@ bool ParseNumber(const std::string& text, T& out) {
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     ParseResult r;
     Options& o = r.options;
+    std::string windowOption;  // the first option that needs the window, for the refusal
+    auto seconds = [&](const std::string& name, const std::string& v, double& out) {
+        if (!ParseNumber(v, out) || !(out >= 0.0) || out > 1.0e6) {
+            r.error = name + " needs a number of seconds, got '" + v + "'";
+            return false;
+        }
+        return true;
+    };
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& out) {
@@ -57,10 +66,44 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 return r;
             }
             o.seed = s;
+        } else if (a == "--window") {
+            if (!value(v)) return r;
+            const size_t x = v.find('x');
+            int w = 0, h = 0;
+            if (x == std::string::npos || !ParseNumber(v.substr(0, x), w) || !ParseNumber(v.substr(x + 1), h) ||
+                w < 64 || h < 64 || w > 16384 || h > 16384) {
+                r.error = "--window needs WIDTHxHEIGHT, each from 64 to 16384, got '" + v + "'";
+                return r;
+            }
+            o.windowWidth = w;
+            o.windowHeight = h;
+            windowOption = a;
+        } else if (a == "--fullscreen") {
+            o.fullscreen = true;
+            windowOption = a;
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
+            windowOption = a;
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshotFile)) return r;
+            windowOption = a;
+        } else if (a == "--screenshot-at") {
+            if (!value(v) || !seconds(a, v, o.screenshotAt)) return r;
+            windowOption = a;
+        } else if (a == "--quit-after") {
+            double s = 0.0;
+            if (!value(v) || !seconds(a, v, s)) return r;
+            o.quitAfter = s;
+            windowOption = a;
         } else {
             r.error = "unknown option '" + a + "' (see --help)";
             return r;
         }
+    }
+    if (o.headless && !windowOption.empty()) {
+        r.error = windowOption + " needs the window; it cannot be used with --headless";
+    } else if (o.screenshotFile.empty() && std::find(args.begin(), args.end(), "--screenshot-at") != args.end()) {
+        r.error = "--screenshot-at needs --screenshot FILE";
     }
     return r;
 }
@@ -68,9 +111,16 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
 std::string UsageText(const std::string& program) {
     std::ostringstream s;
     s << "usage: " << program << " [options]\n"
-      << "  --headless         run without a window (the only mode so far)\n"
+      << "  --headless         run without a window\n"
       << "  --frames N         run N frames, then quit (saving)\n"
-      << "  --fps N            frames per simulated second in headless runs (default 60)\n"
+      << "  --fps N            frames a second: exact in headless runs, the window's target\n"
+      << "                     until the game sets its own (default 60)\n"
+      << "  --window WxH       the window's size (default 540x1080)\n"
+      << "  --fullscreen       fill the screen\n"
+      << "  --autoplay         the game plays itself: starts, steers, and goes on to the next song\n"
+      << "  --screenshot FILE  write a PNG of the window --screenshot-at seconds after start\n"
+      << "  --screenshot-at S  when to take it, seconds of the game clock (default 0: the first frame)\n"
+      << "  --quit-after S     quit (saving) S seconds after start\n"
       << "  --seed N           seed of the shared random source, for reproducible runs\n"
       << "  --content DIR      content folder (songs, charts, audio, covers)\n"
       << "  --data-dir DIR     private data folder (save file, analytics)\n"

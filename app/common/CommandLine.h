@@ -17,6 +17,15 @@ struct Options {
     int fps = 60;
     std::optional<unsigned> seed;
     bool help = false;
+
+    // The window; each of these is refused with --headless.
+    int windowWidth = 540;
+    int windowHeight = 1080;
+    bool fullscreen = false;
+    bool autoplay = false;          // the game plays itself, song after song
+    std::string screenshotFile;     // empty: no screenshot
+    double screenshotAt = 0.0;      // seconds of the game clock after start
+    std::optional<double> quitAfter;  // seconds of the game clock; none: until the player quits
 };
 
 struct ParseResult {

@@ -1,28 +1,166 @@
-// quorrand: the game. Until it has a window it runs headless, at real-time pace unless
-// --frames asks for a fixed number of frames (then as fast as the machine allows).
+// quorrand: the game. In a window by default (the player's way to play); with
+// --headless, without one, at real-time pace unless --frames asks for a fixed number of
+// frames (then as fast as the machine allows).
 #include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "common/CommandLine.h"
 #include "common/Paths.h"
-#include "engine/host/HeadlessHost.h"
 #include "content/NetworkManager.h"
+#include "engine/host/HeadlessHost.h"
+#include "engine/host/SdlHost.h"
 #include "foundation/GameScene.h"
 #include "foundation/Tools.h"
+#include "game/GameRoot.h"
 #include "game/GameSceneBuilder.h"
+#include "quorrand/Renderers.h"
 #include "sdk/AdService.h"
 #include "sdk/AnalyticsService.h"
 #include "sdk/ContentService.h"
 #include "sdk/DeviceTools.h"
+#include "sim/LevelRunner.h"
 
 namespace {
 std::atomic<bool> g_Interrupted{false};
 void OnSignal(int) { g_Interrupted = true; }
+
+// The desktop stand-ins for the device SDK, registered with a host's bridge.
+struct SdkServices {
+    std::shared_ptr<sdk::ContentService> content;
+    std::shared_ptr<sdk::AdService> ads;
+    std::shared_ptr<sdk::AnalyticsService> analytics;
+    std::shared_ptr<sdk::DeviceTools> tools;
+
+    template <class Host>
+    SdkServices(Host& host, const app::Options& opt) {
+        const std::string contentDir = opt.contentDir.empty() ? app::DefaultContentDir() : opt.contentDir;
+        content = sdk::ContentService::Register(host.GetBridge(), host.GetMessages(), {contentDir});
+        ads = sdk::AdService::Register(host.GetBridge(), host.GetMessages(), host.GetMainLoop(), {});
+        if (host.GetDataFolder() != nullptr)
+            analytics = sdk::AnalyticsService::Register(host.GetBridge(), *host.GetDataFolder());
+        tools = sdk::DeviceTools::Register(host.GetBridge(), &host.GetUrlOpener());
+    }
+};
+
+std::string StartUpError() {
+    const CarGame::NetworkManager* net = CarGame::NetworkManager::Instance();
+    return net != nullptr ? net->StartUpError() : std::string();
+}
+
+int RunHeadless(const app::Options& opt) {
+    engine::HeadlessConfig config;
+    config.framesPerSecond = opt.fps;
+    config.assetsDir = opt.assetsDir.empty() ? app::DefaultAssetsDir() : opt.assetsDir;
+    config.dataDir = opt.dataDir.empty() ? app::DefaultDataDir() : opt.dataDir;
+    engine::HeadlessHost host(config);
+    SdkServices services(host, opt);
+    CarGame::GameSceneBuilder::Build(host.GetScene());
+
+    const bool paced = opt.frames < 0;
+    const auto frameTime = std::chrono::duration<double>(host.GetFrameTime());
+    auto next = std::chrono::steady_clock::now();
+    int exitCode = 0;
+    for (long long frame = 0; opt.frames < 0 || frame < opt.frames; ++frame) {
+        if (g_Interrupted || host.GetScene().GetApplication().IsQuitRequested()) break;
+        // A start-up that cannot complete would wait for ever: a headless run says why and
+        // ends with a failure status (the screen shows the reason in a window).
+        if (const std::string error = StartUpError(); !error.empty()) {
+            std::fprintf(stderr, "quorrand: start-up failed: %s\n", error.c_str());
+            exitCode = 1;
+            break;
+        }
+        host.RunFrame();
+        if (paced) {
+            next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(frameTime);
+            std::this_thread::sleep_until(next);
+        }
+    }
+    host.Quit();
+    CarGame::GameScene::Install(nullptr);
+    return exitCode;
+}
+
+int RunWindow(const app::Options& opt) {
+    engine::SdlHostConfig config;
+    config.title = "Quorrand";
+    config.windowWidth = opt.windowWidth;
+    config.windowHeight = opt.windowHeight;
+    config.fullscreen = opt.fullscreen;
+    config.framesPerSecond = opt.fps;
+    config.assetsDir = opt.assetsDir.empty() ? app::DefaultAssetsDir() : opt.assetsDir;
+    config.dataDir = opt.dataDir.empty() ? app::DefaultDataDir() : opt.dataDir;
+    engine::SdlHost host(config);
+    std::string error;
+    if (!host.Open(error)) {
+        std::fprintf(stderr, "quorrand: cannot open a window (%s); use --headless to run without one\n",
+                     error.c_str());
+        return 1;
+    }
+    for (std::unique_ptr<engine::IFrameRenderer>& renderer : app::MakeRenderers()) {
+        if (!host.AddRenderer(std::move(renderer), error)) {
+            std::fprintf(stderr, "quorrand: cannot draw in this window: %s\n", error.c_str());
+            return 1;
+        }
+    }
+    SdkServices services(host, opt);
+    CarGame::GameRoot* root = CarGame::GameSceneBuilder::Build(host.GetScene());
+    engine::Scene& scene = host.GetScene();
+
+    // --autoplay: the headless runner's flow, one step before each frame, going on from
+    // each settlement to the next song.
+    std::optional<sim::LevelRunner> autoplay;
+    if (opt.autoplay) {
+        sim::SimOptions pilot;
+        pilot.autoplay = true;
+        autoplay.emplace(scene, *root, services.ads.get(), pilot, nullptr);
+        autoplay->SetNextSongAtSettlement(true);
+    }
+
+    int exitCode = 0;
+    bool reportedStartUp = false;
+    bool screenshotAsked = false;
+    for (long long frame = 0; opt.frames < 0 || frame < opt.frames; ++frame) {
+        if (g_Interrupted || scene.GetApplication().IsQuitRequested()) break;
+        const double now = scene.GetTime().GetTimeSinceStart();
+        if (!opt.screenshotFile.empty() && !screenshotAsked && now >= opt.screenshotAt) {
+            host.RequestScreenshot(opt.screenshotFile);
+            screenshotAsked = true;
+        }
+        // A screenshot due now is drawn before the quit.
+        if (opt.quitAfter && now >= *opt.quitAfter && !host.GetScreenshotStatus().pending) break;
+        if (const std::string startUp = StartUpError(); !startUp.empty() && !reportedStartUp) {
+            // The loading screen shows it; the player closes the window.
+            std::fprintf(stderr, "quorrand: start-up failed: %s\n", startUp.c_str());
+            reportedStartUp = true;
+        }
+        if (autoplay) {
+            if (std::optional<sim::LevelRunner::Outcome> outcome = autoplay->BeforeFrame()) {
+                std::fprintf(stderr, "quorrand: autoplay stops: %s\n",
+                             autoplay->Message().empty() ? "the run is over" : autoplay->Message().c_str());
+                autoplay.reset();
+            }
+        }
+        host.RunFrame();
+    }
+    if (!opt.screenshotFile.empty() && !host.GetScreenshotStatus().written) {
+        std::fprintf(stderr, "quorrand: no screenshot written to %s: %s\n", opt.screenshotFile.c_str(),
+                     screenshotAsked ? host.GetScreenshotStatus().error.c_str() : "the game ended before it was due");
+        exitCode = 1;
+    }
+    // The quit notification saves, as when the player closes the window.
+    host.Quit();
+    autoplay.reset();
+    CarGame::GameScene::Install(nullptr);
+    return exitCode;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -37,45 +175,9 @@ int main(int argc, char** argv) {
         std::fputs(app::UsageText("quorrand").c_str(), stdout);
         return 0;
     }
-    if (!opt.headless) std::fputs("quorrand: the game has no window yet; running headless\n", stderr);
     if (opt.seed) CarGame::Tools::SeedRandom(*opt.seed);
 
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
-
-    engine::HeadlessConfig config;
-    config.framesPerSecond = opt.fps;
-    config.assetsDir = opt.assetsDir.empty() ? app::DefaultAssetsDir() : opt.assetsDir;
-    config.dataDir = opt.dataDir.empty() ? app::DefaultDataDir() : opt.dataDir;
-    engine::HeadlessHost host(config);
-    const std::string contentDir = opt.contentDir.empty() ? app::DefaultContentDir() : opt.contentDir;
-    auto content = sdk::ContentService::Register(host.GetBridge(), host.GetMessages(), {contentDir});
-    auto ads = sdk::AdService::Register(host.GetBridge(), host.GetMessages(), host.GetMainLoop(), {});
-    auto analytics = host.GetDataFolder() ? sdk::AnalyticsService::Register(host.GetBridge(), *host.GetDataFolder())
-                                          : nullptr;
-    auto tools = sdk::DeviceTools::Register(host.GetBridge(), &host.GetUrlOpener());
-    CarGame::GameSceneBuilder::Build(host.GetScene());
-
-    const bool paced = opt.frames < 0;
-    const auto frameTime = std::chrono::duration<double>(host.GetFrameTime());
-    auto next = std::chrono::steady_clock::now();
-    int exitCode = 0;
-    for (long long frame = 0; opt.frames < 0 || frame < opt.frames; ++frame) {
-        if (g_Interrupted || host.GetScene().GetApplication().IsQuitRequested()) break;
-        // A start-up that cannot complete would wait for ever: a headless run says why and
-        // ends with a failure status (the screen shows the reason in a window).
-        if (CarGame::NetworkManager* net = CarGame::NetworkManager::Instance(); net && !net->StartUpError().empty()) {
-            std::fprintf(stderr, "quorrand: start-up failed: %s\n", net->StartUpError().c_str());
-            exitCode = 1;
-            break;
-        }
-        host.RunFrame();
-        if (paced) {
-            next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(frameTime);
-            std::this_thread::sleep_until(next);
-        }
-    }
-    host.Quit();
-    CarGame::GameScene::Install(nullptr);
-    return exitCode;
+    return opt.headless ? RunHeadless(opt) : RunWindow(opt);
 }

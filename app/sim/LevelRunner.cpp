@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "content/MusicListDataMgr.h"
+#include "engine/core/Scene.h"
 #include "content/NetworkManager.h"
 #include "engine/host/HeadlessHost.h"
 #include "engine/ui/UiAutomation.h"
@@ -44,12 +45,19 @@ T* OpenPanel() {
 
 LevelRunner::LevelRunner(engine::HeadlessHost& host, CarGame::GameRoot& root, sdk::AdService* ads,
                          const SimOptions& options, const SteerScript* steer)
-    : m_Host(host),
+    : LevelRunner(host.GetScene(), root, ads, options, steer) {
+    m_Host = &host;
+}
+
+LevelRunner::LevelRunner(engine::Scene& scene, CarGame::GameRoot& root, sdk::AdService* ads,
+                         const SimOptions& options, const SteerScript* steer)
+    : m_Host(nullptr),
+      m_Scene(scene),
       m_Root(root),
       m_Ads(ads),
       m_Options(options),
       m_Steer(steer),
-      m_Finger(host.GetScene()) {
+      m_Finger(scene) {
     EM::OnEndGame.AddEventHandler(CarGame::Action<>::Bind(this, &LevelRunner::OnEndGame));
     EM::OnGameFail.AddEventHandler(CarGame::Action<>::Bind(this, &LevelRunner::OnGameFail));
 }
@@ -70,26 +78,53 @@ void LevelRunner::OnGameFail() {
 }
 
 LevelRunner::Outcome LevelRunner::Run() {
-    const double frameTime = m_Host.GetFrameTime();
+    if (m_Host == nullptr) {
+        m_Message = "no headless host to run frames on";
+        return Outcome::GameGaveUp;
+    }
+    const double frameTime = m_Host->GetFrameTime();
     for (;;) {
         if (static_cast<double>(m_Frames) * frameTime >= m_Options.maxSeconds) {
             m_Message = "gave up after " + std::to_string(m_Options.maxSeconds) + " simulated seconds";
             return Outcome::TimedOut;
         }
         if (std::optional<Outcome> outcome = Step()) return *outcome;
-        m_Host.RunFrame();
+        m_Host->RunFrame();
         ++m_Frames;
     }
 }
 
+std::optional<LevelRunner::Outcome> LevelRunner::BeforeFrame() {
+    std::optional<Outcome> outcome = Step();
+    if (!outcome) ++m_Frames;
+    return outcome;
+}
+
+float LevelRunner::FrameTime() const {
+    if (m_Host != nullptr) return m_Host->GetFrameTime();
+    // A window's frames last what they last: the previous one is the best guess.
+    const float last = m_Scene.GetTime().GetFrameDeltaTime();
+    return last > 0.0f ? last : 1.0f / 60.0f;
+}
+
+void LevelRunner::ResetLevel() {
+    m_SawPlaying = false;
+    m_GuidePlayPressed = false;
+    m_AdPressed = false;
+    m_AdSeenShowing = false;
+    m_AdDone = false;
+    m_FramesAfterAd = 0;
+    m_LastEnd = LastEnd::None;
+}
+
 bool LevelRunner::Click(const char* name) {
-    engine::UiAutomation::ClickResult r = engine::UiAutomation::ClickByName(m_Host.GetScene(), name);
+    engine::UiAutomation::ClickResult r = engine::UiAutomation::ClickByName(m_Scene, name);
     if (!r) m_Message = std::string("could not click ") + name + ": " + r.message;
     return r.clicked;
 }
 
 bool LevelRunner::Click(engine::Button& button) {
-    engine::UiAutomation::ClickResult r = engine::UiAutomation::Click(m_Host.GetScene(), button);
+    engine::UiAutomation::ClickResult r = engine::UiAutomation::Click(m_Scene, button);
     if (!r) m_Message = "could not click " + button.GetGameObject().GetName() + ": " + r.message;
     return r.clicked;
 }
@@ -121,10 +156,21 @@ std::optional<LevelRunner::Outcome> LevelRunner::Step() {
         case Phase::ToLevel:
             return StepLevel();
         case Phase::AtSettlement:
+            if (m_NextSongAtSettlement) {
+                const double shown = m_Scene.GetTime().GetTimeSinceStart() - m_SettledAt;
+                if (shown >= kSettlementSeconds && Click("NextBtn")) m_Phase = Phase::LeavingSettlement;
+                return std::nullopt;
+            }
             if (Click("BackHomeBtn")) {
                 m_Phase = Phase::Done;
                 return Outcome::Settled;
             }
+            return std::nullopt;
+        case Phase::LeavingSettlement:
+            // The settlement closes on its way to the next song's loading screen.
+            if (OpenPanel<CarGame::SettlementPanel>() != nullptr) return std::nullopt;
+            ResetLevel();
+            m_Phase = Phase::ToLevel;
             return std::nullopt;
         case Phase::Done:
             return Outcome::Settled;
@@ -199,6 +245,7 @@ std::optional<LevelRunner::Outcome> LevelRunner::StepLevel() {
         m_Finger.Lift();
         ReadSettlement();
         m_Phase = Phase::AtSettlement;
+        m_SettledAt = m_Scene.GetTime().GetTimeSinceStart();
         return std::nullopt;
     }
     CarGame::PlayingPanel* playing = OpenPanel<CarGame::PlayingPanel>();
@@ -270,12 +317,12 @@ void LevelRunner::StepDriving() {
     }
     std::optional<float> target;
     if (m_Options.autoplay) {
-        target = m_Pilot.Target(m_Host.GetScene(), *car, SimFinger::kMaxUnitsPerSecond);
+        target = m_Pilot.Target(m_Scene, *car, SimFinger::kMaxUnitsPerSecond);
     } else if (m_Steer != nullptr) {
         float z = 0.0f;
         if (m_Steer->TargetAt(static_cast<int>(std::lround(m_Root.GameTimer * 1000.0f)), z)) target = z;
     }
-    m_Finger.Steer(target, car, m_Host.GetFrameTime());
+    m_Finger.Steer(target, car, FrameTime());
 }
 
 void LevelRunner::ReadSettlement() {

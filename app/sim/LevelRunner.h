@@ -1,6 +1,7 @@
 // Plays one song through the real game and its real screens, as a player would: it
 // waits for each screen, clicks its buttons by name, steers with a simulated finger, and
-// reads the settlement's figures. The host's frames are run here; nothing is faked.
+// reads the settlement's figures. Headless, the host's frames are run here; in a window
+// the host runs its own and the runner takes one step before each. Nothing is faked.
 #pragma once
 
 #include <optional>
@@ -15,7 +16,8 @@
 namespace engine {
 class Button;
 class HeadlessHost;
-}
+class Scene;
+}  // namespace engine
 
 namespace sdk {
 class AdService;
@@ -39,12 +41,23 @@ public:
     // steer may be null (no script); ads may be null (no advert service).
     LevelRunner(engine::HeadlessHost& host, CarGame::GameRoot& root, sdk::AdService* ads, const SimOptions& options,
                 const SteerScript* steer);
+    // For a host that runs its own frames (a window): call BeforeFrame before each one.
+    LevelRunner(engine::Scene& scene, CarGame::GameRoot& root, sdk::AdService* ads, const SimOptions& options,
+                const SteerScript* steer);
     ~LevelRunner();
     LevelRunner(const LevelRunner&) = delete;
     LevelRunner& operator=(const LevelRunner&) = delete;
 
-    // Runs frames until an outcome; the caller then quits the game (which saves).
+    // Runs frames until an outcome; the caller then quits the game (which saves). Only
+    // with the headless host.
     Outcome Run();
+    // One step of the flow for the frame about to run; an outcome when the run is over.
+    std::optional<Outcome> BeforeFrame();
+    // At the settlement, go on to the next song (its next button) after the figures have
+    // shown for kSettlementSeconds of game time, instead of pressing home and ending: the
+    // game plays itself for as long as it runs.
+    static constexpr double kSettlementSeconds = 8.0;
+    void SetNextSongAtSettlement(bool on) { m_NextSongAtSettlement = on; }
 
     // The report so far; frames, wall time and allocations are the caller's to fill in.
     RunReport& Report() { return m_Report; }
@@ -57,7 +70,7 @@ public:
     void OnGameFail();
 
 private:
-    enum class Phase { StartUp, AtHome, ToLevel, AtSettlement, Done };
+    enum class Phase { StartUp, AtHome, ToLevel, AtSettlement, LeavingSettlement, Done };
 
     // One step of the flow before each frame; an outcome when the run is over.
     std::optional<Outcome> Step();
@@ -71,8 +84,13 @@ private:
     // Clicks a button by name; false (noting why) when it cannot be clicked yet.
     bool Click(const char* name);
     bool Click(engine::Button& button);
+    // The time the coming frame is expected to last.
+    float FrameTime() const;
+    // Forgets what was seen of the level just left, before the next one.
+    void ResetLevel();
 
-    engine::HeadlessHost& m_Host;
+    engine::HeadlessHost* m_Host;  // null: the frames are run elsewhere
+    engine::Scene& m_Scene;
     CarGame::GameRoot& m_Root;
     sdk::AdService* m_Ads;
     SimOptions m_Options;
@@ -82,6 +100,8 @@ private:
     RunReport m_Report;
     std::string m_Message;
     Phase m_Phase = Phase::StartUp;
+    bool m_NextSongAtSettlement = false;
+    double m_SettledAt = 0.0;  // the scene's time when the settlement was reached
     long long m_Frames = 0;
 
     bool m_SawLoading = false;

@@ -27,4 +27,32 @@ TEST(CommandLine, RefusesMalformedInput) {
     for (auto& args : bad) EXPECT_NE(app::ParseCommandLine(args).error, "") << args[0];
 }
 
+TEST(CommandLine, ParsesTheWindowsOptions) {
+    auto r = app::ParseCommandLine({"--window", "720x1280", "--fullscreen", "--autoplay", "--screenshot", "s.png",
+                                    "--screenshot-at", "2.5", "--quit-after", "4"});
+    ASSERT_EQ(r.error, "");
+    EXPECT_FALSE(r.options.headless);
+    EXPECT_EQ(r.options.windowWidth, 720);
+    EXPECT_EQ(r.options.windowHeight, 1280);
+    EXPECT_TRUE(r.options.fullscreen);
+    EXPECT_TRUE(r.options.autoplay);
+    EXPECT_EQ(r.options.screenshotFile, "s.png");
+    EXPECT_DOUBLE_EQ(r.options.screenshotAt, 2.5);
+    EXPECT_EQ(r.options.quitAfter, 4.0);
+    const app::Options defaults = app::ParseCommandLine({}).options;
+    EXPECT_EQ(defaults.windowWidth, 540);
+    EXPECT_EQ(defaults.windowHeight, 1080);
+    EXPECT_FALSE(defaults.quitAfter.has_value());
+}
+
+TEST(CommandLine, RefusesMalformedOrConflictingWindowOptions) {
+    const std::vector<std::vector<std::string>> bad = {
+        {"--window", "720"},       {"--window", "720x"},        {"--window", "x1280"},
+        {"--window", "10x10"},     {"--window", "720x1280x3"},  {"--screenshot-at", "1"},
+        {"--screenshot", "s.png", "--screenshot-at", "-1"},     {"--quit-after", "soon"},
+        {"--headless", "--autoplay"}, {"--headless", "--window", "720x1280"}, {"--fullscreen", "--headless"},
+    };
+    for (auto& args : bad) EXPECT_NE(app::ParseCommandLine(args).error, "") << args[0] << " " << args.back();
+}
+
 }  // namespace

@@ -232,3 +232,28 @@ TEST_F(Scenario, ReturningPlayerPausesAndResumes) {
 
 }  // namespace
 }  // namespace sim
+
+namespace sim {
+namespace {
+
+// The windowed game's autoplay: the runner takes a step before each frame the host runs
+// and, from the settlement, goes on to the next song instead of ending.
+TEST_F(Scenario, StepByStepAutoplayGoesOnFromTheSettlementToTheNextSong) {
+    BeginProbe begin;
+    SimSession s(data, content);
+    LevelRunner runner(s.host.GetScene(), *s.root, s.ads.get(), Autoplay(), nullptr);
+    runner.SetNextSongAtSettlement(true);
+    int frames = 0;
+    for (; frames < 60 * 60 && begin.begins < 2; ++frames) {
+        const std::optional<Outcome> outcome = runner.BeforeFrame();
+        ASSERT_FALSE(outcome.has_value()) << runner.Message();
+        s.host.RunFrame();
+    }
+    ASSERT_EQ(begin.begins, 2) << "no second run began within a minute";
+    EXPECT_EQ(CarGame::PlayerDataMgr::Instance()->CurPlayMusicId(), 2);
+    EXPECT_EQ(runner.Report().result, "completed") << "the first song was played through";
+    EXPECT_EQ(runner.Frames(), frames);
+}
+
+}  // namespace
+}  // namespace sim

@@ -1,83 +1,41 @@
 #include "engine/host/HeadlessHost.h"
 
-#include "engine/core/Log.h"
-#include "engine/audio/NullAudioDevice.h"
-
 namespace engine {
 
+namespace {
+SceneServicesConfig ServicesFor(const HeadlessConfig& config) {
+    SceneServicesConfig s;
+    s.screenWidth = config.screenWidth;
+    s.screenHeight = config.screenHeight;
+    s.headless = true;
+    s.assetsDir = config.assetsDir;
+    s.dataDir = config.dataDir;
+    s.urlMode = UrlOpener::Mode::LogOnly;
+    return s;
+}
+}  // namespace
+
 HeadlessHost::HeadlessHost(const HeadlessConfig& config)
-    : m_Scene(std::make_unique<Scene>()),
-      m_FrameTime(1.0f / static_cast<float>(config.framesPerSecond > 0 ? config.framesPerSecond : 60)) {
-    m_Scene->GetScreen().SetSize(config.screenWidth, config.screenHeight);
-    m_Scene->GetApplication().SetHeadless(true);
-    m_Loop = std::make_unique<MainLoop>(*m_Scene);
-    m_Messages = std::make_unique<MessageQueue>(*m_Scene);
-    m_Scene->SetService<MessageQueue>(m_Messages.get());
-    m_Loop->AddHook(FramePhase::FrameStart, m_Messages.get());
+    : m_Services(std::make_unique<SceneServices>(ServicesFor(config), nullptr)),
+      m_FrameTime(1.0f / static_cast<float>(config.framesPerSecond > 0 ? config.framesPerSecond : 60)) {}
 
-    m_Bridge = std::make_unique<NativeBridge>();
-    m_Scene->SetService<NativeBridge>(m_Bridge.get());
-    // Each frame the bridge's answers come first, then the due asset completions.
-    m_Assets = std::make_unique<AssetLoader>(config.assetsDir, m_Scene->GetTime());
-    m_Scene->SetService<AssetLoader>(m_Assets.get());
-    m_Loop->AddHook(FramePhase::FrameStart, m_Assets.get());
-    // Input last: the UI it feeds already sees what the messages and loads changed.
-    m_Input = std::make_unique<Input>(*m_Scene);
-    m_Scene->SetService<Input>(m_Input.get());
-    m_Loop->AddHook(FramePhase::FrameStart, m_Input.get());
-    m_UrlOpener = std::make_unique<UrlOpener>(UrlOpener::Mode::LogOnly);
-    m_Scene->SetService<UrlOpener>(m_UrlOpener.get());
-    if (!config.dataDir.empty()) {
-        m_DataFolder = std::make_unique<DataFolder>(config.dataDir);
-        if (FileResult made = m_DataFolder->Ensure(); !made) Log(LogLevel::Error, "host: " + made.error);
-        m_Scene->SetService<DataFolder>(m_DataFolder.get());
-    }
-    m_Audio = std::make_unique<AudioSystem>(std::make_unique<NullAudioDevice>());
-    m_Scene->SetService<AudioSystem>(m_Audio.get());
-    m_Loop->AddHook(FramePhase::FrameStart, m_Audio.get());
-    m_Scene->SetService<RenderSettings>(&m_RenderSettings);
-    m_Tweens = std::make_unique<TweenManager>();
-    m_Tweens->Install(*m_Scene, *m_Loop);
-}
+HeadlessHost::~HeadlessHost() = default;
 
-HeadlessHost::~HeadlessHost() {
-    // The scene goes first: its destruction calls may still post to the queue, give
-    // voices back to the audio system or kill tweens.
-    m_Scene.reset();
-    m_Loop.reset();
-    m_Input.reset();
-    m_Assets.reset();
-    m_Bridge.reset();
-    m_Messages.reset();
-    m_Audio.reset();
-    m_Tweens.reset();
-}
-
-void HeadlessHost::RunFrame() { m_Loop->RunFrame(m_FrameTime); }
+void HeadlessHost::RunFrame() { GetMainLoop().RunFrame(m_FrameTime); }
 
 int HeadlessHost::RunFrames(int count) {
     int run = 0;
-    for (; run < count && !m_Scene->GetApplication().IsQuitRequested(); ++run) RunFrame();
+    for (; run < count && !GetScene().GetApplication().IsQuitRequested(); ++run) RunFrame();
     return run;
 }
 
 bool HeadlessHost::RunUntil(const std::function<bool()>& done, int maxFrames) {
     for (int i = 0; i < maxFrames; ++i) {
         if (done()) return true;
-        if (m_Scene->GetApplication().IsQuitRequested()) return false;
+        if (GetScene().GetApplication().IsQuitRequested()) return false;
         RunFrame();
     }
     return done();
-}
-
-void HeadlessHost::SetFocus(bool hasFocus) { m_Scene->NotifyApplicationFocus(hasFocus); }
-void HeadlessHost::SetPaused(bool paused) { m_Scene->NotifyApplicationPause(paused); }
-
-void HeadlessHost::Quit() {
-    if (m_HasQuit) return;
-    m_HasQuit = true;
-    m_Scene->GetApplication().Quit();
-    m_Scene->NotifyApplicationQuit();
 }
 
 }  // namespace engine

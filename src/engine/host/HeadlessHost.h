@@ -9,20 +9,9 @@
 
 #include <functional>
 #include <memory>
-
 #include <string>
 
-#include "engine/assets/AssetLoader.h"
-#include "engine/audio/AudioSystem.h"
-#include "engine/bridge/MessageQueue.h"
-#include "engine/bridge/NativeBridge.h"
-#include "engine/core/MainLoop.h"
-#include "engine/core/Scene.h"
-#include "engine/host/DataFolder.h"
-#include "engine/host/UrlOpener.h"
-#include "engine/tween/TweenManager.h"
-#include "engine/input/Input.h"
-#include "engine/render/RenderSettings.h"
+#include "engine/host/SceneServices.h"
 
 namespace engine {
 
@@ -39,16 +28,16 @@ public:
     explicit HeadlessHost(const HeadlessConfig& config = {});
     ~HeadlessHost();
 
-    Scene& GetScene() { return *m_Scene; }
-    MainLoop& GetMainLoop() { return *m_Loop; }
-    MessageQueue& GetMessages() { return *m_Messages; }
-    NativeBridge& GetBridge() { return *m_Bridge; }
-    AssetLoader& GetAssets() { return *m_Assets; }
-    Input& GetInput() { return *m_Input; }
-    UrlOpener& GetUrlOpener() { return *m_UrlOpener; }
-    DataFolder* GetDataFolder() { return m_DataFolder.get(); }
-    AudioSystem& GetAudio() { return *m_Audio; }
-    TweenManager& GetTweens() { return *m_Tweens; }
+    Scene& GetScene() { return m_Services->GetScene(); }
+    MainLoop& GetMainLoop() { return m_Services->GetMainLoop(); }
+    MessageQueue& GetMessages() { return m_Services->GetMessages(); }
+    NativeBridge& GetBridge() { return m_Services->GetBridge(); }
+    AssetLoader& GetAssets() { return m_Services->GetAssets(); }
+    Input& GetInput() { return m_Services->GetInput(); }
+    UrlOpener& GetUrlOpener() { return m_Services->GetUrlOpener(); }
+    DataFolder* GetDataFolder() { return m_Services->GetDataFolder(); }
+    AudioSystem& GetAudio() { return m_Services->GetAudio(); }
+    TweenManager& GetTweens() { return m_Services->GetTweens(); }
     float GetFrameTime() const { return m_FrameTime; }
 
     void RunFrame();
@@ -58,26 +47,15 @@ public:
     bool RunUntil(const std::function<bool()>& done, int maxFrames);
 
     // Focus, pause and quit as the operating system would deliver them.
-    void SetFocus(bool hasFocus);
-    void SetPaused(bool paused);
+    void SetFocus(bool hasFocus) { m_Services->SetFocus(hasFocus); }
+    void SetPaused(bool paused) { m_Services->SetPaused(paused); }
     // Sends the quit notification once; later calls do nothing.
-    void Quit();
-    bool HasQuit() const { return m_HasQuit; }
+    void Quit() { m_Services->Quit(); }
+    bool HasQuit() const { return m_Services->HasQuit(); }
 
 private:
-    std::unique_ptr<Scene> m_Scene;
-    std::unique_ptr<MainLoop> m_Loop;
-    std::unique_ptr<MessageQueue> m_Messages;
-    std::unique_ptr<NativeBridge> m_Bridge;
-    std::unique_ptr<AssetLoader> m_Assets;
-    std::unique_ptr<Input> m_Input;
-    std::unique_ptr<UrlOpener> m_UrlOpener;
-    std::unique_ptr<DataFolder> m_DataFolder;
-    std::unique_ptr<AudioSystem> m_Audio;
-    std::unique_ptr<TweenManager> m_Tweens;  // outlives the scene: destruction calls may kill tweens
-    RenderSettings m_RenderSettings;         // fog and ambient light of the scene
+    std::unique_ptr<SceneServices> m_Services;
     float m_FrameTime;
-    bool m_HasQuit = false;
 };
 
 }  // namespace engine

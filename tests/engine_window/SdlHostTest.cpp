@@ -1,0 +1,177 @@
+// The window host: it opens a window with a usable context, runs frames with its
+// renderers, turns window events into the application notifications and the Screen's
+// size, writes screenshots the right way up, and says why when it cannot open.
+#include <gtest/gtest.h>
+
+#include <stb_image.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine_window/WindowRig.h"
+
+using namespace engine;
+using wintest::AppProbe;
+using wintest::BandRenderer;
+
+TEST(SdlHost, OpensAWindowAndDrawsEveryFrameAtTheDrawableSize) {
+    SdlHost host(wintest::SmallWindow(200, 300));
+    OPEN_OR_SKIP(host);
+    EXPECT_FALSE(host.GetScene().GetApplication().IsHeadless());
+    EXPECT_FALSE(host.GetGlVersion().empty());
+    EXPECT_GE(epoxy_gl_version(), host.IsGles() ? 30 : 33);
+
+    auto owned = std::make_unique<BandRenderer>();
+    BandRenderer* renderer = owned.get();
+    std::string error;
+    ASSERT_TRUE(host.AddRenderer(std::move(owned), error)) << error;
+    for (int i = 0; i < 5; ++i) host.RunFrame();
+    EXPECT_EQ(host.GetScene().GetTime().GetFrameCount(), 5);
+    EXPECT_EQ(renderer->renders, 5);
+    int dw = 0, dh = 0;
+    SDL_GL_GetDrawableSize(host.GetWindow(), &dw, &dh);
+    EXPECT_EQ(renderer->lastWidth, dw);
+    EXPECT_EQ(renderer->lastHeight, dh);
+    EXPECT_EQ(host.GetScene().GetScreen().GetWidth(), dw);
+    EXPECT_EQ(host.GetScene().GetScreen().GetHeight(), dh);
+    // Real frame times, never zero and never past the clock's clamp.
+    EXPECT_GT(host.GetLastFrameTime(), 0.0f);
+    EXPECT_LE(host.GetLastFrameTime(), host.GetScene().GetTime().GetMaximumDeltaTime());
+}
+
+TEST(SdlHost, ARendererThatCannotDrawIsRefusedWithItsReason) {
+    SdlHost host(wintest::SmallWindow());
+    std::string error;
+    EXPECT_FALSE(host.AddRenderer(std::make_unique<BandRenderer>(), error));  // not open yet
+    EXPECT_NE(error, "");
+    OPEN_OR_SKIP(host);
+    auto failing = std::make_unique<BandRenderer>();
+    failing->failInit = true;
+    error.clear();
+    EXPECT_FALSE(host.AddRenderer(std::move(failing), error));
+    EXPECT_EQ(error, "needs something this context lacks");
+    EXPECT_EQ(host.GetRendererCount(), 0u);
+    host.RunFrame();  // draws the plain clear instead
+    EXPECT_EQ(host.GetScene().GetTime().GetFrameCount(), 1);
+}
+
+TEST(SdlHost, ClosingTheWindowIsTheQuitNotificationOnce) {
+    for (bool viaWindowClose : {false, true}) {
+        SdlHost host(wintest::SmallWindow());
+        OPEN_OR_SKIP(host);
+        auto* probe = host.GetScene().CreateGameObject("Probe")->AddComponent<AppProbe>();
+        host.RunFrame();
+        probe->log.clear();
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        wintest::Push(viaWindowClose ? wintest::WindowEvent(host, SDL_WINDOWEVENT_CLOSE) : quit);
+        wintest::Push(quit);  // a second one (SDL sends both on a last window's close)
+        const long long framesBefore = host.GetScene().GetTime().GetFrameCount();
+        host.RunFrame();
+        EXPECT_EQ(probe->log, std::vector<std::string>{"quit"}) << viaWindowClose;
+        EXPECT_TRUE(host.HasQuit());
+        EXPECT_TRUE(host.GetScene().GetApplication().IsQuitRequested());
+        EXPECT_EQ(host.GetScene().GetTime().GetFrameCount(), framesBefore);  // no frame after the quit
+        host.Run();  // returns at once
+        host.Quit();
+        EXPECT_EQ(probe->log.size(), 1u);
+    }
+}
+
+TEST(SdlHost, FocusAndMinimisingBecomeTheApplicationNotifications) {
+    SdlHost host(wintest::SmallWindow());
+    OPEN_OR_SKIP(host);
+    auto* probe = host.GetScene().CreateGameObject("Probe")->AddComponent<AppProbe>();
+    host.RunFrame();  // whatever the window system said on opening
+    probe->log.clear();
+    const bool focusedAtStart = host.GetScene().GetApplication().IsFocused();
+    if (!focusedAtStart) wintest::Push(wintest::WindowEvent(host, SDL_WINDOWEVENT_FOCUS_GAINED));
+    wintest::Push(wintest::WindowEvent(host, SDL_WINDOWEVENT_FOCUS_LOST));
+    wintest::Push(wintest::WindowEvent(host, SDL_WINDOWEVENT_FOCUS_LOST));  // repeated: said once
+    wintest::Push(wintest::WindowEvent(host, SDL_WINDOWEVENT_MINIMIZED));
+    host.RunFrame();
+    EXPECT_FALSE(host.GetScene().GetApplication().IsFocused());
+    wintest::Push(wintest::WindowEvent(host, SDL_WINDOWEVENT_RESTORED));
+    wintest::Push(wintest::WindowEvent(host, SDL_WINDOWEVENT_FOCUS_GAINED));
+    host.RunFrame();
+    std::vector<std::string> expected = {"unfocus", "pause", "resume", "focus"};
+    if (!focusedAtStart) expected.insert(expected.begin(), "focus");
+    EXPECT_EQ(probe->log, expected);
+    EXPECT_TRUE(host.GetScene().GetApplication().IsFocused());
+}
+
+TEST(SdlHost, AResizeIsTheScreensNewSizeAndTheRenderersToo) {
+    SdlHost host(wintest::SmallWindow(200, 300));
+    OPEN_OR_SKIP(host);
+    auto owned = std::make_unique<BandRenderer>();
+    BandRenderer* renderer = owned.get();
+    std::string error;
+    ASSERT_TRUE(host.AddRenderer(std::move(owned), error)) << error;
+    host.RunFrame();
+    SDL_SetWindowSize(host.GetWindow(), 320, 480);  // posts the size change
+    host.RunFrame();
+    int dw = 0, dh = 0;
+    SDL_GL_GetDrawableSize(host.GetWindow(), &dw, &dh);
+    ASSERT_NE(dw, 200);
+    EXPECT_EQ(host.GetScene().GetScreen().GetWidth(), dw);
+    EXPECT_EQ(host.GetScene().GetScreen().GetHeight(), dh);
+    EXPECT_EQ(renderer->lastWidth, dw);
+    EXPECT_EQ(renderer->lastHeight, dh);
+}
+
+TEST(SdlHost, AScreenshotIsThePictureTheRightWayUpAtTheWindowsSize) {
+    SdlHost host(wintest::SmallWindow(200, 300));
+    OPEN_OR_SKIP(host);
+    std::string error;
+    ASSERT_TRUE(host.AddRenderer(std::make_unique<BandRenderer>(), error)) << error;
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("engine-window-shot-" + std::to_string(::getpid()) + ".png");
+    std::filesystem::remove(file);
+    host.RequestScreenshot(file.string());
+    EXPECT_TRUE(host.GetScreenshotStatus().pending);
+    host.RunFrame();
+    ASSERT_TRUE(host.GetScreenshotStatus().written) << host.GetScreenshotStatus().error;
+    EXPECT_FALSE(host.GetScreenshotStatus().pending);
+
+    int w = 0, h = 0, channels = 0;
+    unsigned char* pixels = stbi_load(file.string().c_str(), &w, &h, &channels, 4);
+    ASSERT_NE(pixels, nullptr);
+    EXPECT_EQ(w, host.GetScene().GetScreen().GetWidth());
+    EXPECT_EQ(h, host.GetScene().GetScreen().GetHeight());
+    auto at = [&](int x, int y) { return pixels + (static_cast<size_t>(y) * w + x) * 4; };
+    const unsigned char* top = at(w / 2, 2);
+    const unsigned char* bottom = at(w / 2, h - 3);
+    EXPECT_EQ((int)top[0], 255);  // the red band is the picture's top rows
+    EXPECT_EQ((int)top[2], 0);
+    EXPECT_EQ((int)bottom[0], 0);
+    EXPECT_EQ((int)bottom[2], 255);
+    EXPECT_EQ((int)bottom[3], 255);
+    stbi_image_free(pixels);
+    std::filesystem::remove(file);
+
+    // A place that cannot be written to is a reason, not a crash.
+    host.RequestScreenshot("/no-such-folder/shot.png");
+    host.RunFrame();
+    EXPECT_FALSE(host.GetScreenshotStatus().written);
+    EXPECT_NE(host.GetScreenshotStatus().error, "");
+}
+
+TEST(SdlHost, WithoutADisplayOpenSaysSoAndRunsNothing) {
+    const char* before = std::getenv("SDL_VIDEODRIVER");
+    const std::string saved = before != nullptr ? before : "";
+    setenv("SDL_VIDEODRIVER", "no-such-video-driver", 1);
+    {
+        SdlHost host(wintest::SmallWindow());
+        std::string error;
+        EXPECT_FALSE(host.Open(error));
+        EXPECT_NE(error.find("no display"), std::string::npos) << error;
+        EXPECT_FALSE(host.IsOpen());
+        host.RunFrame();  // harmless
+        host.Quit();
+        EXPECT_FALSE(host.HasQuit());
+    }
+    if (before != nullptr)
+        setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+    else
+        unsetenv("SDL_VIDEODRIVER");
+}
