@@ -1,0 +1,106 @@
+// Every page of the home screen drawn by the real renderers, reached by clicking as a
+// player would: the song list, the search, the car store, the settings, the rating
+// prompt and the debug page. Each frame must be a picture (not one flat colour) and is
+// written as a PNG under the build folder (engine_gl/pages/) for a person to look at.
+#include <filesystem>
+#include <set>
+
+#include "GlTestContext.h"
+#include "LevelScene.h"
+#include "engine/render/PngWriter.h"
+#include "engine/render/gl/GlTextureCache.h"
+#include "engine/render/gl/SceneRenderer.h"
+#include "engine/render/gl/UiRenderer.h"
+#include "engine/ui/UiAutomation.h"
+#include "foundation/GlobalEnum.h"
+#include "menus/HomePanel.h"
+#include "ui/UIManager.h"
+
+namespace engine_gl_test {
+namespace {
+
+namespace fs = std::filesystem;
+using State = CarGame::GlobalEnum::PlayingPanelState;
+
+struct Shooter {
+    static constexpr int kW = 540, kH = 1080;
+    GlContext ctx{kW, kH};
+    std::unique_ptr<LevelScene> game;
+    engine::GlTextureCache textures;
+    engine::SceneRenderer scene3d{textures};
+    engine::UiRenderer ui{textures};
+    fs::path folder = fs::path(QUORRAND_TEST_SHARE_DIR).parent_path().parent_path() / "engine_gl" / "pages";
+
+    // Draws the frame, checks it is a picture and writes it as <name>.png.
+    void Shoot(const std::string& name) {
+        scene3d.Render(game->GetScene(), kW, kH);
+        ui.Render(game->GetScene(), kW, kH);
+        const Frame f = Frame::Read(kW, kH);
+        std::set<uint32_t> colours;
+        for (size_t i = 0; i < f.rgba.size(); i += 4)
+            colours.insert((uint32_t(f.rgba[i]) << 16) | (uint32_t(f.rgba[i + 1]) << 8) | f.rgba[i + 2]);
+        EXPECT_GT(colours.size(), 20u) << name << " is nearly one flat colour";
+        std::string error;
+        fs::create_directories(folder);
+        EXPECT_TRUE(engine::PngWriter::Write((folder / (name + ".png")).string(), kW, kH, f.rgba, error)) << error;
+    }
+    bool Click(const char* name, int frames = 120) {
+        for (int i = 0; i < frames; ++i) {
+            if (engine::UiAutomation::ClickByName(game->GetScene(), name)) return true;
+            game->host->RunFrame();
+        }
+        return false;
+    }
+};
+
+TEST(PageShots, EveryHomePageIsDrawn) {
+    Shooter s;
+    REQUIRE_GL(s.ctx);
+    std::string error;
+    ASSERT_TRUE(s.scene3d.Init(error)) << error;
+    ASSERT_TRUE(s.ui.Init(error)) << error;
+    s.game = std::make_unique<LevelScene>(QUORRAND_TEST_SHARE_DIR, Shooter::kW, Shooter::kH);
+    // A new player is taken into the first song; the ready screen's way home leads to the
+    // home screen.
+    ASSERT_TRUE(s.game->BuildLevel(false));
+    ASSERT_TRUE(s.Click("GuidePlayBtn", 300));
+    s.game->host->RunFrames(5);
+    s.Shoot("guide");
+    CarGame::EventManager::OnSwitchPlayingPanelState.BroadCastEvent(State::CloseToHome);
+    ASSERT_TRUE(s.game->host->RunUntil(
+        [] {
+            auto* ui = CarGame::UIManager::Instance();
+            auto* home = ui->GetPanel<CarGame::HomePanel>();
+            return home != nullptr && ui->IsOpen(home);
+        },
+        60));
+    s.game->host->RunFrames(30);
+    s.Shoot("home_song_list");
+
+    ASSERT_TRUE(s.Click("SearchBtn"));
+    s.game->host->RunFrames(10);
+    s.Shoot("home_search");
+    ASSERT_TRUE(s.Click("CloseSearchBtn"));
+
+    ASSERT_TRUE(s.Click("HomeStoreBtn"));
+    s.game->host->RunFrames(30);
+    s.Shoot("home_store");
+
+    ASSERT_TRUE(s.Click("HomeSettingBtn"));
+    s.game->host->RunFrames(10);
+    s.Shoot("home_settings");
+
+    ASSERT_TRUE(s.Click("RateBtn"));
+    s.game->host->RunFrames(10);
+    s.Shoot("rating_prompt");
+    ASSERT_TRUE(s.Click("RatingCloseBtn"));
+
+    ASSERT_TRUE(s.Click("AboutUsBtn"));
+    s.game->host->RunFrames(5);
+    for (int i = 0; i < 20; ++i) ASSERT_TRUE(s.Click("VersionBtn")) << "tap " << i + 1;
+    s.game->host->RunFrames(10);
+    s.Shoot("debug_page");
+}
+
+}  // namespace
+}  // namespace engine_gl_test
