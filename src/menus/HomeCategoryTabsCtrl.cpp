@@ -39,6 +39,13 @@ void HomeCategoryTabsCtrl::Start() {
     HomeTitleScroller->ReloadData();
 }
 
+void HomeCategoryTabsCtrl::LateUpdate() {
+    if (m_ShowWith == nullptr || HomeTitleScroller == nullptr) return;
+    engine::GameObject& tabs = HomeTitleScroller->GetGameObject();
+    const bool show = m_ShowWith->ActiveInHierarchy();
+    if (tabs.ActiveSelf() != show) tabs.SetActive(show);
+}
+
 int HomeCategoryTabsCtrl::GetNumberOfCells(engine::ScrollList&) { return static_cast<int>(_data.size()); }
 
 float HomeCategoryTabsCtrl::GetCellViewSize(engine::ScrollList&, int) { return kCellSize; }

@@ -13,6 +13,7 @@
 #include "menus/MusicCategoryTabData.h"
 
 namespace engine {
+class GameObject;
 class ScrollList;
 }
 
@@ -27,6 +28,10 @@ public:
     // The tab cell template.
     std::shared_ptr<const engine::Prefab> m_TabItem;
 
+    // The tabs drive the song list, so they show only while its header does (hidden with
+    // the song list page, and while the search stands in for the header and the list).
+    void ShowWith(const engine::GameObject* header) { m_ShowWith = header; }
+
     int GetNumberOfCells(engine::ScrollList& list) override;
     float GetCellViewSize(engine::ScrollList& list, int dataIndex) override;
     engine::ScrollListCellView* GetCellView(engine::ScrollList& list, int dataIndex, int cellIndex) override;
@@ -37,10 +42,12 @@ public:
 
 protected:
     void Start() override;
+    void LateUpdate() override;
 
 private:
     std::string m_ScrollerPath;
     std::string m_TabItemAddress;
+    const engine::GameObject* m_ShowWith = nullptr;
 };
 
 }  // namespace CarGame

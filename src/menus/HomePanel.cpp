@@ -30,11 +30,6 @@ constexpr auto kClick = engine::EventTriggerType::PointerClick;
 void SetStyle(ButtonTransition* button, bool selected) {
     if (button != nullptr) button->OnSetBtnStyle(selected);
 }
-
-// The category tabs belong to the song list page: shown with it only.
-void ShowTabs(HomePanelCtrl& ctrl, bool show) {
-    if (ctrl.CategoryTabs != nullptr) ctrl.CategoryTabs->GetGameObject().SetActive(show);
-}
 }  // namespace
 
 HomePanel::HomePanel(std::shared_ptr<UIOpenParameterBase> param)
@@ -115,7 +110,6 @@ void HomePanel::OnBackTopBtn(engine::PointerEventData&) {
 // the selected look for the page shown. Pressing the shown page's button sets it up anew.
 void HomePanel::ShowMusicListPage() {
     if (m_Ctrl == nullptr) return;
-    ShowTabs(*m_Ctrl, true);
     SetStyle(m_Ctrl->StoreBtn, false);
     if (m_Ctrl->StorePanel != nullptr) m_Ctrl->StorePanel->OnShowPanel(false);
     EventManager::OnStorePanelIsOpen.BroadCastEvent(false);
@@ -128,7 +122,6 @@ void HomePanel::ShowMusicListPage() {
 
 void HomePanel::ShowStorePage() {
     if (m_Ctrl == nullptr) return;
-    ShowTabs(*m_Ctrl, false);
     SetStyle(m_Ctrl->MusicListBtn, false);
     if (m_Ctrl->MusicListPanel != nullptr) m_Ctrl->MusicListPanel->OnShowPanel(false);
     EventManager::OnMusicListPanelIsOpen.BroadCastEvent(false);
@@ -141,7 +134,6 @@ void HomePanel::ShowStorePage() {
 
 void HomePanel::ShowSettingPage() {
     if (m_Ctrl == nullptr) return;
-    ShowTabs(*m_Ctrl, false);
     SetStyle(m_Ctrl->MusicListBtn, false);
     if (m_Ctrl->MusicListPanel != nullptr) m_Ctrl->MusicListPanel->OnShowPanel(false);
     EventManager::OnMusicListPanelIsOpen.BroadCastEvent(false);

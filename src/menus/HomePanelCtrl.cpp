@@ -45,6 +45,8 @@ void HomePanelCtrl::OnBound() {
     if (MusicListPanel == nullptr) MusicListPanel = MakePage<class MusicListPanel>(m_MusicListHolder, kMusicListPage);
     if (StorePanel == nullptr) StorePanel = MakePage<class StorePanel>(m_StoreHolder, kStorePage);
     if (SettingPanel == nullptr) SettingPanel = MakePage<class SettingPanel>(m_SettingHolder, kSettingPage);
+    if (CategoryTabs != nullptr && MusicListPanel != nullptr && MusicListPanel->TitleRect != nullptr)
+        CategoryTabs->ShowWith(&MusicListPanel->TitleRect->GetGameObject());
 }
 
 engine::UiLayoutLoader::ComponentReader HomePanelCtrl::LayoutReader() {

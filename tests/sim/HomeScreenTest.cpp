@@ -93,7 +93,8 @@ TEST_F(HomeScreen, OpensOnTheSongListAndThePageButtonsSwitchPages) {
     EXPECT_TRUE(Selected(c.StoreBtn));
     EXPECT_FALSE(Selected(c.MusicListBtn));
     EXPECT_EQ(BackTopScale(*home), 0.0f);
-    EXPECT_FALSE(c.CategoryTabs->GetGameObject().ActiveSelf()) << "the tabs belong to the song list";
+    s->host.RunFrame();
+    EXPECT_FALSE(c.CategoryTabs->HomeTitleScroller->GetGameObject().ActiveInHierarchy()) << "the tabs belong to the song list";
 
     // Gold changing while the store shows updates its bar at once.
     CarGame::PlayerDataMgr* player = CarGame::PlayerDataMgr::Instance();
@@ -110,7 +111,16 @@ TEST_F(HomeScreen, OpensOnTheSongListAndThePageButtonsSwitchPages) {
 
     ASSERT_TRUE(s->ClickWhenReady("HomeMusicListBtn"));
     EXPECT_TRUE(shown(c.MusicListPanel));
-    EXPECT_TRUE(c.CategoryTabs->GetGameObject().ActiveSelf());
+    s->host.RunFrame();
+    EXPECT_TRUE(c.CategoryTabs->HomeTitleScroller->GetGameObject().ActiveInHierarchy());
+
+    // The search stands in for the song list's header and list: the tabs give way too.
+    ASSERT_TRUE(s->ClickWhenReady("SearchBtn"));
+    s->host.RunFrame();
+    EXPECT_FALSE(c.CategoryTabs->HomeTitleScroller->GetGameObject().ActiveInHierarchy());
+    ASSERT_TRUE(s->ClickWhenReady("CloseSearchBtn"));
+    s->host.RunFrame();
+    EXPECT_TRUE(c.CategoryTabs->HomeTitleScroller->GetGameObject().ActiveInHierarchy());
 }
 
 TEST_F(HomeScreen, TheChosenCategorySurvivesALevel) {
