@@ -38,7 +38,7 @@ run --screenshot "$out/loading.png" --screenshot-at 0 --quit-after 0.1 "$@"
 # A run a few seconds after the start button, the game steering itself.
 run --autoplay --screenshot "$out/run.png" --screenshot-at "${RUN_AT:-12}" --quit-after "${RUN_AT:-12}" "$@"
 # The settlement: a new player's first song played through by autoplay, which leaves the
-# figures up for a few seconds before the next song (about 45 s in for the built-in songs).
-run --autoplay --screenshot "$out/settlement.png" --screenshot-at "${SETTLEMENT_AT:-50}" \
-  --quit-after "${SETTLEMENT_AT:-50}" "$@"
+# figures up for a few seconds before the next song (about 117 s in for song 1).
+run --autoplay --screenshot "$out/settlement.png" --screenshot-at "${SETTLEMENT_AT:-120}" \
+  --quit-after "${SETTLEMENT_AT:-120}" "$@"
 echo "screenshots: $out/loading.png $out/run.png $out/settlement.png"

@@ -1,6 +1,6 @@
-// Every page of the home screen drawn by the real renderers, reached by clicking as a
-// player would: the song list, the search, the car store, the settings, the rating
-// prompt and the debug page. Each frame must be a picture (not one flat colour) and is
+// Every screen drawn by the real renderers, reached by clicking as a player would: the
+// pages of the home screen (song list, search, car store, settings, rating prompt, debug
+// page) and those of a level (loading, guide, run, pause, countdown, fail, settlement). Each frame must be a picture (not one flat colour) and is
 // written as a PNG under the build folder (engine_gl/pages/) for a person to look at.
 #include <filesystem>
 #include <set>
@@ -14,6 +14,8 @@
 #include "engine/ui/UiAutomation.h"
 #include "foundation/GlobalEnum.h"
 #include "menus/HomePanel.h"
+#include "ui/PlayingPanel.h"
+#include "ui/SettlementPanel.h"
 #include "ui/UIManager.h"
 
 namespace engine_gl_test {
@@ -100,6 +102,50 @@ TEST(PageShots, EveryHomePageIsDrawn) {
     for (int i = 0; i < 20; ++i) ASSERT_TRUE(s.Click("VersionBtn")) << "tap " << i + 1;
     s.game->host->RunFrames(10);
     s.Shoot("debug_page");
+}
+
+TEST(PageShots, EveryScreenOfALevelIsDrawn) {
+    Shooter s;
+    REQUIRE_GL(s.ctx);
+    std::string error;
+    ASSERT_TRUE(s.scene3d.Init(error)) << error;
+    ASSERT_TRUE(s.ui.Init(error)) << error;
+    s.game = std::make_unique<LevelScene>(QUORRAND_TEST_SHARE_DIR, Shooter::kW, Shooter::kH);
+    s.game->host->RunFrames(3);
+    s.Shoot("loading");
+    ASSERT_TRUE(s.game->BuildLevel(false));
+    ASSERT_TRUE(s.Click("GuidePlayBtn", 300));
+    ASSERT_TRUE(s.Click("GuideStartBtn"));
+    CarGame::GameRoot* root = s.game->root;
+    ASSERT_TRUE(s.game->host->RunUntil([&] { return root->IsBeginGame && root->GameTimer > 4.0f; }, 600));
+    s.Shoot("run");
+
+    ASSERT_TRUE(s.Click("PauseBtn"));
+    s.game->host->RunFrames(5);
+    s.Shoot("pause");
+    ASSERT_TRUE(s.Click("PauseContinueBtn"));
+    s.game->host->RunFrames(30);
+    s.Shoot("countdown");
+
+    // Nobody steers: the car meets an obstacle sooner or later.
+    auto state = [] {
+        auto* ui = CarGame::UIManager::Instance();
+        auto* p = ui->GetPanel<CarGame::PlayingPanel>();
+        return p != nullptr && ui->IsOpen(p) ? p->m_PanelState : State::None;
+    };
+    ASSERT_TRUE(s.game->host->RunUntil([&] { return state() == State::GameFail; }, 60 * 120));
+    s.game->host->RunFrames(20);
+    s.Shoot("fail");
+    ASSERT_TRUE(s.Click("NoThanksBtn"));
+    ASSERT_TRUE(s.game->host->RunUntil(
+        [] {
+            auto* ui = CarGame::UIManager::Instance();
+            auto* p = ui->GetPanel<CarGame::SettlementPanel>();
+            return p != nullptr && ui->IsOpen(p);
+        },
+        120));
+    s.game->host->RunFrames(60);
+    s.Shoot("settlement");
 }
 
 }  // namespace
