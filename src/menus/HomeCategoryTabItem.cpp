@@ -14,13 +14,6 @@ namespace CarGame {
 
 namespace {
 using Type = GlobalEnum::MusicTitleType;
-
-template <class T>
-void Resolve(engine::GameObject& root, std::string& path, T*& out) {
-    if (path.empty()) return;
-    if (engine::GameObject* o = UIPath::Find(root, path)) out = o->GetComponent<T>();
-    path.clear();
-}
 }  // namespace
 
 std::string_view HomeCategoryTabItem::TypeName(Type type) {
@@ -40,9 +33,9 @@ std::string_view HomeCategoryTabItem::TypeName(Type type) {
 }
 
 void HomeCategoryTabItem::ResolvePaths() {
-    Resolve(GetGameObject(), m_BtnPath, m_Btn);
-    Resolve(GetGameObject(), m_TypeTextPath, m_TypeText);
-    Resolve(GetGameObject(), m_SelectedImagePath, m_SelectedImage);
+    UIPath::Resolve(GetGameObject(), m_BtnPath, m_Btn);
+    UIPath::Resolve(GetGameObject(), m_TypeTextPath, m_TypeText);
+    UIPath::Resolve(GetGameObject(), m_SelectedImagePath, m_SelectedImage);
 }
 
 void HomeCategoryTabItem::Awake() { ResolvePaths(); }

@@ -12,19 +12,10 @@
 
 namespace CarGame {
 
-namespace {
-template <class T>
-void Resolve(engine::GameObject& root, std::string& path, T*& out) {
-    if (path.empty()) return;
-    if (engine::GameObject* o = UIPath::Find(root, path)) out = o->GetComponent<T>();
-    path.clear();
-}
-}  // namespace
-
 void PlayerTitleDataCtrl::ResolvePaths() {
-    Resolve(GetGameObject(), m_GoldTextPath, GoldText);
-    Resolve(GetGameObject(), m_CupTextPath, CupText);
-    Resolve(GetGameObject(), m_GoldImagePath, m_GoldImage);
+    UIPath::Resolve(GetGameObject(), m_GoldTextPath, GoldText);
+    UIPath::Resolve(GetGameObject(), m_CupTextPath, CupText);
+    UIPath::Resolve(GetGameObject(), m_GoldImagePath, m_GoldImage);
 }
 
 void PlayerTitleDataCtrl::Awake() { ResolvePaths(); }
