@@ -185,3 +185,120 @@ Canvas DrawBackdrop(Rgba base, Rgba glow, Rgba rim, int seed) {
 }
 
 }  // namespace makepictures
+
+namespace makepictures {
+
+namespace {
+
+// Corners of a five-pointed star in a kIconSide box: its tips and the inner corners between.
+constexpr std::pair<int64_t, int64_t> kStarTips[5] = {{64, 8}, {121, 49}, {99, 117}, {29, 117}, {7, 49}};
+constexpr std::pair<int64_t, int64_t> kStarInner[5] = {{79, 48}, {88, 76}, {64, 93}, {40, 76}, {49, 48}};
+
+Shape Star(int64_t dx, int64_t dy) {
+    auto at = [&](std::pair<int64_t, int64_t> p) { return std::pair<int64_t, int64_t>{p.first + dx, p.second + dy}; };
+    Shape star = ConvexPolygon({at(kStarInner[0]), at(kStarInner[1]), at(kStarInner[2]), at(kStarInner[3]),
+                                at(kStarInner[4])});
+    for (int k = 0; k < 5; ++k)
+        star = Union(star, ConvexPolygon({at(kStarInner[(k + 4) % 5]), at(kStarTips[k]), at(kStarInner[k])}));
+    return star;
+}
+
+Shape Heart(int64_t dx, int64_t dy, int64_t grow) {
+    return Union(Union(Circle(40 + dx, 46 + dy, 30 + grow), Circle(88 + dx, 46 + dy, 30 + grow)),
+                 ConvexPolygon({{12 - grow + dx, 56 + dy}, {116 + grow + dx, 56 + dy}, {64 + dx, 116 + grow + dy}}));
+}
+
+// Seven segments with round ends; bit k lights segment k (top, upper right, lower right,
+// bottom, lower left, upper left, middle).
+Shape Digit(int digit, int64_t width) {
+    static constexpr int kSegments[10] = {0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D, 0x7D, 0x07, 0x7F, 0x6F};
+    const int64_t l = 18, r = 62, t = 16, m = 64, b = 112;
+    const int64_t ends[7][4] = {{l, t, r, t}, {r, t, r, m}, {r, m, r, b}, {l, b, r, b},
+                                {l, m, l, b}, {l, t, l, m}, {l, m, r, m}};
+    Shape shape = RoundRect(0, 0, 0, 0, 0);
+    bool first = true;
+    for (int k = 0; k < 7; ++k) {
+        if ((kSegments[digit] & (1 << k)) == 0) continue;
+        Shape segment = Capsule(ends[k][0], ends[k][1], ends[k][2], ends[k][3], width);
+        shape = first ? segment : Union(shape, segment);
+        first = false;
+    }
+    return shape;
+}
+
+}  // namespace
+
+Canvas DrawIcon(Icon icon) {
+    Canvas c(kIconSide, kIconSide);
+    const Rgba outline{40, 24, 10, 150};
+    switch (icon) {
+        case Icon::Star:
+            c.Fill(Star(0, 3), outline);
+            c.FillShaded(Star(0, 0), [](int, int y) {
+                return Mix(Rgba{255, 240, 140, 255}, Rgba{246, 168, 20, 255}, y - 8, 110);
+            });
+            break;
+        case Icon::StarSlot:
+            c.Fill(Star(0, 0), Rgba{255, 255, 255, 70});
+            break;
+        case Icon::Heart:
+            c.Fill(Heart(0, 3, 0), outline);
+            c.FillShaded(Heart(0, 0, 0), [](int, int y) {
+                return Mix(Rgba{255, 120, 140, 255}, Rgba{214, 30, 60, 255}, y - 16, 100);
+            });
+            c.Fill(Ellipse(40, 40, 12, 8), Rgba{255, 255, 255, 150});
+            break;
+        case Icon::Key: {
+            const Rgba gold{255, 206, 64, 255};
+            const Shape bow = Subtract(Circle(38, 64, 28), Circle(38, 64, 13));
+            const Shape key = Union(Union(bow, Capsule(62, 64, 118, 64, 14)),
+                                    Union(Capsule(100, 64, 100, 88, 12), Capsule(84, 64, 84, 82, 12)));
+            c.Fill(key, Mix(gold, kBlack, 2, 5));
+            c.Fill(Intersect(key, RoundRect(0, 0, kIconSide, 66, 0)), gold);
+            break;
+        }
+        case Icon::Pause:
+            c.Fill(Circle(64, 64, 60), Rgba{0, 0, 0, 110});
+            c.Fill(RoundRect(40, 34, 56, 94, 5), kWhite);
+            c.Fill(RoundRect(72, 34, 88, 94, 5), kWhite);
+            break;
+        case Icon::Ring:
+            c.Fill(Subtract(Circle(64, 64, 62), Circle(64, 64, 48)), kWhite);
+            break;
+        case Icon::Swipe: {
+            // A finger's touch between arrows pointing both ways: drag sideways to steer.
+            const Rgba arrow{255, 255, 255, 235};
+            c.Fill(Capsule(26, 64, 102, 64, 10), arrow);
+            c.Fill(ConvexPolygon({{4, 64}, {30, 40}, {30, 88}}), arrow);
+            c.Fill(ConvexPolygon({{98, 40}, {124, 64}, {98, 88}}), arrow);
+            c.Fill(Circle(64, 64, 26), Rgba{255, 200, 60, 255});
+            c.Fill(Subtract(Circle(64, 64, 34), Circle(64, 64, 29)), Rgba{255, 200, 60, 170});
+            c.Fill(Circle(64, 64, 12), kWhite);
+            break;
+        }
+        case Icon::NewBadge:
+            c.Fill(Circle(64, 64, 56), Rgba{30, 150, 80, 255});
+            c.Fill(Circle(64, 64, 50), Rgba{60, 206, 120, 255});
+            c.Fill(Star(0, -4), kWhite);
+            break;
+        case Icon::HotBadge: {
+            c.Fill(Circle(64, 64, 56), Rgba{170, 40, 20, 255});
+            c.Fill(Circle(64, 64, 50), Rgba{240, 90, 40, 255});
+            // A flame: a drop of fire with a brighter core.
+            const Shape flame = Union(Circle(64, 78, 26), ConvexPolygon({{40, 72}, {70, 22}, {88, 72}}));
+            c.Fill(flame, Rgba{255, 214, 90, 255});
+            c.Fill(Union(Circle(64, 86, 13), ConvexPolygon({{52, 84}, {66, 52}, {76, 84}})), kWhite);
+            break;
+        }
+    }
+    return c;
+}
+
+Canvas DrawDigit(int digit) {
+    Canvas c(kDigitWidth, kDigitHeight);
+    c.Fill(Digit(digit, 26), Rgba{20, 24, 60, 200});
+    c.Fill(Digit(digit, 16), kWhite);
+    return c;
+}
+
+}  // namespace makepictures

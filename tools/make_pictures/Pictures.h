@@ -18,6 +18,15 @@ constexpr int kSwatchSide = 128;
 constexpr int kBadgeSide = 96;
 constexpr int kCoverSide = 512;
 constexpr int kBackdropWidth = 512, kBackdropHeight = 256;
+constexpr int kIconSide = 128;
+constexpr int kDigitWidth = 80, kDigitHeight = 128;
+
+// The screens' marks, kIconSide square on a transparent background. White ones are tinted
+// by the image's colour in the layouts; the others carry their own colours.
+enum class Icon { Star, StarSlot, Heart, Key, Pause, Ring, Swipe, NewBadge, HotBadge };
+Canvas DrawIcon(Icon icon);
+// A white digit 0 to 9 with a dark outline, for the combo counter and the countdown.
+Canvas DrawDigit(int digit);
 
 // A side view facing right on a transparent background.
 Canvas DrawCar(const CarLook& look);

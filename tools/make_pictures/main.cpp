@@ -9,6 +9,8 @@
 //   pictures/door_pictures.json    the lists of the change doors' pictures
 //   StoreAtlas.png, StoreAtlas.atlas.json   every car and colour picture and the marks A, S
 //   Image_Cover.png                the default song cover (512 x 512)
+//   pictures/ui/<mark>.png         the screens' marks (128 x 128): star, heart, key, ...
+//   pictures/ui/number_<d>.png     the digits 0 to 9 (80 x 128)
 //   Backdrop_<scene id>_<n>.png    the backdrop of colour set n of each scenery record
 //                                  (512 x 256), named by the record's backdropTexName
 #include <algorithm>
@@ -149,6 +151,23 @@ bool MakeBackdrops(const fs::path& tables, const fs::path& out, int& made) {
     return true;
 }
 
+bool MakeScreenMarks(const fs::path& out) {
+    std::error_code ec;
+    fs::create_directories(out / "pictures" / "ui", ec);
+    if (ec) return Fail("cannot create " + (out / "pictures" / "ui").string() + ": " + ec.message());
+    const std::pair<Icon, const char*> marks[] = {
+        {Icon::Star, "star"},   {Icon::StarSlot, "star_slot"}, {Icon::Heart, "heart"},
+        {Icon::Key, "key"},     {Icon::Pause, "pause"},        {Icon::Ring, "ring"},
+        {Icon::Swipe, "swipe"}, {Icon::NewBadge, "badge_new"}, {Icon::HotBadge, "badge_hot"},
+    };
+    for (const auto& [icon, name] : marks)
+        if (!WritePicture(DrawIcon(icon), out / "pictures" / "ui" / (std::string(name) + ".png"))) return false;
+    for (int d = 0; d <= 9; ++d)
+        if (!WritePicture(DrawDigit(d), out / "pictures" / "ui" / ("number_" + std::to_string(d) + ".png")))
+            return false;
+    return true;
+}
+
 bool MakePictures(const fs::path& tables, const fs::path& out) {
     std::vector<Car> cars;
     std::vector<Colour> colours;
@@ -201,6 +220,7 @@ bool MakePictures(const fs::path& tables, const fs::path& out) {
                        ",\n  \"colors\": " + AddressList("colors", colourIds) + "\n}\n") ||
         !WritePicture(DrawCover(), out / "Image_Cover.png"))
         return false;
+    if (!MakeScreenMarks(out)) return false;
     int backdrops = 0;
     if (!MakeBackdrops(tables, out, backdrops)) return false;
     std::printf("quorrand-make-pictures: %zu cars, %zu colours, %d backdrops, atlas %dx%d written to %s\n",
