@@ -281,6 +281,14 @@ Canvas DrawIcon(Icon icon) {
             c.Fill(Circle(64, 64, 50), Rgba{60, 206, 120, 255});
             c.Fill(Star(0, -4), kWhite);
             break;
+        case Icon::Coin:
+            c.Fill(Circle(64, 68, 56), Rgba{150, 96, 10, 255});
+            c.FillShaded(Circle(64, 62, 56), [](int, int y) {
+                return Mix(Rgba{255, 232, 120, 255}, Rgba{236, 160, 24, 255}, y - 6, 112);
+            });
+            c.Fill(Subtract(Circle(64, 62, 42), Circle(64, 62, 36)), Rgba{190, 120, 10, 200});
+            c.Fill(RoundRect(56, 38, 72, 86, 6), Rgba{190, 120, 10, 220});
+            break;
         case Icon::HotBadge: {
             c.Fill(Circle(64, 64, 56), Rgba{170, 40, 20, 255});
             c.Fill(Circle(64, 64, 50), Rgba{240, 90, 40, 255});

@@ -23,7 +23,7 @@ constexpr int kDigitWidth = 80, kDigitHeight = 128;
 
 // The screens' marks, kIconSide square on a transparent background. White ones are tinted
 // by the image's colour in the layouts; the others carry their own colours.
-enum class Icon { Star, StarSlot, Heart, Key, Pause, Ring, Swipe, NewBadge, HotBadge };
+enum class Icon { Star, StarSlot, Heart, Key, Pause, Ring, Swipe, NewBadge, HotBadge, Coin };
 Canvas DrawIcon(Icon icon);
 // A white digit 0 to 9 with a dark outline, for the combo counter and the countdown.
 Canvas DrawDigit(int digit);
