@@ -154,6 +154,13 @@ int RunWindow(const app::Options& opt) {
                      screenshotAsked ? host.GetScreenshotStatus().error.c_str() : "the game ended before it was due");
         exitCode = 1;
     }
+    // How the frames went, for anyone measuring the game on their machine.
+    const engine::SdlHost::FrameStats stats = host.GetFrameStats();
+    std::fprintf(stderr,
+                 "quorrand: %lld frames in %.1f s (%.1f fps); work per frame %.2f ms on average, %.2f ms at most; "
+                 "%lld frames over the frame-rate target\n",
+                 stats.frames, stats.seconds, stats.FramesPerSecond(), stats.workMeanMs, stats.workMaxMs,
+                 stats.overBudget);
     // The quit notification saves, as when the player closes the window.
     host.Quit();
     autoplay.reset();

@@ -37,6 +37,13 @@ TEST(SdlHost, OpensAWindowAndDrawsEveryFrameAtTheDrawableSize) {
     // Real frame times, never zero and never past the clock's clamp.
     EXPECT_GT(host.GetLastFrameTime(), 0.0f);
     EXPECT_LE(host.GetLastFrameTime(), host.GetScene().GetTime().GetMaximumDeltaTime());
+    // The frame statistics count what ran.
+    const SdlHost::FrameStats stats = host.GetFrameStats();
+    EXPECT_EQ(stats.frames, 5);
+    EXPECT_GT(stats.seconds, 0.0);
+    EXPECT_GT(stats.workMeanMs, 0.0);
+    EXPECT_GE(stats.workMaxMs, stats.workMeanMs);
+    EXPECT_LE(stats.overBudget, stats.frames);
 }
 
 TEST(SdlHost, ARendererThatCannotDrawIsRefusedWithItsReason) {

@@ -240,12 +240,30 @@ void SdlHost::RunFrame() {
     GetMainLoop().RunFrame(dt);
     SDL_GL_SwapWindow(m_Window);
     ApplySwapInterval();  // the game may have changed it during the frame
+    const Clock::time_point end = Clock::now();
+    const double work = std::chrono::duration<double>(end - now).count();
+    if (m_Frames++ == 0) m_FirstFrameStart = now;
+    m_LastFrameEnd = end;
+    m_WorkTotal += work;
+    m_WorkMax = std::max(m_WorkMax, work);
+    if (work > nominal) ++m_OverBudget;
     if (!m_Config.paced) return;
     const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(nominal));
     m_NextFrameDue = std::max(m_NextFrameDue + period, now);
     // After a long stall the next frame is due a period from now, not in a catch-up burst.
     if (m_NextFrameDue > now + period) m_NextFrameDue = now + period;
     std::this_thread::sleep_until(m_NextFrameDue);
+}
+
+SdlHost::FrameStats SdlHost::GetFrameStats() const {
+    FrameStats f;
+    f.frames = m_Frames;
+    if (m_Frames == 0) return f;
+    f.seconds = std::chrono::duration<double>(m_LastFrameEnd - m_FirstFrameStart).count();
+    f.workMeanMs = m_WorkTotal / static_cast<double>(m_Frames) * 1000.0;
+    f.workMaxMs = m_WorkMax * 1000.0;
+    f.overBudget = m_OverBudget;
+    return f;
 }
 
 void SdlHost::Run(const std::function<bool()>& stop) {

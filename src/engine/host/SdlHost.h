@@ -86,6 +86,18 @@ public:
     // The dt the last frame ran with, seconds.
     float GetLastFrameTime() const { return m_LastFrameTime; }
 
+    // What the frames so far cost: how many, over how long, and the work of each (from
+    // its start to after the swap, without the wait for the frame-rate target).
+    struct FrameStats {
+        long long frames = 0;
+        double seconds = 0.0;       // first frame start to last frame end
+        double workMeanMs = 0.0;
+        double workMaxMs = 0.0;
+        long long overBudget = 0;   // frames whose work took longer than the target period
+        double FramesPerSecond() const { return seconds > 0.0 ? static_cast<double>(frames) / seconds : 0.0; }
+    };
+    FrameStats GetFrameStats() const;
+
     // Writes the next drawn frame as a PNG; the outcome is known after that frame.
     void RequestScreenshot(std::string path);
     struct ScreenshotStatus {
@@ -142,6 +154,12 @@ private:
     Clock::time_point m_LastFrameStart{};  // the epoch: no frame yet
     Clock::time_point m_NextFrameDue{};
     float m_LastFrameTime = 0.0f;
+    Clock::time_point m_FirstFrameStart{};
+    Clock::time_point m_LastFrameEnd{};
+    long long m_Frames = 0;
+    double m_WorkTotal = 0.0;
+    double m_WorkMax = 0.0;
+    long long m_OverBudget = 0;
     std::string m_ScreenshotPath;
     ScreenshotStatus m_Screenshot;
 };
