@@ -6,7 +6,7 @@
 #include "engine/ui/EventTrigger.h"
 #include "foundation/EventManager.h"
 #include "menus/RatingUsPanel.h"
-#include "menus/SettingLayoutPath.h"
+#include "ui/UIPath.h"
 #include "menus/SettingPanel.h"
 #include "progress/PlayerDataMgr.h"
 #include "ui/ButtonTransition.h"
@@ -40,11 +40,11 @@ void SettingOnePanel::Awake() {
 
 void SettingOnePanel::OnEnable() {
     ResolvePaths();
-    Wire();
+    Wire(true);
 }
 
 void SettingOnePanel::OnDisable() {
-    Unwire();
+    Wire(false);
 }
 
 void SettingOnePanel::OnShowPanel(bool isShow) {
@@ -86,33 +86,24 @@ void SettingOnePanel::OnAboutUsPanel(engine::PointerEventData&) {
     EventManager::OnOpenSettingPanelSwitchNotify.BroadCastEvent(SettingPanel::kAboutPage);
 }
 
-void SettingOnePanel::Wire() {
-    if (m_Wired) return;
-    m_Wired = true;
-    SetClick(m_VibrationBtn, Click::Bind(this, &SettingOnePanel::OnVibrationSwitch), true);
-    SetClick(m_SoundEffectBtn, Click::Bind(this, &SettingOnePanel::OnSoundEffectSwitch), true);
-    SetClick(m_HittingSoundBtn, Click::Bind(this, &SettingOnePanel::OnHittingSoundSwitch), true);
-    SetClick(m_RateBtn, Click::Bind(this, &SettingOnePanel::OnRatePanel), true);
-    SetClick(m_AboutUsBtn, Click::Bind(this, &SettingOnePanel::OnAboutUsPanel), true);
-}
-
-void SettingOnePanel::Unwire() {
-    if (!m_Wired) return;
-    m_Wired = false;
-    SetClick(m_VibrationBtn, Click::Bind(this, &SettingOnePanel::OnVibrationSwitch), false);
-    SetClick(m_SoundEffectBtn, Click::Bind(this, &SettingOnePanel::OnSoundEffectSwitch), false);
-    SetClick(m_HittingSoundBtn, Click::Bind(this, &SettingOnePanel::OnHittingSoundSwitch), false);
-    SetClick(m_RateBtn, Click::Bind(this, &SettingOnePanel::OnRatePanel), false);
-    SetClick(m_AboutUsBtn, Click::Bind(this, &SettingOnePanel::OnAboutUsPanel), false);
+// Attaches (on) or detaches every button's click listener, once each way.
+void SettingOnePanel::Wire(bool on) {
+    if (m_Wired == on) return;
+    m_Wired = on;
+    SetClick(m_VibrationBtn, Click::Bind(this, &SettingOnePanel::OnVibrationSwitch), on);
+    SetClick(m_SoundEffectBtn, Click::Bind(this, &SettingOnePanel::OnSoundEffectSwitch), on);
+    SetClick(m_HittingSoundBtn, Click::Bind(this, &SettingOnePanel::OnHittingSoundSwitch), on);
+    SetClick(m_RateBtn, Click::Bind(this, &SettingOnePanel::OnRatePanel), on);
+    SetClick(m_AboutUsBtn, Click::Bind(this, &SettingOnePanel::OnAboutUsPanel), on);
 }
 
 void SettingOnePanel::ResolvePaths() {
     engine::GameObject& self = GetGameObject();
-    ResolveLayoutPath<ButtonTransition>(self, m_Paths.vibration, m_VibrationBtn);
-    ResolveLayoutPath<ButtonTransition>(self, m_Paths.music, m_SoundEffectBtn);
-    ResolveLayoutPath<ButtonTransition>(self, m_Paths.effects, m_HittingSoundBtn);
-    ResolveLayoutPath<UIButton>(self, m_Paths.rate, m_RateBtn);
-    ResolveLayoutPath<UIButton>(self, m_Paths.aboutUs, m_AboutUsBtn);
+    UIPath::Resolve<ButtonTransition>(self, m_Paths.vibration, m_VibrationBtn);
+    UIPath::Resolve<ButtonTransition>(self, m_Paths.music, m_SoundEffectBtn);
+    UIPath::Resolve<ButtonTransition>(self, m_Paths.effects, m_HittingSoundBtn);
+    UIPath::Resolve<UIButton>(self, m_Paths.rate, m_RateBtn);
+    UIPath::Resolve<UIButton>(self, m_Paths.aboutUs, m_AboutUsBtn);
 }
 
 engine::UiLayoutLoader::ComponentReader SettingOnePanel::LayoutReader() {

@@ -54,8 +54,7 @@ private:
     };
     void ResolvePaths();
     void RefreshSwitches();
-    void Wire();
-    void Unwire();
+    void Wire(bool on);
 
     Paths m_Paths;
     bool m_Wired = false;

@@ -10,7 +10,7 @@
 #include "menus/DebugPanelCtrl.h"
 #include "menus/RatingUsPanel.h"
 #include "menus/RatingUsPanelCtrl.h"
-#include "menus/SettingLayoutPath.h"
+#include "ui/UIPath.h"
 #include "menus/SettingOnePanel.h"
 #include "menus/SettingTwoPanel.h"
 #include "ui/UIConst.h"
@@ -52,8 +52,8 @@ void SettingPanel::OnPanelMgr(int state) {
 
 void SettingPanel::ResolvePaths() {
     engine::GameObject& self = GetGameObject();
-    ResolveLayoutPath<SettingOnePanel>(self, m_OnePath, m_OnePanel);
-    ResolveLayoutPath<SettingTwoPanel>(self, m_TwoPath, m_TwoPanel);
+    UIPath::Resolve<SettingOnePanel>(self, m_OnePath, m_OnePanel);
+    UIPath::Resolve<SettingTwoPanel>(self, m_TwoPath, m_TwoPanel);
 }
 
 engine::UiLayoutLoader::ComponentReader SettingPanel::LayoutReader() {

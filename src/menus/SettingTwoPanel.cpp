@@ -16,7 +16,7 @@
 #include "foundation/PathConfig.h"
 #include "foundation/Tools.h"
 #include "menus/DebugPanel.h"
-#include "menus/SettingLayoutPath.h"
+#include "ui/UIPath.h"
 #include "menus/SettingPanel.h"
 #include "platform/VelbriskToolsManager.h"
 #include "ui/UIButton.h"
@@ -79,11 +79,11 @@ void SettingTwoPanel::Start() {
 
 void SettingTwoPanel::OnEnable() {
     ResolvePaths();
-    Wire();
+    Wire(true);
 }
 
 void SettingTwoPanel::OnDisable() {
-    Unwire();
+    Wire(false);
 }
 
 void SettingTwoPanel::OnShowPanel(bool isShow) {
@@ -141,31 +141,23 @@ bool SettingTwoPanel::OpenDocument(engine::Scene& scene, std::string_view relati
     return opener->OpenUrl(address);
 }
 
-void SettingTwoPanel::Wire() {
-    if (m_Wired) return;
-    m_Wired = true;
-    SetClick(TermsOfServiceBtn, Click::Bind(this, &SettingTwoPanel::OnTermsOfServiceBtn), true);
-    SetClick(PolicyBtn, Click::Bind(this, &SettingTwoPanel::OnPolicyBtn), true);
-    SetClick(VersionBtn, Click::Bind(this, &SettingTwoPanel::OnVersionBtn), true);
-    SetClick(BackBtn, Click::Bind(this, &SettingTwoPanel::OnBackBtn), true);
-}
-
-void SettingTwoPanel::Unwire() {
-    if (!m_Wired) return;
-    m_Wired = false;
-    SetClick(TermsOfServiceBtn, Click::Bind(this, &SettingTwoPanel::OnTermsOfServiceBtn), false);
-    SetClick(PolicyBtn, Click::Bind(this, &SettingTwoPanel::OnPolicyBtn), false);
-    SetClick(VersionBtn, Click::Bind(this, &SettingTwoPanel::OnVersionBtn), false);
-    SetClick(BackBtn, Click::Bind(this, &SettingTwoPanel::OnBackBtn), false);
+// Attaches (on) or detaches every button's click listener, once each way.
+void SettingTwoPanel::Wire(bool on) {
+    if (m_Wired == on) return;
+    m_Wired = on;
+    SetClick(TermsOfServiceBtn, Click::Bind(this, &SettingTwoPanel::OnTermsOfServiceBtn), on);
+    SetClick(PolicyBtn, Click::Bind(this, &SettingTwoPanel::OnPolicyBtn), on);
+    SetClick(VersionBtn, Click::Bind(this, &SettingTwoPanel::OnVersionBtn), on);
+    SetClick(BackBtn, Click::Bind(this, &SettingTwoPanel::OnBackBtn), on);
 }
 
 void SettingTwoPanel::ResolvePaths() {
     engine::GameObject& self = GetGameObject();
-    ResolveLayoutPath<UIButton>(self, m_Paths.terms, TermsOfServiceBtn);
-    ResolveLayoutPath<UIButton>(self, m_Paths.policy, PolicyBtn);
-    ResolveLayoutPath<UIButton>(self, m_Paths.version, VersionBtn);
-    ResolveLayoutPath<UIButton>(self, m_Paths.back, BackBtn);
-    ResolveLayoutPath<engine::Text>(self, m_Paths.versionText, serlisetext);
+    UIPath::Resolve<UIButton>(self, m_Paths.terms, TermsOfServiceBtn);
+    UIPath::Resolve<UIButton>(self, m_Paths.policy, PolicyBtn);
+    UIPath::Resolve<UIButton>(self, m_Paths.version, VersionBtn);
+    UIPath::Resolve<UIButton>(self, m_Paths.back, BackBtn);
+    UIPath::Resolve<engine::Text>(self, m_Paths.versionText, serlisetext);
 }
 
 engine::UiLayoutLoader::ComponentReader SettingTwoPanel::LayoutReader() {

@@ -64,8 +64,7 @@ private:
         std::string terms, policy, version, back, versionText;
     };
     void ResolvePaths();
-    void Wire();
-    void Unwire();
+    void Wire(bool on);
 
     Paths m_Paths;
     bool m_Wired = false;

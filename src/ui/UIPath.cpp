@@ -1,5 +1,7 @@
 #include "ui/UIPath.h"
 
+#include "foundation/Tools.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 
@@ -22,6 +24,10 @@ engine::GameObject* UIPath::Find(engine::GameObject& root, std::string_view path
         at = next;
     }
     return at;
+}
+
+void UIPath::LogMissing(const engine::GameObject& root, const std::string& path, std::string_view type) {
+    Tools::Debug(GlobalEnum::DebugColor::Yellow, root.GetName() + ": no " + std::string(type) + " at '" + path + "'");
 }
 
 }  // namespace CarGame

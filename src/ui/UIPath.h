@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/core/GameObject.h"
+#include "foundation/TypeName.h"
 
 namespace CarGame {
 
@@ -15,14 +16,20 @@ public:
     // step, active or not). The empty path is root itself; null when a step is missing.
     static engine::GameObject* Find(engine::GameObject& root, std::string_view path);
 
-    // For components that read their references as paths from a layout: the T on the
-    // object at path below root, once; the path is cleared so the lookup runs only once.
+    // For components that read their references as paths from a layout: out becomes the
+    // T on the object at path below root (null, with a log line, when nothing usable is
+    // there); the path is cleared so each is looked up once. An empty path leaves out alone.
     template <class T>
     static void Resolve(engine::GameObject& root, std::string& path, T*& out) {
         if (path.empty()) return;
-        if (engine::GameObject* o = Find(root, path)) out = o->template GetComponent<T>();
+        engine::GameObject* found = Find(root, path);
+        out = found == nullptr ? nullptr : found->template GetComponent<T>();
+        if (out == nullptr) LogMissing(root, path, TypeName<T>());
         path.clear();
     }
+
+private:
+    static void LogMissing(const engine::GameObject& root, const std::string& path, std::string_view type);
 };
 
 }  // namespace CarGame

@@ -33,6 +33,18 @@ struct Shooter {
     engine::UiRenderer ui{textures};
     fs::path folder = fs::path(QUORRAND_TEST_SHARE_DIR).parent_path().parent_path() / "engine_gl" / "pages";
 
+    // Sets up both renderers, then the game (a new player starting up); false, with the
+    // reason, when a renderer cannot start.
+    bool Start() {
+        std::string error;
+        if (!scene3d.Init(error) || !ui.Init(error)) {
+            ADD_FAILURE() << error;
+            return false;
+        }
+        game = std::make_unique<LevelScene>(QUORRAND_TEST_SHARE_DIR, kW, kH);
+        return true;
+    }
+
     // Draws the frame, checks it is a picture and writes it as <name>.png.
     void Shoot(const std::string& name) {
         scene3d.Render(game->GetScene(), kW, kH);
@@ -58,10 +70,7 @@ struct Shooter {
 TEST(PageShots, EveryHomePageIsDrawn) {
     Shooter s;
     REQUIRE_GL(s.ctx);
-    std::string error;
-    ASSERT_TRUE(s.scene3d.Init(error)) << error;
-    ASSERT_TRUE(s.ui.Init(error)) << error;
-    s.game = std::make_unique<LevelScene>(QUORRAND_TEST_SHARE_DIR, Shooter::kW, Shooter::kH);
+    ASSERT_TRUE(s.Start());
     // A new player is taken into the first song; the ready screen's way home leads to the
     // home screen.
     ASSERT_TRUE(s.game->BuildLevel(false));
@@ -107,10 +116,7 @@ TEST(PageShots, EveryHomePageIsDrawn) {
 TEST(PageShots, EveryScreenOfALevelIsDrawn) {
     Shooter s;
     REQUIRE_GL(s.ctx);
-    std::string error;
-    ASSERT_TRUE(s.scene3d.Init(error)) << error;
-    ASSERT_TRUE(s.ui.Init(error)) << error;
-    s.game = std::make_unique<LevelScene>(QUORRAND_TEST_SHARE_DIR, Shooter::kW, Shooter::kH);
+    ASSERT_TRUE(s.Start());
     s.game->host->RunFrames(3);
     s.Shoot("loading");
     ASSERT_TRUE(s.game->BuildLevel(false));
