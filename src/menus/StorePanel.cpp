@@ -43,6 +43,8 @@ StorePanel::StorePanel() {
     Ref("StoreScroller", &StoreScroller);
     Ref("ChangeCarBtn", &ChangeCarBtn);
     Ref("ChangeCarColorBtn", &ChangeCarColorBtn);
+    OnPointerClick(&ChangeCarBtn, TabCallback::Bind(this, &StorePanel::OnChangeCarBtn));
+    OnPointerClick(&ChangeCarColorBtn, TabCallback::Bind(this, &StorePanel::OnChangeCarColorBtn));
     Ref("m_CarDataText", &m_CarDataText);
     Ref("m_CarInuseRect", &m_CarInuseRect);
     Ref("m_CarUseBtn", &m_CarUseBtn);
@@ -200,28 +202,6 @@ void StorePanel::RegisterEvents() {
     Keep(EventManager::OnCarAdNumNotify.Subscribe(Action<int>::Bind(this, &StorePanel::OnCarAdNumNotify)));
     Keep(EventManager::OnChangeTheCarUsedNotify.Subscribe(
         Action<>::Bind(this, &StorePanel::OnChangeTheCarUsedNotify)));
-    if (ChangeCarBtn != nullptr) {
-        m_CarTabObject = &ChangeCarBtn->GetGameObject();
-        UIEvent::AddListener(*m_CarTabObject, engine::EventTriggerType::PointerClick,
-                             TabCallback::Bind(this, &StorePanel::OnChangeCarBtn));
-    }
-    if (ChangeCarColorBtn != nullptr) {
-        m_ColorTabObject = &ChangeCarColorBtn->GetGameObject();
-        UIEvent::AddListener(*m_ColorTabObject, engine::EventTriggerType::PointerClick,
-                             TabCallback::Bind(this, &StorePanel::OnChangeCarColorBtn));
-    }
-}
-
-void StorePanel::OnDisable() {
-    if (m_CarTabObject != nullptr)
-        UIEvent::RemoveListener(*m_CarTabObject, engine::EventTriggerType::PointerClick,
-                                TabCallback::Bind(this, &StorePanel::OnChangeCarBtn));
-    if (m_ColorTabObject != nullptr)
-        UIEvent::RemoveListener(*m_ColorTabObject, engine::EventTriggerType::PointerClick,
-                                TabCallback::Bind(this, &StorePanel::OnChangeCarColorBtn));
-    m_CarTabObject = nullptr;
-    m_ColorTabObject = nullptr;
-    PlayingSubPanel::OnDisable();
 }
 
 engine::UiLayoutLoader::ComponentReader StorePanel::LayoutReader() {

@@ -84,7 +84,6 @@ public:
 
 protected:
     void RegisterEvents() override;
-    void OnDisable() override;
 
 private:
     // Makes the row template from the entry template once; false (logged) when the entry
@@ -93,8 +92,6 @@ private:
 
     std::string m_StoreItemAddress;
     bool m_TemplateFailed = false;
-    engine::GameObject* m_CarTabObject = nullptr;  // the tabs the click listeners are on
-    engine::GameObject* m_ColorTabObject = nullptr;
 };
 
 }  // namespace CarGame

@@ -4,6 +4,7 @@
 
 #include "content/MusicListDataMgr.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/EventTrigger.h"
 #include "engine/ui/Text.h"
 #include "progress/PlayerDataMgr.h"
 #include "progress/PlayerMusicData.h"
@@ -12,6 +13,10 @@
 #include "ui/UIPath.h"
 
 namespace CarGame {
+
+namespace {
+constexpr auto kPointerClick = engine::EventTriggerType::PointerClick;
+}  // namespace
 
 void PlayingSubPanel::OnShowPanel(bool isShow) {
     GetTransform().SetLocalScale(isShow ? engine::Vector3::One() : engine::Vector3::Zero());
@@ -77,6 +82,13 @@ void PlayingSubPanel::Wire() {
         c.attachedTo = b;
         c.id = b == nullptr ? 0 : b->onClick.AddListener(c.handler);
     }
+    for (PointerClick& c : m_PointerClicks) {
+        engine::GameObject* o = c.target();
+        if (o == c.attachedTo) continue;
+        if (c.attachedTo != nullptr) UIEvent::RemoveListener(*c.attachedTo, kPointerClick, c.callback);
+        c.attachedTo = o;
+        if (o != nullptr) UIEvent::AddListener(*o, kPointerClick, c.callback);
+    }
     if (!m_Registered) {
         m_Registered = true;
         RegisterEvents();
@@ -103,6 +115,10 @@ void PlayingSubPanel::OnDisable() {
 }
 
 void PlayingSubPanel::Detach() {
+    for (PointerClick& c : m_PointerClicks) {
+        if (c.attachedTo != nullptr) UIEvent::RemoveListener(*c.attachedTo, kPointerClick, c.callback);
+        c.attachedTo = nullptr;
+    }
     for (Click& c : m_Clicks) {
         if (c.attachedTo != nullptr) c.attachedTo->onClick.RemoveListener(c.id);
         c.attachedTo = nullptr;

@@ -12,6 +12,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/UiEvent.h"
 #include "foundation/IRelease.h"
+#include "ui/UIEvent.h"
 #include "ui/UIWidgetLayout.h"
 
 namespace CarGame {
@@ -50,6 +51,14 @@ protected:
     }
     // Runs handler on every click of the button held in *button while active.
     void OnClick(UIButton** button, std::function<void()> handler);
+    // Runs callback on every pointer click (a UIEvent listener) on the object of the
+    // component held in *target while active; for looks-only buttons such as tabs.
+    template <class C>
+    void OnPointerClick(C** target, UIEvent::Callback callback) {
+        m_PointerClicks.push_back(
+            {[target]() -> engine::GameObject* { return *target == nullptr ? nullptr : &(*target)->GetGameObject(); },
+             callback});
+    }
     // Registers the bus handlers; called each time the object becomes active. The
     // registrations kept by Keep are released when it becomes inactive.
     virtual void RegisterEvents() {}
@@ -129,10 +138,16 @@ private:
         UIButton* attachedTo = nullptr;
         engine::UiEvent<>::ListenerId id = 0;
     };
+    struct PointerClick {
+        std::function<engine::GameObject*()> target;
+        UIEvent::Callback callback;
+        engine::GameObject* attachedTo = nullptr;
+    };
     void Detach();
 
     std::vector<Reference> m_Refs;
     std::vector<Click> m_Clicks;
+    std::vector<PointerClick> m_PointerClicks;
     std::vector<std::unique_ptr<IRelease>> m_Registrations;
     bool m_Registered = false;
 };

@@ -27,6 +27,8 @@ ReadyStorePanel::ReadyStorePanel() {
     Ref("StoreScroller", &StoreScroller);
     Ref("ChangeCarBtn", &ChangeCarBtn);
     Ref("ChangeCarColorBtn", &ChangeCarColorBtn);
+    OnPointerClick(&ChangeCarBtn, TabCallback::Bind(this, &ReadyStorePanel::OnChangeCarBtn));
+    OnPointerClick(&ChangeCarColorBtn, TabCallback::Bind(this, &ReadyStorePanel::OnChangeCarColorBtn));
     Ref("CloseBtn", &CloseBtn);
     OnClick(&CloseBtn, [this] { OnCloseBtn(); });
 }
@@ -150,28 +152,6 @@ engine::ScrollListCellView* ReadyStorePanel::GetCellView(engine::ScrollList& lis
 void ReadyStorePanel::RegisterEvents() {
     Keep(EventManager::OnPreviewCarNotify.Subscribe(
         Action<int>::Bind(this, &ReadyStorePanel::OnPreviewCarNotify)));
-    if (ChangeCarBtn != nullptr) {
-        m_CarTabObject = &ChangeCarBtn->GetGameObject();
-        UIEvent::AddListener(*m_CarTabObject, engine::EventTriggerType::PointerClick,
-                             TabCallback::Bind(this, &ReadyStorePanel::OnChangeCarBtn));
-    }
-    if (ChangeCarColorBtn != nullptr) {
-        m_ColorTabObject = &ChangeCarColorBtn->GetGameObject();
-        UIEvent::AddListener(*m_ColorTabObject, engine::EventTriggerType::PointerClick,
-                             TabCallback::Bind(this, &ReadyStorePanel::OnChangeCarColorBtn));
-    }
-}
-
-void ReadyStorePanel::OnDisable() {
-    if (m_CarTabObject != nullptr)
-        UIEvent::RemoveListener(*m_CarTabObject, engine::EventTriggerType::PointerClick,
-                                TabCallback::Bind(this, &ReadyStorePanel::OnChangeCarBtn));
-    if (m_ColorTabObject != nullptr)
-        UIEvent::RemoveListener(*m_ColorTabObject, engine::EventTriggerType::PointerClick,
-                                TabCallback::Bind(this, &ReadyStorePanel::OnChangeCarColorBtn));
-    m_CarTabObject = nullptr;
-    m_ColorTabObject = nullptr;
-    PlayingSubPanel::OnDisable();
 }
 
 engine::UiLayoutLoader::ComponentReader ReadyStorePanel::LayoutReader() {

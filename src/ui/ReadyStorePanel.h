@@ -60,7 +60,6 @@ public:
 
 protected:
     void RegisterEvents() override;
-    void OnDisable() override;
 
 private:
     // Asks for the entry template once; its arrival fills the strip of an open store.
@@ -70,8 +69,6 @@ private:
     std::string m_StoreItemAddress;
     bool m_TemplateRequested = false;
     engine::ScrollList* m_WatchedScroller = nullptr;  // the strip whose cell visibility is followed
-    engine::GameObject* m_CarTabObject = nullptr;     // the tabs the click listeners are on
-    engine::GameObject* m_ColorTabObject = nullptr;
     std::shared_ptr<int> m_LifeToken = std::make_shared<int>(0);
 };
 
