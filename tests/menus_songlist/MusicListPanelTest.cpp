@@ -165,9 +165,11 @@ TEST_F(MusicListPanelTest, ShowingThePageJumpsSoTheLastPlayedSongIsTheSecondRow)
         int playing;
         int topRow;
     };
-    // Song 5 stands at row 5 of the All view (row 0 is the daily row).
+    // Song n stands at row n of the All view (row 0 is the daily row, which is the first
+    // place the daily song is found). The daily song is random: keep the others off it.
+    const int first = daily == 5 ? 6 : 5;
     const int other = daily == 12 ? 13 : 12;
-    for (const Case c : {Case{5, 4}, Case{other, other - 1}, Case{daily, 0}, Case{999, 0}}) {
+    for (const Case c : {Case{first, first - 1}, Case{other, other - 1}, Case{daily, 0}, Case{999, 0}}) {
         SCOPED_TRACE("playing " + std::to_string(c.playing));
         Show(false);
         player->OnChangePlayMusicId(c.playing);
