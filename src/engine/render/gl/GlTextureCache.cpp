@@ -1,6 +1,9 @@
 #include "engine/render/gl/GlTextureCache.h"
 
+#include <algorithm>
 #include <cstring>
+
+#include "engine/render/MipChain.h"
 
 namespace engine {
 
@@ -86,7 +89,17 @@ void GlTextureCache::Upload(Entry& e, const Texture& tex) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex.width, tex.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  m_Flipped.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
+    // The smaller levels come from the CPU: GL's own generation stalls software drivers.
+    int w = tex.width, h = tex.height;
+    const int levels = MipLevelCount(w, h);
+    for (int level = 1; level < levels; ++level) {
+        HalveRgba(level == 1 ? m_Flipped.data() : m_MipFrom.data(), w, h, m_MipTo);
+        w = std::max(1, w / 2);
+        h = std::max(1, h / 2);
+        glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, m_MipTo.data());
+        m_MipFrom.swap(m_MipTo);
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
     e.width = tex.width;
     e.height = tex.height;
     e.revision = tex.revision;

@@ -66,6 +66,8 @@ private:
 
     std::unordered_map<const Texture*, Entry> m_Entries;
     std::vector<uint8_t> m_Flipped;  // upload scratch, kept for the next upload
+    std::vector<uint8_t> m_MipFrom;  // the mip level last made, and the one being made
+    std::vector<uint8_t> m_MipTo;
     GLuint m_White = 0;
     GLuint m_RepeatMip = 0;
     GLuint m_RepeatLinear = 0;
