@@ -43,6 +43,17 @@ protected:
     GameObject* canvas = nullptr;
 };
 
+// Mean x of the pixels with red lit, or -1 when there are none.
+float InkCentreX(const Frame& f) {
+    double sum = 0;
+    int n = 0;
+    for (int y = 0; y < f.height; ++y)
+        for (int x = 0; x < f.width; ++x)
+            if (f.At(x, y)[0] > 128) sum += x, ++n;
+    return n > 0 ? static_cast<float>(sum / n) : -1.0f;
+}
+
+
 TEST_F(UiTest, ImageCoversExactlyItsRectangle) {
     AddImage(canvas, 8, 16, 20, 10, kRed);
     const Frame f = Draw();
@@ -179,9 +190,45 @@ TEST_F(UiTest, CameraCanvasShowsOnlyWhileItsCameraSeesItsLayer) {
     EXPECT_TRUE(Draw().Is(32, 32, kRed));
     canvas->SetLayer(9);  // how the game parks a closed panel
     EXPECT_TRUE(Draw().Is(32, 32, kBlack));
-    c->renderMode = engine::RenderMode::WorldSpace;
-    canvas->SetLayer(8);
-    EXPECT_TRUE(Draw().Is(32, 32, kBlack)) << "world-space canvases are not drawn";
+}
+
+// A world canvas one unit square (100 x 100 units at a scale of 0.01), filled red,
+// standing in front of the camera.
+TEST_F(UiTest, WorldCanvasStandsInTheSceneAndNearerGeometryHidesIt) {
+    GameObject* world = scene.CreateGameObject("Label");
+    world->GetTransform().SetPosition({0.0f, 0.0f, 4.0f});
+    world->GetTransform().SetLocalScale({0.01f, 0.01f, 0.01f});
+    world->AddComponent<engine::RectTransform>()->sizeDelta = {100.0f, 100.0f};
+    world->AddComponent<engine::Canvas>()->renderMode = engine::RenderMode::WorldSpace;
+    AddImage(world, 0, 0, 100, 100, kRed);
+
+    Frame f = Draw();
+    EXPECT_TRUE(f.Is(32, 32, kRed)) << Describe(f, 32, 32);
+    EXPECT_TRUE(f.Is(2, 2, kBlack)) << "it has the size the camera sees: " << Describe(f, 2, 2);
+    const int red = f.Count(0, 0, 64, 64, kRed);
+    EXPECT_GT(red, 100);
+    EXPECT_LT(red, 64 * 64 / 2);
+
+    // Turned and moved like any object: half a turn about y shows its back at the same place.
+    world->GetTransform().SetPosition({1.2f, 0.0f, 4.0f});
+    f = Draw();
+    EXPECT_TRUE(f.Is(32, 32, kBlack));
+    EXPECT_GT(InkCentreX(f), 40.0f);
+    world->GetTransform().SetLocalEulerAngles({0.0f, 180.0f, 0.0f});
+    EXPECT_GT(InkCentreX(Draw()), 40.0f);
+    world->GetTransform().SetLocalEulerAngles({0.0f, 0.0f, 0.0f});
+    world->GetTransform().SetPosition({0.0f, 0.0f, 4.0f});
+
+    // A cube nearer the camera hides it; one behind it does not.
+    engine::MeshRenderer* cube = AddMesh(engine::MeshPrimitives::Cube(), {0, 0, 2.5f}, kGreen);
+    EXPECT_TRUE(Draw().Is(32, 32, kGreen));
+    cube->GetGameObject().GetTransform().SetPosition({0, 0, 6.0f});
+    EXPECT_TRUE(Draw().Is(32, 32, kRed));
+
+    // Only a camera that sees its layer draws it.
+    world->SetLayer(5);
+    scene.Find("Camera")->GetComponent<engine::Camera>()->cullingMask = engine::Camera::LayerBit(0);
+    EXPECT_TRUE(Draw().Is(32, 32, kGreen)) << "the cube behind shows";
 }
 
 TEST_F(UiTest, RenderTextureOfACameraShowsInARawImage) {
@@ -214,16 +261,6 @@ engine::Text* AddText(engine::Scene& scene, GameObject* parent, float x, float y
     text->color = kWhite;
     text->alignment = alignment;
     return text;
-}
-
-// Mean x of the lit pixels, or -1 when there are none.
-float InkCentreX(const Frame& f) {
-    double sum = 0;
-    int n = 0;
-    for (int y = 0; y < f.height; ++y)
-        for (int x = 0; x < f.width; ++x)
-            if (f.At(x, y)[0] > 128) sum += x, ++n;
-    return n > 0 ? static_cast<float>(sum / n) : -1.0f;
 }
 
 TEST_F(UiTest, TextDrawsInsideItsRectangleWhereItIsAligned) {

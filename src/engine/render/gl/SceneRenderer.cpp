@@ -16,6 +16,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/ShaderProperty.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/gl/CameraMatrices.h"
 #include "engine/render/gl/GlTextureCache.h"
 
 namespace engine {
@@ -104,12 +105,6 @@ struct PropertyIds {
 const PropertyIds& Ids() {
     static const PropertyIds ids;
     return ids;
-}
-
-// Where an object's local space lands in the world, through every parent.
-Matrix4 WorldMatrix(const Transform& t) {
-    const Matrix4 local = Matrix4::TRS(t.GetLocalPosition(), t.GetLocalRotation(), t.GetLocalScale());
-    return t.GetParent() != nullptr ? WorldMatrix(*t.GetParent()) * local : local;
 }
 
 // The inverse transpose of the upper 3 x 3, so normals stay normal under uneven scale.
@@ -235,7 +230,7 @@ void SceneRenderer::Collect(Scene& scene) {
             } else {
                 continue;
             }
-            cand.model = WorldMatrix(o.GetTransform());
+            cand.model = WorldMatrixOf(o.GetTransform());
             cand.center = {cand.model.At(0, 3), cand.model.At(1, 3), cand.model.At(2, 3)};
             m_Candidates.push_back(cand);
         }
@@ -335,17 +330,11 @@ void SceneRenderer::DrawCamera(const Camera& camera, int screenWidth, int screen
         glClear(clear);
     }
 
-    const float aspect = static_cast<float>(x1 - x0) / static_cast<float>(y1 - y0);
-    const float nearClip = std::max(camera.nearClipPlane, 1e-4f);
-    const float farClip = std::max(camera.farClipPlane, nearClip + 1e-3f);
-    const Matrix4 proj = camera.orthographic
-                             ? Matrix4::Orthographic(camera.orthographicSize * aspect, camera.orthographicSize,
-                                                     nearClip, farClip)
-                             : Matrix4::Perspective(camera.fieldOfView, aspect, nearClip, farClip);
-    const Transform& ct = camera.GetTransform();
-    m_CameraPos = ct.GetPosition();
-    m_View = Matrix4::View(m_CameraPos, ct.GetRotation());
-    m_ViewProj = proj * m_View;
+    const CameraMatrices matrices =
+        CameraMatricesOf(camera, static_cast<float>(x1 - x0) / static_cast<float>(y1 - y0));
+    m_CameraPos = matrices.position;
+    m_View = matrices.view;
+    m_ViewProj = matrices.viewProj;
     glUniformMatrix4fv(m_U.viewProj, 1, GL_FALSE, m_ViewProj.m);
     glUniform3f(m_U.cameraPos, m_CameraPos.x, m_CameraPos.y, m_CameraPos.z);
 

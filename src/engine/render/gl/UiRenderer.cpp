@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
+#include "engine/render/gl/CameraMatrices.h"
 #include "engine/render/gl/GlTextureCache.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -23,12 +24,16 @@ in vec3 aPosition;
 in vec2 aUv;
 in vec4 aColor;
 uniform vec2 uScreen;
+uniform int uWorld;
+uniform mat4 uMvp;
 out vec2 vUv;
 out vec4 vColor;
 void main() {
     vUv = aUv;
     vColor = aColor;
-    gl_Position = vec4(aPosition.xy / uScreen * 2.0 - 1.0, 0.0, 1.0);
+    // A world canvas's vertices are in its own rectangle's units.
+    gl_Position = uWorld == 1 ? uMvp * vec4(aPosition.xy, 0.0, 1.0)
+                              : vec4(aPosition.xy / uScreen * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
@@ -88,8 +93,12 @@ bool UiRenderer::Init(std::string& error) {
     m_UScreen = m_Program.Uniform("uScreen");
     m_UTex = m_Program.Uniform("uTex");
     m_UAlphaTex = m_Program.Uniform("uAlphaTex");
+    m_UWorld = m_Program.Uniform("uWorld");
+    m_UMvp = m_Program.Uniform("uMvp");
     m_Stream.Init();
     m_Canvases.reserve(64);
+    m_WorldCanvases.reserve(64);
+    m_Cameras.reserve(8);
     m_Lines.reserve(64);
 
     std::string fontError;
@@ -111,6 +120,7 @@ bool UiRenderer::Init(std::string& error) {
 
 void UiRenderer::CollectCanvases(Scene& scene) {
     m_Canvases.clear();
+    m_WorldCanvases.clear();
     const auto& objects = scene.GetObjects();
     for (size_t i = 0; i < objects.size(); ++i) {
         const GameObject& o = *objects[i];
@@ -118,7 +128,11 @@ void UiRenderer::CollectCanvases(Scene& scene) {
         const Canvas* canvas = o.GetComponent<Canvas>();
         if (canvas == nullptr || !canvas->IsEnabled() || canvas->GetSortingCanvas() != canvas) continue;
         const Canvas* root = canvas->GetRootCanvas();
-        if (root == nullptr || !root->IsEnabled() || root->renderMode == RenderMode::WorldSpace) continue;
+        if (root == nullptr || !root->IsEnabled()) continue;
+        if (root->renderMode == RenderMode::WorldSpace) {
+            m_WorldCanvases.push_back(canvas);
+            continue;
+        }
         int group = 1;
         if (root->renderMode == RenderMode::ScreenSpaceCamera && root->worldCamera != nullptr) {
             // Drawn by its camera: only while that camera is on and sees the canvas.
@@ -149,7 +163,7 @@ void UiRenderer::Render(Scene& scene, int width, int height) {
     m_ScaleX = static_cast<float>(width) / static_cast<float>(scene.GetScreen().GetWidth());
     m_ScaleY = static_cast<float>(height) / static_cast<float>(scene.GetScreen().GetHeight());
     CollectCanvases(scene);
-    if (m_Canvases.empty()) return;
+    if (m_Canvases.empty() && m_WorldCanvases.empty()) return;
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
@@ -162,8 +176,10 @@ void UiRenderer::Render(Scene& scene, int width, int height) {
     m_Program.Use();
     glUniform2f(m_UScreen, static_cast<float>(width), static_cast<float>(height));
     glUniform1i(m_UTex, 0);
+    glUniform1i(m_UWorld, 0);
     m_BatchTexture = 0;
     m_BatchClipped = false;
+    if (!m_WorldCanvases.empty()) DrawWorldCanvases(scene);
     for (const CanvasEntry& entry : m_Canvases) {
         m_Current = entry.canvas;
         DrawTree(entry.canvas->GetGameObject(), true);
@@ -172,6 +188,43 @@ void UiRenderer::Render(Scene& scene, int width, int height) {
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
+}
+
+void UiRenderer::DrawWorldCanvases(Scene& scene) {
+    // They belong to the 3D frame: seen by the last camera drawing to the screen that sees
+    // their layer, hidden behind nearer geometry (the scene's depth is still there).
+    Camera::GetAllCameras(scene, m_Cameras);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glUniform1i(m_UWorld, 1);
+    m_World = true;
+    for (const Canvas* canvas : m_WorldCanvases) {
+        const GameObject& object = canvas->GetGameObject();
+        const Camera* camera = nullptr;
+        for (const Camera* c : m_Cameras)
+            if (!c->targetTexture && c->DrawsLayer(object.GetLayer())) camera = c;
+        if (camera == nullptr) continue;
+        const CameraViewportRect& r = camera->rect;
+        const int x0 = std::clamp(static_cast<int>(std::lround(r.x * m_Width)), 0, m_Width);
+        const int y0 = std::clamp(static_cast<int>(std::lround(r.y * m_Height)), 0, m_Height);
+        const int x1 = std::clamp(static_cast<int>(std::lround((r.x + r.width) * m_Width)), 0, m_Width);
+        const int y1 = std::clamp(static_cast<int>(std::lround((r.y + r.height) * m_Height)), 0, m_Height);
+        if (x1 <= x0 || y1 <= y0) continue;
+        Flush();
+        glViewport(x0, y0, x1 - x0, y1 - y0);
+        const CameraMatrices view = CameraMatricesOf(*camera, static_cast<float>(x1 - x0) / static_cast<float>(y1 - y0));
+        const Matrix4 mvp = view.viewProj * WorldMatrixOf(object.GetTransform());
+        glUniformMatrix4fv(m_UMvp, 1, GL_FALSE, mvp.m);
+        const Vector3 lossy = object.GetTransform().GetLossyScale();
+        m_WorldScale = {std::fabs(lossy.x) > 1e-9f ? lossy.x : 1.0f, std::fabs(lossy.y) > 1e-9f ? lossy.y : 1.0f};
+        m_Current = canvas;
+        DrawTree(object, true);
+    }
+    Flush();
+    m_World = false;
+    glUniform1i(m_UWorld, 0);
+    glViewport(0, 0, m_Width, m_Height);
+    glDisable(GL_DEPTH_TEST);
 }
 
 void UiRenderer::DrawTree(const GameObject& object, bool isCanvasRoot) {
@@ -190,14 +243,24 @@ void UiRenderer::DrawGraphic(const Graphic& g) {
     const float alpha = g.GetInheritedAlpha();
     if (alpha <= 0.0f) return;
     const RectTransform::Space space = RectTransform::ResolveSpace(g.GetGameObject());
-    const Rect screen = space.ScreenRect();
-    const Rect rect{screen.x * m_ScaleX, screen.y * m_ScaleY, screen.width * m_ScaleX, screen.height * m_ScaleY};
+    Rect rect;
+    float pixelScale = 1.0f;
+    if (m_World) {
+        // In units of the world canvas's own rectangle, which its world matrix places.
+        const Rect r = space.CanvasRect();
+        rect = {r.x / m_WorldScale.x, r.y / m_WorldScale.y, r.width / m_WorldScale.x, r.height / m_WorldScale.y};
+        pixelScale = std::fabs(space.scale.y / m_WorldScale.y);
+    } else {
+        const Rect screen = space.ScreenRect();
+        rect = {screen.x * m_ScaleX, screen.y * m_ScaleY, screen.width * m_ScaleX, screen.height * m_ScaleY};
+        // Framebuffer pixels per unit of the graphic's own rectangle.
+        pixelScale = std::fabs(space.scale.y) * space.screenScale * m_ScaleY;
+    }
     if (rect.IsEmpty()) return;
-    // Framebuffer pixels per unit of the graphic's own rectangle.
-    const float pixelScale = std::fabs(space.scale.y) * space.screenScale * m_ScaleY;
 
     Rect clip;
-    bool clipped = g.GetClipRect(clip);
+    // Clips are screen rectangles: a world canvas has none.
+    bool clipped = !m_World && g.GetClipRect(clip);
     if (clipped) {
         clip = {clip.x * m_ScaleX, clip.y * m_ScaleY, clip.width * m_ScaleX, clip.height * m_ScaleY};
         if (clip.IsEmpty() || Intersect(clip, rect).IsEmpty()) return;

@@ -1,6 +1,8 @@
-// Draws the screen-space canvases over the 3D frame: camera-mode canvases (those whose
-// camera is on and sees the canvas's layer, or with no camera) and then overlay
-// canvases, each group in sorting order; world-space canvases are not drawn. Inside a
+// Draws the canvases: first world-space ones into the 3D frame (through the last camera
+// drawing to the screen that sees their layer, behind nearer geometry, unclipped), then
+// the screen-space ones over it: camera-mode canvases (those whose camera is on and sees
+// the canvas's layer, or with no camera) and then overlay canvases, each group in
+// sorting order. Inside a
 // canvas graphics draw in hierarchy order (a nested canvas with overrideSorting draws
 // in its own place). Images (simple, sliced, tiled, filled), raw images (render
 // textures too, through the texture cache shared with the scene renderer) and text
@@ -12,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Vector2.h"
 #include "engine/render/IFrameRenderer.h"
 #include "engine/render/gl/GlProgram.h"
 #include "engine/render/gl/GlVertexStream.h"
@@ -20,6 +23,7 @@
 
 namespace engine {
 
+class Camera;
 class Canvas;
 class GameObject;
 class GlTextureCache;
@@ -60,6 +64,7 @@ private:
     };
 
     void CollectCanvases(Scene& scene);
+    void DrawWorldCanvases(Scene& scene);
     void DrawTree(const GameObject& object, bool isCanvasRoot);
     void DrawGraphic(const Graphic& g);
     void DrawImage(const Image& image, const Rect& rect, float pixelScale, const float color[4]);
@@ -83,6 +88,10 @@ private:
     bool m_WarnedNotReady = false;
 
     std::vector<CanvasEntry> m_Canvases;
+    std::vector<const Canvas*> m_WorldCanvases;
+    std::vector<Camera*> m_Cameras;
+    bool m_World = false;          // drawing a world canvas
+    Vector2 m_WorldScale{1, 1};    // its lossy scale: canvas units to its own units
     struct Line {
         size_t begin, end;
         float width;
@@ -107,6 +116,8 @@ private:
     int m_UScreen = -1;
     int m_UTex = -1;
     int m_UAlphaTex = -1;
+    int m_UWorld = -1;
+    int m_UMvp = -1;
 };
 
 }  // namespace engine
