@@ -74,6 +74,8 @@ TEST_F(SteeringTest, WithoutFingerMovementTheYawReturnsToStraightEveryFrame) {
         EXPECT_FALSE(ctrl->m_IsDragging);
         previous = Yaw();
     }
+    const float across = CarPos().z;
+    ASSERT_LT(across, -0.5f);
     FingerUp();
     for (int i = 0; i < 5; ++i) {
         Frames(1);
@@ -82,6 +84,7 @@ TEST_F(SteeringTest, WithoutFingerMovementTheYawReturnsToStraightEveryFrame) {
     }
     Frames(80);
     EXPECT_NEAR(Yaw(), 0.0f, 0.05f);
+    EXPECT_FLOAT_EQ(CarPos().z, across) << "a lifted finger leaves the car where it was steered";
 }
 
 TEST_F(SteeringTest, AtTheLaneEdgeTheCarStraightensWhileTheFingerStillPushes) {
