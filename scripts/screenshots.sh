@@ -1,8 +1,16 @@
 #!/usr/bin/env bash
-# Takes screenshots of the game in a window without a screen: the loading screen, a run
-# a few seconds in (the game playing itself) and the settlement, into a folder (default
-# screenshots/). Uses SDL's offscreen driver, or Xvfb when asked (--xvfb). Builds first
-# when the game is missing.
+# Takes screenshots of the game with no screen at all, into a folder (default
+# screenshots/):
+#  - the game itself in its window (SDL's offscreen driver, or Xvfb with --xvfb), playing
+#    itself: the loading screen, a run (the road, the car, notes, the HUD), speed doors
+#    with their numbers, car-change doors, the settlement of the first song, and runs of
+#    the dense test song (every prop kind close together);
+#  - every page, reached by clicking as a player would, drawn by the same renderers
+#    (pages/): the guide card and guide, the ready screen and its car store, a run, pause,
+#    countdown, fail, settlement, and the home pages (song list, search, car store,
+#    settings, rating prompt, debug page).
+# Builds first when the game is missing. The window shots run in real time (about four
+# minutes in all, most of it waiting for the settlement).
 #   scripts/screenshots.sh [--xvfb] [OUT_DIR] [extra game options...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,32 +21,54 @@ out=${1:-screenshots}
 shift || true
 size=${SCREENSHOT_SIZE:-540x1080}
 game=build/bin/quorrand
-if [ ! -x "$game" ]; then
+if [ ! -x "$game" ] || [ ! -x build/bin/engine_gl_tests ] || [ ! -x build/bin/quorrand-make-dense-song ]; then
   bash scripts/setup.sh
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
   cmake --build build --parallel
 fi
-mkdir -p "$out"
+mkdir -p "$out/pages"
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 
-run() {
-  # Every shot starts from a fresh data folder, so each one sees the same game.
-  rm -rf "$data/run"
+export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+with_display() {
   if [ "$use_xvfb" = 1 ]; then
-    xvfb-run -a -s "-screen 0 1280x2400x24" "$game" --window "$size" --data-dir "$data/run" "$@"
+    xvfb-run -a -s "-screen 0 1280x2400x24" "$@"
   else
-    SDL_VIDEODRIVER=offscreen "$game" --window "$size" --data-dir "$data/run" "$@"
+    SDL_VIDEODRIVER=offscreen "$@"
   fi
 }
 
-export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+# shot NAME SECONDS [game options]: a picture SECONDS of game time after start, from a
+# fresh data folder (a new player), so every shot sees the same game.
+shot() {
+  local name=$1 at=$2
+  shift 2
+  rm -rf "$data/$name"
+  with_display "$game" --window "$size" --seed 3 --data-dir "$data/$name" \
+    --screenshot "$out/$name.png" --screenshot-at "$at" --quit-after "$at" "$@" >/dev/null
+  echo "$out/$name.png"
+}
+
+build/bin/quorrand-make-dense-song --from build/share/quorrand/content --out "$data/dense" >/dev/null
+
 # The start-up loading screen is up during the first frames.
-run --screenshot "$out/loading.png" --screenshot-at 0 --quit-after 0.1 "$@"
-# A run a few seconds after the start button, the game steering itself.
-run --autoplay --screenshot "$out/run.png" --screenshot-at "${RUN_AT:-12}" --quit-after "${RUN_AT:-12}" "$@"
-# The settlement: a new player's first song played through by autoplay, which leaves the
-# figures up for a few seconds before the next song (about 117 s in for song 1).
-run --autoplay --screenshot "$out/settlement.png" --screenshot-at "${SETTLEMENT_AT:-120}" \
-  --quit-after "${SETTLEMENT_AT:-120}" "$@"
-echo "screenshots: $out/loading.png $out/run.png $out/settlement.png"
+shot loading 0 "$@" &
+# The first song a few seconds after the start button, the game steering itself; then
+# its speed doors (-10 and +20) and its car-change doors coming up.
+shot run 12 --autoplay "$@" &
+shot run_speed_doors 15.3 --autoplay "$@" &
+shot run_car_doors 41 --autoplay "$@" &
+# The dense song: notes, obstacles in red, gold, cups, keys and diving platforms close
+# together, then its second scenery.
+shot dense_run 33 --autoplay --content "$data/dense" "$@" &
+shot dense_run_later 134 --autoplay --content "$data/dense" "$@" &
+# The settlement: the first song played through, whose figures stay up for a few seconds
+# before the next song (about 117 s in).
+shot settlement "${SETTLEMENT_AT:-120}" --autoplay "$@" &
+wait
+
+# Every page, through the tests that click their way to each one.
+QUORRAND_PAGE_SHOTS_DIR="$out/pages" with_display build/bin/engine_gl_tests --gtest_filter='PageShots.*' \
+  >"$data/pages.log" 2>&1 || { tail -20 "$data/pages.log"; exit 1; }
+ls "$out/pages"/*.png

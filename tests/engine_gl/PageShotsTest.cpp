@@ -1,7 +1,10 @@
 // Every screen drawn by the real renderers, reached by clicking as a player would: the
 // pages of the home screen (song list, search, car store, settings, rating prompt, debug
-// page) and those of a level (loading, guide, run, pause, countdown, fail, settlement). Each frame must be a picture (not one flat colour) and is
-// written as a PNG under the build folder (engine_gl/pages/) for a person to look at.
+// page) and those of a level (loading, guide card and guide, ready screen and its car
+// store, run, pause, countdown, fail, settlement). Each frame must be a picture (not one
+// flat colour) and is written as a PNG for a person to look at: under the build folder
+// (engine_gl/pages/), or in QUORRAND_PAGE_SHOTS_DIR when that is set.
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 
@@ -14,6 +17,7 @@
 #include "engine/ui/UiAutomation.h"
 #include "foundation/GlobalEnum.h"
 #include "menus/HomePanel.h"
+#include "progress/PlayerDataMgr.h"
 #include "ui/PlayingPanel.h"
 #include "ui/SettlementPanel.h"
 #include "ui/UIManager.h"
@@ -31,7 +35,9 @@ struct Shooter {
     engine::GlTextureCache textures;
     engine::SceneRenderer scene3d{textures};
     engine::UiRenderer ui{textures};
-    fs::path folder = fs::path(QUORRAND_TEST_SHARE_DIR).parent_path().parent_path() / "engine_gl" / "pages";
+    fs::path folder = std::getenv("QUORRAND_PAGE_SHOTS_DIR") != nullptr
+                          ? fs::path(std::getenv("QUORRAND_PAGE_SHOTS_DIR"))
+                          : fs::path(QUORRAND_TEST_SHARE_DIR).parent_path().parent_path() / "engine_gl" / "pages";
 
     // Sets up both renderers, then the game (a new player starting up); false, with the
     // reason, when a renderer cannot start.
@@ -58,6 +64,20 @@ struct Shooter {
         fs::create_directories(folder);
         EXPECT_TRUE(engine::PngWriter::Write((folder / (name + ".png")).string(), kW, kH, f.rgba, error)) << error;
     }
+    // Runs frames until a button of that name is on an active object.
+    bool WaitFor(const char* name, int frames) {
+        return game->host->RunUntil([&] { return engine::UiAutomation::FindButton(game->GetScene(), name) != nullptr; },
+                                    frames);
+    }
+    bool WaitForHome() {
+        return game->host->RunUntil(
+            [] {
+                auto* ui = CarGame::UIManager::Instance();
+                auto* home = ui->GetPanel<CarGame::HomePanel>();
+                return home != nullptr && ui->IsOpen(home);
+            },
+            120);
+    }
     bool Click(const char* name, int frames = 120) {
         for (int i = 0; i < frames; ++i) {
             if (engine::UiAutomation::ClickByName(game->GetScene(), name)) return true;
@@ -74,19 +94,31 @@ TEST(PageShots, EveryHomePageIsDrawn) {
     // A new player is taken into the first song; the ready screen's way home leads to the
     // home screen.
     ASSERT_TRUE(s.game->BuildLevel(false));
-    ASSERT_TRUE(s.Click("GuidePlayBtn", 300));
+    ASSERT_TRUE(s.WaitFor("GuidePlayBtn", 300));
+    s.game->host->RunFrames(30);
+    s.Shoot("guide_card");
+    ASSERT_TRUE(s.Click("GuidePlayBtn"));
     s.game->host->RunFrames(5);
     s.Shoot("guide");
     CarGame::EventManager::OnSwitchPlayingPanelState.BroadCastEvent(State::CloseToHome);
-    ASSERT_TRUE(s.game->host->RunUntil(
-        [] {
-            auto* ui = CarGame::UIManager::Instance();
-            auto* home = ui->GetPanel<CarGame::HomePanel>();
-            return home != nullptr && ui->IsOpen(home);
-        },
-        60));
+    ASSERT_TRUE(s.WaitForHome());
     s.game->host->RunFrames(30);
     s.Shoot("home_song_list");
+
+    // A song's play button leads a returning player to the ready screen and its car store.
+    if (CarGame::PlayerDataMgr::Instance()->IsGuide()) CarGame::PlayerDataMgr::Instance()->OnChangeGuideState();
+    ASSERT_FALSE(CarGame::PlayerDataMgr::Instance()->IsGuide());
+    ASSERT_TRUE(s.Click("PlayBtn"));
+    ASSERT_TRUE(s.WaitFor("ReadyStartBtn", 600));
+    s.game->host->RunFrames(30);
+    s.Shoot("ready");
+    ASSERT_TRUE(s.Click("StoreBtn"));
+    s.game->host->RunFrames(30);
+    s.Shoot("ready_store");
+    ASSERT_TRUE(s.Click("StoreCloseBtn"));
+    ASSERT_TRUE(s.Click("BackHomeBtn"));
+    ASSERT_TRUE(s.WaitForHome());
+    s.game->host->RunFrames(30);
 
     ASSERT_TRUE(s.Click("SearchBtn"));
     s.game->host->RunFrames(10);
