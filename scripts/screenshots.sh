@@ -45,9 +45,14 @@ shot() {
   local name=$1 at=$2
   shift 2
   rm -rf "$data/$name"
-  with_display "$game" --window "$size" --seed 3 --data-dir "$data/$name" \
-    --screenshot "$out/$name.png" --screenshot-at "$at" --quit-after "$at" "$@" >/dev/null
-  echo "$out/$name.png"
+  if with_display "$game" --window "$size" --seed 3 --data-dir "$data/$name" \
+    --screenshot "$out/$name.png" --screenshot-at "$at" --quit-after "$at" "$@" >"$data/$name.log" 2>&1; then
+    echo "$out/$name.png"
+  else
+    echo "$name: the game failed; its last lines:" >&2
+    tail -5 "$data/$name.log" >&2
+    return 1
+  fi
 }
 
 build/bin/quorrand-make-dense-song --from build/share/quorrand/content --out "$data/dense" >/dev/null
@@ -66,7 +71,9 @@ shot dense_run_later 134 --autoplay --content "$data/dense" "$@" &
 # The settlement: the first song played through, whose figures stay up for a few seconds
 # before the next song (about 117 s in).
 shot settlement "${SETTLEMENT_AT:-120}" --autoplay "$@" &
-wait
+failed=0
+for job in $(jobs -p); do wait "$job" || failed=1; done
+[ "$failed" = 0 ] || exit 1
 
 # Every page, through the tests that click their way to each one.
 QUORRAND_PAGE_SHOTS_DIR="$out/pages" with_display build/bin/engine_gl_tests --gtest_filter='PageShots.*' \

@@ -68,8 +68,9 @@ TEST(SdlAudioDevice, OpensTheDummyDriverAndPositionsFollowWhatItPlays) {
     auto song = AudioClip::Load(audio_test::Fixtures().stereo48, engine::AudioLoadType::Streaming, &error);
     ASSERT_TRUE(song) << error;
     AudioSource* source = world.Source(song);
-    source->Play();
+    // Counted before the play: the device may mix the song's first frames at once.
     const unsigned long long mixedAtPlay = world.audio.GetMixer().GetMixedFrames();
+    source->Play();
     // The dummy driver pulls in real time; wait (with a generous bound) for a tenth of a
     // second of it.
     for (int i = 0; i < 1000 && source->GetTime() < 0.1f && source->IsPlaying(); ++i) {
