@@ -3,8 +3,8 @@
 # screenshots/):
 #  - the game itself in its window (SDL's offscreen driver, or Xvfb with --xvfb), playing
 #    itself: the loading screen, a run (the road, the car, notes, the HUD), speed doors
-#    with their numbers, car-change doors, the settlement of the first song, and runs of
-#    the dense test song (every prop kind close together);
+#    with their numbers, car-change doors, gold after a car change, the settlement of the
+#    first song, and runs of the dense test song (every prop kind close together);
 #  - every page, reached by clicking as a player would, drawn by the same renderers
 #    (pages/): the guide card and guide, the ready screen and its car store, a run, pause,
 #    countdown, fail, settlement, and the home pages (song list, search, car store,
@@ -64,6 +64,8 @@ shot loading 0 "$@" &
 shot run 12 --autoplay "$@" &
 shot run_speed_doors 15.3 --autoplay "$@" &
 shot run_car_doors 41 --autoplay "$@" &
+# Past those doors: the car they gave, the second scenery, a gold coin ahead.
+shot run_gold 43 --autoplay "$@" &
 # The dense song: notes, obstacles in red, gold, cups, keys and diving platforms close
 # together, then its second scenery.
 shot dense_run 33 --autoplay --content "$data/dense" "$@" &
