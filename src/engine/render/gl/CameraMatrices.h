@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/render/Camera.h"
 #include "engine/render/gl/Matrix4.h"
@@ -20,6 +21,22 @@ struct CameraMatrices {
 inline Matrix4 WorldMatrixOf(const Transform& t) {
     const Matrix4 local = Matrix4::TRS(t.GetLocalPosition(), t.GetLocalRotation(), t.GetLocalScale());
     return t.GetParent() != nullptr ? WorldMatrixOf(*t.GetParent()) * local : local;
+}
+
+// The pixels of a target of w x h that a camera's viewport rectangle covers.
+struct PixelViewport {
+    int x = 0, y = 0, width = 0, height = 0;
+    bool IsEmpty() const { return width <= 0 || height <= 0; }
+    float Aspect() const { return static_cast<float>(width) / static_cast<float>(height); }
+};
+
+inline PixelViewport ViewportOf(const Camera& camera, int w, int h) {
+    const CameraViewportRect& r = camera.rect;
+    const int x0 = std::clamp(static_cast<int>(std::lround(r.x * w)), 0, w);
+    const int y0 = std::clamp(static_cast<int>(std::lround(r.y * h)), 0, h);
+    const int x1 = std::clamp(static_cast<int>(std::lround((r.x + r.width) * w)), 0, w);
+    const int y1 = std::clamp(static_cast<int>(std::lround((r.y + r.height) * h)), 0, h);
+    return {x0, y0, x1 - x0, y1 - y0};
 }
 
 // For a viewport of that width over height.

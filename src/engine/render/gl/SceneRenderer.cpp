@@ -301,14 +301,10 @@ void SceneRenderer::DrawCamera(const Camera& camera, int screenWidth, int screen
     } else {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
-    const CameraViewportRect& r = camera.rect;
-    const int x0 = std::clamp(static_cast<int>(std::lround(r.x * targetW)), 0, targetW);
-    const int y0 = std::clamp(static_cast<int>(std::lround(r.y * targetH)), 0, targetH);
-    const int x1 = std::clamp(static_cast<int>(std::lround((r.x + r.width) * targetW)), 0, targetW);
-    const int y1 = std::clamp(static_cast<int>(std::lround((r.y + r.height) * targetH)), 0, targetH);
-    if (x1 <= x0 || y1 <= y0) return;
-    glViewport(x0, y0, x1 - x0, y1 - y0);
-    glScissor(x0, y0, x1 - x0, y1 - y0);
+    const PixelViewport vp = ViewportOf(camera, targetW, targetH);
+    if (vp.IsEmpty()) return;
+    glViewport(vp.x, vp.y, vp.width, vp.height);
+    glScissor(vp.x, vp.y, vp.width, vp.height);
     glEnable(GL_SCISSOR_TEST);
 
     GLbitfield clear = 0;
@@ -330,8 +326,7 @@ void SceneRenderer::DrawCamera(const Camera& camera, int screenWidth, int screen
         glClear(clear);
     }
 
-    const CameraMatrices matrices =
-        CameraMatricesOf(camera, static_cast<float>(x1 - x0) / static_cast<float>(y1 - y0));
+    const CameraMatrices matrices = CameraMatricesOf(camera, vp.Aspect());
     m_CameraPos = matrices.position;
     m_View = matrices.view;
     m_ViewProj = matrices.viewProj;

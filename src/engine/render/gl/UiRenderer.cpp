@@ -204,15 +204,11 @@ void UiRenderer::DrawWorldCanvases(Scene& scene) {
         for (const Camera* c : m_Cameras)
             if (!c->targetTexture && c->DrawsLayer(object.GetLayer())) camera = c;
         if (camera == nullptr) continue;
-        const CameraViewportRect& r = camera->rect;
-        const int x0 = std::clamp(static_cast<int>(std::lround(r.x * m_Width)), 0, m_Width);
-        const int y0 = std::clamp(static_cast<int>(std::lround(r.y * m_Height)), 0, m_Height);
-        const int x1 = std::clamp(static_cast<int>(std::lround((r.x + r.width) * m_Width)), 0, m_Width);
-        const int y1 = std::clamp(static_cast<int>(std::lround((r.y + r.height) * m_Height)), 0, m_Height);
-        if (x1 <= x0 || y1 <= y0) continue;
+        const PixelViewport vp = ViewportOf(*camera, m_Width, m_Height);
+        if (vp.IsEmpty()) continue;
         Flush();
-        glViewport(x0, y0, x1 - x0, y1 - y0);
-        const CameraMatrices view = CameraMatricesOf(*camera, static_cast<float>(x1 - x0) / static_cast<float>(y1 - y0));
+        glViewport(vp.x, vp.y, vp.width, vp.height);
+        const CameraMatrices view = CameraMatricesOf(*camera, vp.Aspect());
         const Matrix4 mvp = view.viewProj * WorldMatrixOf(object.GetTransform());
         glUniformMatrix4fv(m_UMvp, 1, GL_FALSE, mvp.m);
         const Vector3 lossy = object.GetTransform().GetLossyScale();
@@ -467,7 +463,9 @@ void UiRenderer::DrawFilled(const Image& image, const Rect& rect, const Quad& uv
         const float t = Wrap360((angle - start) * dir);
         if (t > 1e-4f && t < sweep - 1e-4f) cornerTs[nc++] = t;
     }
-    std::sort(cornerTs, cornerTs + nc);
+    // Four values at most: an insertion sort (std::sort here trips a false bounds warning).
+    for (int i = 1; i < nc; ++i)
+        for (int j = i; j > 0 && cornerTs[j - 1] > cornerTs[j]; --j) std::swap(cornerTs[j - 1], cornerTs[j]);
     for (int i = 0; i < nc; ++i) ts[n++] = cornerTs[i];
     ts[n++] = sweep;
     const auto point = [&](float t, float& px, float& py) {
