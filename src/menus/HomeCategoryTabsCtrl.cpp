@@ -1,12 +1,12 @@
 #include "menus/HomeCategoryTabsCtrl.h"
 
-#include "engine/assets/AssetLoader.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/ScrollList.h"
 #include "foundation/Tools.h"
 #include "menus/HomeCategoryTabItem.h"
 #include "ui/UIPath.h"
+#include "ui/UITemplate.h"
 #include "ui/UIWidgetLayout.h"
 
 namespace CarGame {
@@ -22,13 +22,7 @@ void HomeCategoryTabsCtrl::Start() {
             HomeTitleScroller = o->GetComponent<engine::ScrollList>();
         m_ScrollerPath.clear();
     }
-    if (m_TabItem == nullptr && !m_TabItemAddress.empty()) {
-        if (auto* assets = GetScene().GetService<engine::AssetLoader>()) {
-            engine::AssetResult r = assets->WaitForCompletion(m_TabItemAddress, engine::AssetKind::Template);
-            m_TabItem = r.GetTemplate();
-            if (!m_TabItem) Tools::Debug(GlobalEnum::DebugColor::Red, "the category tab cannot be loaded: " + r.error);
-        }
-    }
+    if (m_TabItem == nullptr) m_TabItem = UITemplate::LoadNow(*this, "category tab", m_TabItemAddress);
     _data.clear();
     for (Type t : kTypes) _data.push_back(MusicCategoryTabData{t});
     if (HomeTitleScroller == nullptr || m_TabItem == nullptr) {

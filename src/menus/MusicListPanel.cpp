@@ -11,7 +11,6 @@
 #include "content/MusicData.h"
 #include "content/MusicListDataMgr.h"
 #include "content/StoreDataMgr.h"
-#include "engine/assets/AssetLoader.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
@@ -32,6 +31,7 @@
 #include "progress/PlayerDataMgr.h"
 #include "ui/UIButton.h"
 #include "ui/UIPath.h"
+#include "ui/UITemplate.h"
 #include "ui/UIWidgetLayout.h"
 
 namespace CarGame {
@@ -106,22 +106,6 @@ engine::UiLayoutLoader::ComponentReader MusicListPanel::LayoutReader() {
     return layout.Reader();
 }
 
-std::shared_ptr<const engine::Prefab> MusicListPanel::LoadTemplate(const std::string& address) const {
-    if (address.empty()) return nullptr;
-    auto* assets = GetScene().GetService<engine::AssetLoader>();
-    if (assets == nullptr) {
-        Tools::Debug(GlobalEnum::DebugColor::Yellow, "MusicListPanel: no asset loader for '" + address + "'");
-        return nullptr;
-    }
-    // The page is made while the home screen builds itself: its cells are read at once.
-    engine::AssetResult result = assets->WaitForCompletion(address, engine::AssetKind::Template);
-    std::shared_ptr<const engine::Prefab> prefab = result.GetTemplate();
-    if (prefab == nullptr)
-        Tools::Debug(GlobalEnum::DebugColor::Red,
-                     "MusicListPanel: cell template '" + address + "' failed: " + result.error);
-    return prefab;
-}
-
 void MusicListPanel::ResolvePaths() {
     if (m_Resolved) return;
     m_Resolved = true;
@@ -150,8 +134,10 @@ void MusicListPanel::ResolvePaths() {
                          self.GetName() + ": nothing fit for " + key + " at '" + path + "'");
     }
     m_Paths.clear();
-    if (m_MusicItem == nullptr) m_MusicItem = LoadTemplate(m_MusicItemAddress);
-    if (m_DailyMusicItem == nullptr) m_DailyMusicItem = LoadTemplate(m_DailyMusicItemAddress);
+    // The page is made while the home screen builds itself: its cells are read at once.
+    if (m_MusicItem == nullptr) m_MusicItem = UITemplate::LoadNow(*this, "song entry", m_MusicItemAddress);
+    if (m_DailyMusicItem == nullptr)
+        m_DailyMusicItem = UITemplate::LoadNow(*this, "daily entry", m_DailyMusicItemAddress);
     if (ScrollerMask != nullptr) {
         const engine::RectOffset& p = ScrollerMask->padding;
         m_ScrollerMaskPad = {p.left, p.bottom, p.right, p.top};

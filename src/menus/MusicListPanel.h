@@ -140,7 +140,6 @@ private:
     void Unwire();
     void RedrawStrip();
     int CarCount() const;
-    std::shared_ptr<const engine::Prefab> LoadTemplate(const std::string& address) const;
 
     std::vector<std::pair<std::string, std::string>> m_Paths;  // field key, path; until resolved
     std::string m_MusicItemAddress, m_DailyMusicItemAddress;

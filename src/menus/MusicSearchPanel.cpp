@@ -4,7 +4,6 @@
 
 #include "content/MusicData.h"
 #include "content/MusicListDataMgr.h"
-#include "engine/assets/AssetLoader.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/InputField.h"
@@ -15,6 +14,7 @@
 #include "menus/MusicItem.h"
 #include "ui/UIButton.h"
 #include "ui/UIPath.h"
+#include "ui/UITemplate.h"
 #include "ui/UIWidgetLayout.h"
 
 namespace CarGame {
@@ -22,17 +22,6 @@ namespace CarGame {
 namespace {
 constexpr int kHotTag = 2;  // MusicTag.Hot
 
-template <class R>
-R* FindComponent(engine::GameObject& root, std::string& path, const char* key) {
-    if (path.empty()) return nullptr;
-    engine::GameObject* found = UIPath::Find(root, path);
-    R* component = found != nullptr ? found->GetComponent<R>() : nullptr;
-    if (component == nullptr)
-        Tools::Debug(GlobalEnum::DebugColor::Yellow,
-                     root.GetName() + ": nothing fit for " + key + " at '" + path + "'");
-    path.clear();
-    return component;
-}
 
 std::string Lower(std::string s) {
     for (char& c : s)
@@ -63,23 +52,10 @@ void MusicSearchPanel::ResolvePaths() {
     if (m_Resolved) return;
     m_Resolved = true;
     engine::GameObject& self = GetGameObject();
-    if (SearchScroller == nullptr)
-        SearchScroller = FindComponent<engine::ScrollList>(self, m_ScrollerPath, "SearchScroller");
-    if (SearchInputField == nullptr)
-        SearchInputField = FindComponent<engine::InputField>(self, m_InputPath, "SearchInputField");
-    if (ClearInput == nullptr) ClearInput = FindComponent<UIButton>(self, m_ClearPath, "ClearInput");
-    if (m_MusicItem == nullptr && !m_MusicItemAddress.empty()) {
-        auto* assets = GetScene().GetService<engine::AssetLoader>();
-        engine::AssetResult r;
-        if (assets != nullptr)
-            r = assets->WaitForCompletion(m_MusicItemAddress, engine::AssetKind::Template);
-        else
-            r.error = "no asset loader";
-        m_MusicItem = r.GetTemplate();
-        if (m_MusicItem == nullptr)
-            Tools::Debug(GlobalEnum::DebugColor::Red,
-                         "MusicSearchPanel: entry template '" + m_MusicItemAddress + "' failed: " + r.error);
-    }
+    if (SearchScroller == nullptr) UIPath::Resolve(self, m_ScrollerPath, SearchScroller);
+    if (SearchInputField == nullptr) UIPath::Resolve(self, m_InputPath, SearchInputField);
+    if (ClearInput == nullptr) UIPath::Resolve(self, m_ClearPath, ClearInput);
+    if (m_MusicItem == nullptr) m_MusicItem = UITemplate::LoadNow(*this, "song entry", m_MusicItemAddress);
 }
 
 void MusicSearchPanel::Awake() {

@@ -4,7 +4,6 @@
 
 #include "content/NetworkManager.h"
 #include "content/StoreDataMgr.h"
-#include "engine/assets/AssetLoader.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
@@ -21,12 +20,12 @@
 #include "ui/ButtonTransition.h"
 #include "ui/UIButton.h"
 #include "ui/UIEvent.h"
+#include "ui/UITemplate.h"
 
 namespace CarGame {
 
 namespace {
 
-using ItemType = GlobalEnum::StoreItemType;
 using SkillType = GlobalEnum::CarSkillType;
 using TabCallback = UIEvent::Callback;
 
@@ -92,16 +91,7 @@ void StorePanel::OnChangePanelState(int state) {
     if (ChangeCarBtn != nullptr) ChangeCarBtn->OnSetBtnStyle(state == 0);
     if (ChangeCarColorBtn != nullptr) ChangeCarColorBtn->OnSetBtnStyle(state == 1);
 
-    StoreDataMgr* store = StoreDataMgr::Instance();
-    _data.clear();
-    if (state == 0) {
-        if (const auto& cars = store->CarTableList())
-            for (const CarTable& car : *cars) _data.push_back({ItemType::Car, &car});
-    } else {
-        // Colours are not tied to a car: the tab always lists the whole catalogue.
-        if (const auto& colors = store->ColorTableList())
-            for (const CarColorTable& color : *colors) _data.push_back({ItemType::CarColor, &color});
-    }
+    StoreScrollerData::ListCatalogue(state, _data);
     EnsureRowTemplate();
     // Drawing the entries makes the previewed one tell the 3D car what to show.
     StoreScroller->ReloadData(0.0f);
@@ -121,16 +111,8 @@ bool StorePanel::EnsureRowTemplate() {
                      GetGameObject().GetName() + ": numberOfCellsPerRow must be at least 1");
         return false;
     }
-    auto* assets = GetScene().GetService<engine::AssetLoader>();
-    std::shared_ptr<const engine::Prefab> entry =
-        assets != nullptr
-            ? assets->WaitForCompletion(m_StoreItemAddress, engine::AssetKind::Template).GetTemplate()
-            : nullptr;
-    if (entry == nullptr) {
-        Tools::Debug(GlobalEnum::DebugColor::Red,
-                     "StorePanel: cannot load the entry template " + m_StoreItemAddress);
-        return false;
-    }
+    std::shared_ptr<const engine::Prefab> entry = UITemplate::LoadNow(*this, "entry", m_StoreItemAddress);
+    if (entry == nullptr) return false;
     StoreCellViewTemplate = std::make_shared<const engine::Prefab>(
         StoreCellView::Template(std::move(entry), numberOfCellsPerRow));
     m_TemplateFailed = false;

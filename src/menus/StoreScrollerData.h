@@ -6,6 +6,8 @@
 #include "content/CarTable.h"
 #include "foundation/GlobalEnum.h"
 
+#include <vector>
+
 namespace CarGame {
 
 struct StoreScrollerData {
@@ -21,6 +23,10 @@ struct StoreScrollerData {
         return ItemType == GlobalEnum::StoreItemType::CarColor ? static_cast<const CarColorTable*>(Table)
                                                                : nullptr;
     }
+
+    // Every car (tab 0) or every colour (any other tab) of the catalogue in its order,
+    // in place of what out held. Colours are not tied to a car: their tab lists them all.
+    static void ListCatalogue(int tab, std::vector<StoreScrollerData>& out);
 };
 
 }  // namespace CarGame

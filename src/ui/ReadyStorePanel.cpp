@@ -19,7 +19,6 @@
 namespace CarGame {
 
 namespace {
-using ItemType = GlobalEnum::StoreItemType;
 using TabCallback = UIEvent::Callback;
 }  // namespace
 
@@ -56,16 +55,7 @@ void ReadyStorePanel::OnChangePanelState(int state) {
     if (ChangeCarColorBtn != nullptr) ChangeCarColorBtn->OnSetBtnStyle(state == 1);
     // The list places its cells itself, one after another along the strip and across its
     // whole height; each entry keeps its own content at its lower centre.
-
-    StoreDataMgr* store = StoreDataMgr::Instance();
-    _data.clear();
-    if (state == 0) {
-        if (const auto& cars = store->CarTableList())
-            for (const CarTable& car : *cars) _data.push_back({ItemType::Car, &car});
-    } else {
-        if (const auto& colors = store->ColorTableList())
-            for (const CarColorTable& color : *colors) _data.push_back({ItemType::CarColor, &color});
-    }
+    StoreScrollerData::ListCatalogue(state, _data);
     if (StoreItem == nullptr) {
         // Filled again when the template arrives.
         RequestTemplate();

@@ -6,7 +6,6 @@
 
 #include "content/MusicData.h"
 #include "content/MusicListDataMgr.h"
-#include "engine/assets/AssetLoader.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/RectMask2D.h"
@@ -21,21 +20,12 @@
 #include "progress/PlayerDataMgr.h"
 #include "progress/PlayerMusicData.h"
 #include "ui/UIPath.h"
+#include "ui/UITemplate.h"
 #include "ui/UIWidgetLayout.h"
 
 namespace CarGame {
 
 namespace {
-template <class R>
-R* FindComponent(engine::GameObject& root, const std::string& path, const char* key) {
-    if (path.empty()) return nullptr;
-    engine::GameObject* found = UIPath::Find(root, path);
-    R* component = found != nullptr ? found->GetComponent<R>() : nullptr;
-    if (component == nullptr)
-        Tools::Debug(GlobalEnum::DebugColor::Yellow,
-                     root.GetName() + ": nothing fit for " + key + " at '" + path + "'");
-    return component;
-}
 }  // namespace
 
 struct SettlementSongScrollerLayout {
@@ -59,22 +49,6 @@ engine::UiLayoutLoader::ComponentReader SettlementSongScroller::LayoutReader() {
         .Reader();
 }
 
-std::shared_ptr<const engine::Prefab> SettlementSongScroller::LoadTemplate(const std::string& address) const {
-    if (address.empty()) return nullptr;
-    auto* assets = GetScene().GetService<engine::AssetLoader>();
-    if (assets == nullptr) {
-        Tools::Debug(GlobalEnum::DebugColor::Yellow, "SettlementSongScroller: no asset loader for '" + address + "'");
-        return nullptr;
-    }
-    // Made while the panel's own template is being delivered: the cells' are read at once.
-    engine::AssetResult result = assets->WaitForCompletion(address, engine::AssetKind::Template);
-    std::shared_ptr<const engine::Prefab> prefab = result.GetTemplate();
-    if (prefab == nullptr)
-        Tools::Debug(GlobalEnum::DebugColor::Red,
-                     "SettlementSongScroller: cell template '" + address + "' failed: " + result.error);
-    return prefab;
-}
-
 void SettlementSongScroller::Awake() {
     SetUp();
 }
@@ -83,11 +57,13 @@ void SettlementSongScroller::SetUp() {
     if (m_SetUp) return;
     m_SetUp = true;
     engine::GameObject& self = GetGameObject();
-    if (m_Scroller == nullptr) m_Scroller = FindComponent<engine::ScrollList>(self, m_ScrollerPath, "m_Scroller");
-    if (m_Title == nullptr) m_Title = FindComponent<engine::RectTransform>(self, m_TitlePath, "m_Title");
-    if (ScrollerMask == nullptr) ScrollerMask = FindComponent<engine::RectMask2D>(self, m_MaskPath, "ScrollerMask");
-    if (m_MusicItem == nullptr) m_MusicItem = LoadTemplate(m_MusicItemAddress);
-    if (m_DailyMusicItem == nullptr) m_DailyMusicItem = LoadTemplate(m_DailyMusicItemAddress);
+    if (m_Scroller == nullptr) UIPath::Resolve(self, m_ScrollerPath, m_Scroller);
+    if (m_Title == nullptr) UIPath::Resolve(self, m_TitlePath, m_Title);
+    if (ScrollerMask == nullptr) UIPath::Resolve(self, m_MaskPath, ScrollerMask);
+    // Made while the panel's own template is being delivered: the cells' are read at once.
+    if (m_MusicItem == nullptr) m_MusicItem = UITemplate::LoadNow(*this, "song entry", m_MusicItemAddress);
+    if (m_DailyMusicItem == nullptr)
+        m_DailyMusicItem = UITemplate::LoadNow(*this, "daily entry", m_DailyMusicItemAddress);
     if (ScrollerMask != nullptr) {
         const engine::RectOffset& p = ScrollerMask->padding;
         m_ScrollerMaskPad = {p.left, p.bottom, p.right, p.top};

@@ -78,7 +78,6 @@ private:
     friend struct SettlementSongScrollerLayout;
     void BuildRows();
     void SetUp();
-    std::shared_ptr<const engine::Prefab> LoadTemplate(const std::string& address) const;
 
     std::string m_ScrollerPath;
     std::string m_TitlePath;
