@@ -1,18 +1,11 @@
 #include "common/CommandLine.h"
 
 #include <algorithm>
-#include <charconv>
 #include <sstream>
 
-namespace app {
+#include "common/ParseNumber.h"
 
-namespace {
-template <class T>
-bool ParseNumber(const std::string& text, T& out) {
-    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return ec == std::errc() && ptr == text.data() + text.size();
-}
-}  // namespace
+namespace app {
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     ParseResult r;

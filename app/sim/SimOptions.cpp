@@ -1,18 +1,13 @@
 #include "sim/SimOptions.h"
 
-#include <charconv>
 #include <cmath>
 #include <sstream>
 
+#include "common/ParseNumber.h"
+
 namespace sim {
 
-namespace {
-template <class T>
-bool ParseNumber(const std::string& text, T& out) {
-    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return ec == std::errc() && ptr == text.data() + text.size();
-}
-}  // namespace
+using app::ParseNumber;
 
 SimParseResult ParseSimCommandLine(const std::vector<std::string>& args) {
     SimParseResult r;
