@@ -24,24 +24,15 @@
 #include "sdk/AnalyticsService.h"
 #include "sdk/ContentService.h"
 #include "ui/UiSceneFixture.h"
+#include "support/EventRecorders.h"
 
 namespace CarGame::celltest {
 
 inline const std::string kShare = QUORRAND_TEST_SHARE_DIR;
 
-// Releases a test's own registration at the end of its scope; the events outlive tests.
-struct Scoped {
-    std::unique_ptr<IRelease> release;
-    ~Scoped() {
-        if (release) release->Release();
-    }
-};
+using testing_support::Scoped;
+using testing_support::Recorder;
 
-template <class T>
-struct Recorder {
-    std::vector<T> calls;
-    void On(T v) { calls.push_back(v); }
-};
 struct Counter {
     int calls = 0;
     void On() { ++calls; }

@@ -36,25 +36,15 @@
 #include "progress/PlayerDataMgr.h"
 #include "sdk/ContentService.h"
 #include "ui/UiSceneFixture.h"
+#include "support/EventRecorders.h"
 
 namespace CarGame::songlisttest {
 
 inline const std::string kShare = QUORRAND_TEST_SHARE_DIR;
 inline constexpr int kSongs = 30;
 
-// Releases a test's own registration at the end of its scope; the events outlive tests.
-struct Scoped {
-    std::unique_ptr<IRelease> release;
-    ~Scoped() {
-        if (release) release->Release();
-    }
-};
-
-template <class T>
-struct Recorder {
-    std::vector<T> calls;
-    void On(T v) { calls.push_back(v); }
-};
+using testing_support::Scoped;
+using testing_support::Recorder;
 
 inline std::string ReadAsset(const std::string& name) {
     std::ifstream in(kShare + "/assets/" + name, std::ios::binary);

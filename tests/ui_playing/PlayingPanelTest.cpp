@@ -20,6 +20,7 @@
 #include "ui/ReadyPanel.h"
 #include "ui/UiSceneFixture.h"
 #include "menus/HomePanel.h"
+#include "support/EventRecorders.h"
 
 namespace CarGame {
 namespace {
@@ -27,13 +28,7 @@ namespace {
 using State = GlobalEnum::PlayingPanelState;
 using EM = EventManager;
 
-// Releases a test's own registration at the end of its scope; the catalogue outlives tests.
-struct Scoped {
-    std::unique_ptr<IRelease> release;
-    ~Scoped() {
-        if (release) release->Release();
-    }
-};
+using testing_support::Scoped;
 
 class PlayingPanelTest : public ::testing::Test {
 protected:

@@ -31,25 +31,15 @@
 #include "ui/UIButton.h"
 #include "ui/UiSceneFixture.h"
 #include "menus/HomePanel.h"
+#include "support/EventRecorders.h"
 
 namespace CarGame {
 namespace {
 
 using EM = EventManager;
 
-// Releases a test's own registration at the end of its scope; the events outlive tests.
-struct Scoped {
-    std::unique_ptr<IRelease> release;
-    ~Scoped() {
-        if (release) release->Release();
-    }
-};
-
-template <class T>
-struct Recorder {
-    std::vector<T> calls;
-    void On(T v) { calls.push_back(v); }
-};
+using testing_support::Scoped;
+using testing_support::Recorder;
 
 constexpr int kPlainCar = 1001;
 constexpr int kCoinCar = 1002;

@@ -27,18 +27,14 @@
 #include "ui/SettlementPanelCtrl.h"
 #include "ui/SettlementSongScroller.h"
 #include "ui/UiSceneFixture.h"
+#include "support/EventRecorders.h"
 
 namespace CarGame {
 namespace {
 
 using EM = EventManager;
 
-struct Scoped {
-    std::unique_ptr<IRelease> release;
-    ~Scoped() {
-        if (release) release->Release();
-    }
-};
+using testing_support::Scoped;
 
 struct Started {
     std::vector<int> ids;
