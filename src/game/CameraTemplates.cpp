@@ -13,6 +13,7 @@
 #include "foundation/RendererTextureMgr.h"
 #include "game/CameraCtrl.h"
 #include "game/CameraFollow.h"
+#include "game/CarPreviewView.h"
 #include "game/MusicListPanelCarCtrl.h"
 #include "game/SettlementPanelCarCtrl.h"
 #include "game/StorePanelCarCtrl.h"
@@ -49,26 +50,17 @@ std::shared_ptr<const engine::AnimatorController> ReadyController(const CameraCt
 // shows it off-centre), seen slightly from above, against a clear background.
 SettlementPanelCarCtrl* BuildSettlementCarView(engine::GameObject& root, uint32_t cullingMask) {
     engine::Scene& scene = root.GetScene();
-    engine::GameObject* view = scene.CreateGameObject("SettlementCarView", &root.GetTransform());
-    view->GetTransform().SetLocalPosition({0.0f, kSettlementCarViewY, 0.0f});
-    engine::GameObject* parent = scene.CreateGameObject("CarParent", &view->GetTransform());
-    engine::GameObject* cameraGo = scene.CreateGameObject("RtCamera", &view->GetTransform());
-    cameraGo->GetTransform().SetLocalPosition({0.0f, 1.6f, -6.0f});
-    cameraGo->GetTransform().SetLocalEulerAngles({12.0f, 0.0f, 0.0f});
-    auto* camera = cameraGo->AddComponent<engine::Camera>();
-    camera->fieldOfView = 35.0f;
-    camera->farClipPlane = 30.0f;
-    camera->cullingMask = cullingMask;
-    camera->clearFlags = engine::CameraClearFlags::SolidColor;
-    camera->backgroundColor = {0.0f, 0.0f, 0.0f, 0.0f};
-    camera->depth = -1.0f;  // the texture is drawn before the screen shows it
+    const CarPreviewView v = CarPreviewView::Build(root.GetTransform(), "SettlementCarView",
+                                                   {0.0f, kSettlementCarViewY, 0.0f}, {0.0f, 1.6f, -6.0f}, cullingMask);
+    engine::GameObject* view = v.view;
+    engine::Camera* camera = v.camera;
     // The shared texture exists once the root has woken; the view attaches it again
     // whenever it shows, in case it was made afresh since.
     if (auto* textures = scene.FindObjectOfType<RendererTextureMgr>())
         camera->targetTexture = textures->OnGetRt();
 
     auto* ctrl = view->AddComponent<SettlementPanelCarCtrl>();
-    ctrl->m_CarParent = &parent->GetTransform();
+    ctrl->m_CarParent = v.carParent;
     ctrl->m_RtCamera = camera;
     view->SetActive(false);
     return ctrl;

@@ -12,6 +12,7 @@
 #include "foundation/Action.h"
 #include "foundation/EventManager.h"
 #include "foundation/ObjectPoolMgr.h"
+#include "game/CarPreviewView.h"
 #include "foundation/RendererTextureMgr.h"
 #include "foundation/Tools.h"
 #include "game/CarEntity.h"
@@ -20,26 +21,13 @@
 namespace CarGame {
 
 MusicListPanelCarCtrl* MusicListPanelCarCtrl::BuildView(engine::GameObject& root, uint32_t cullingMask) {
-    engine::Scene& scene = root.GetScene();
-    engine::GameObject* view = scene.CreateGameObject("MusicListCarView", &root.GetTransform());
-    view->GetTransform().SetLocalPosition({0.0f, kViewY, 0.0f});
-    engine::GameObject* parent = scene.CreateGameObject("CarParent", &view->GetTransform());
-    engine::GameObject* cameraGo = scene.CreateGameObject("RtCamera", &view->GetTransform());
     // Seen from the front and a little above, far enough back for a car sliding in.
-    cameraGo->GetTransform().SetLocalPosition({0.0f, 1.8f, -7.0f});
-    cameraGo->GetTransform().SetLocalEulerAngles({12.0f, 0.0f, 0.0f});
-    auto* camera = cameraGo->AddComponent<engine::Camera>();
-    camera->fieldOfView = 35.0f;
-    camera->farClipPlane = 30.0f;
-    camera->cullingMask = cullingMask;
-    camera->clearFlags = engine::CameraClearFlags::SolidColor;
-    camera->backgroundColor = {0.0f, 0.0f, 0.0f, 0.0f};
-    camera->depth = -1.0f;  // the texture is drawn before the page shows it
-
-    auto* ctrl = view->AddComponent<MusicListPanelCarCtrl>();
-    ctrl->m_CarParent = &parent->GetTransform();
-    ctrl->m_RtCamera = camera;
-    view->SetActive(false);
+    const CarPreviewView v = CarPreviewView::Build(root.GetTransform(), "MusicListCarView", {0.0f, kViewY, 0.0f},
+                                                   {0.0f, 1.8f, -7.0f}, cullingMask);
+    auto* ctrl = v.view->AddComponent<MusicListPanelCarCtrl>();
+    ctrl->m_CarParent = v.carParent;
+    ctrl->m_RtCamera = v.camera;
+    v.view->SetActive(false);
     return ctrl;
 }
 

@@ -17,6 +17,7 @@
 #include "foundation/RendererTextureMgr.h"
 #include "foundation/Tools.h"
 #include "game/CarEntity.h"
+#include "game/CarPreviewView.h"
 #include "game/GameRoot.h"
 #include "progress/PlayerDataMgr.h"
 
@@ -163,27 +164,18 @@ StorePanelCarCtrl* StorePanelCarCtrl::Build(engine::Transform& parent) {
     if (engine::Layers::NameToLayer(kCarLayerName) < 0)
         engine::Layers::SetLayerName(kCarLayer, kCarLayerName);
     engine::Scene& scene = parent.GetGameObject().GetScene();
-    engine::GameObject* view = scene.CreateGameObject("StoreCarView", &parent);
-    view->GetTransform().SetLocalPosition(kViewPosition);
-    engine::GameObject* turntable = scene.CreateGameObject("CarParent", &view->GetTransform());
-
-    engine::GameObject* cameraGo = scene.CreateGameObject("RtCamera", &view->GetTransform());
-    cameraGo->GetTransform().SetLocalPosition({0.5f, 1.4f, -5.5f});
-    cameraGo->GetTransform().SetLocalEulerAngles({12.0f, 0.0f, 0.0f});
-    auto* camera = cameraGo->AddComponent<engine::Camera>();
-    camera->fieldOfView = 35.0f;
-    camera->farClipPlane = 30.0f;
-    camera->cullingMask = engine::Camera::LayerBit(engine::Layers::NameToLayer(kCarLayerName));
-    camera->clearFlags = engine::CameraClearFlags::SolidColor;
-    camera->backgroundColor = {0.0f, 0.0f, 0.0f, 0.0f};
-    camera->depth = -1.0f;  // the texture is drawn before the page shows it
+    const CarPreviewView v =
+        CarPreviewView::Build(parent, "StoreCarView", kViewPosition, {0.5f, 1.4f, -5.5f},
+                              engine::Camera::LayerBit(engine::Layers::NameToLayer(kCarLayerName)));
+    engine::GameObject* view = v.view;
+    engine::Camera* camera = v.camera;
 
     engine::GameObject* probeGo = scene.CreateGameObject("Probe", &view->GetTransform());
     auto* probe = probeGo->AddComponent<engine::ReflectionProbe>();
     probe->refreshMode = engine::ReflectionProbeRefreshMode::EveryFrame;
 
     auto* ctrl = view->AddComponent<StorePanelCarCtrl>();
-    ctrl->m_CarParent = &turntable->GetTransform();
+    ctrl->m_CarParent = v.carParent;
     ctrl->m_Camera = camera;
     ctrl->m_Probe = probe;
     view->SetActive(false);
