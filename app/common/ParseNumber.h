@@ -3,12 +3,12 @@
 #pragma once
 
 #include <charconv>
-#include <string>
+#include <string_view>
 
 namespace app {
 
 template <class T>
-bool ParseNumber(const std::string& text, T& out) {
+bool ParseNumber(std::string_view text, T& out) {
     auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
     return ec == std::errc() && ptr == text.data() + text.size();
 }

@@ -111,7 +111,6 @@ void LevelRunner::ResetLevel() {
     m_SawPlaying = false;
     m_GuidePlayPressed = false;
     m_AdPressed = false;
-    m_AdSeenShowing = false;
     m_AdDone = false;
     m_FramesAfterAd = 0;
     m_LastEnd = LastEnd::None;
@@ -279,10 +278,7 @@ std::optional<LevelRunner::Outcome> LevelRunner::StepLevel() {
                 }
                 // The stand-in advert is up for a while; its closing messages arrive at the
                 // start of the frame after it is gone.
-                if (m_Ads != nullptr && m_Ads->IsShowing()) {
-                    m_AdSeenShowing = true;
-                    return std::nullopt;
-                }
+                if (m_Ads != nullptr && m_Ads->IsShowing()) return std::nullopt;
                 if (++m_FramesAfterAd < 2) return std::nullopt;
                 m_AdDone = true;
             }

@@ -110,7 +110,6 @@ private:
     bool m_SawPlaying = false;
     bool m_GuidePlayPressed = false;
     bool m_AdPressed = false;
-    bool m_AdSeenShowing = false;
     bool m_AdDone = false;
     int m_FramesAfterAd = 0;
     enum class LastEnd { None, Ended, Failed } m_LastEnd = LastEnd::None;

@@ -1,22 +1,16 @@
 #include "sim/SteerScript.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <fstream>
 #include <sstream>
 
+#include "common/ParseNumber.h"
 #include "game/PropLanes.h"
 
 namespace sim {
 
-namespace {
-template <class T>
-bool ParseNumber(std::string_view text, T& out) {
-    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return ec == std::errc() && ptr == text.data() + text.size();
-}
-}  // namespace
+using app::ParseNumber;
 
 bool SteerScript::Parse(const std::string& text, SteerScript& out, std::string& error) {
     out.m_Points.clear();

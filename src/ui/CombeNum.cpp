@@ -35,7 +35,7 @@ void CombeNum::OnShowNum(int n) {
             continue;
         }
         image->sprite = m_NumAtlas[static_cast<size_t>(digits[k] - '0')];
-        if (auto* rect = image->GetGameObject().GetComponent<engine::RectTransform>()) {
+        if (auto* rect = image->GetRectTransform()) {
             if (image->sprite != nullptr) image->SetNativeSize();
             rect->anchoredPosition = {m_StartPosX * static_cast<float>(k + 1), 0.0f};
         }

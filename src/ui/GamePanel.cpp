@@ -92,9 +92,8 @@ void GamePanel::OnShow() {
     PlayerDataMgr* player = PlayerDataMgr::Instance();
     // A heart car adds its heart at every showing: the first drive and every return.
     if (StoreDataMgr::Instance()->IsAddHeartCarById(player->CurCarId())) data->OnChangeHeartNum(data->HeartNum() + 1);
-    engine::Transform* t = &GetTransform();
-    while (t != nullptr && t->GetGameObject().GetComponent<engine::Canvas>() == nullptr) t = t->GetParent();
-    if (t != nullptr) m_OrderLayer = t->GetGameObject().GetComponent<engine::Canvas>()->sortingOrder + 1;
+    if (const engine::Canvas* canvas = engine::Canvas::FindCanvasOf(GetGameObject()))
+        m_OrderLayer = canvas->sortingOrder + 1;
 
     OnUpdateGameTotalScore();
     SetShown(m_AddScoreText, false);
@@ -130,7 +129,7 @@ engine::TweenManager* GamePanel::Tweens() const {
 
 void GamePanel::MeasureFlyer(Flyer& flyer, engine::Image* image, const std::vector<engine::Image*>& slots) {
     flyer.image = image;
-    flyer.rect = image != nullptr ? image->GetGameObject().GetComponent<engine::RectTransform>() : nullptr;
+    flyer.rect = image != nullptr ? image->GetRectTransform() : nullptr;
     flyer.slotPlaces.assign(slots.size(), engine::Vector2{});
     engine::RectTransform::Space space;
     if (flyer.rect != nullptr &&

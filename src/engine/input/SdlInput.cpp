@@ -114,8 +114,8 @@ void SdlInput::OnKey(const SDL_Event& e, bool down) {
     if (key == KeyCode::Right) m_RightHeld = down;
     // Escape is the phone's back gesture in a level: the pause button, when it can be
     // pressed; elsewhere it does nothing.
-    if (key == KeyCode::Escape && down && UiAutomation::FindButton(m_Scene, kPauseButtonName) != nullptr)
-        UiAutomation::ClickByName(m_Scene, kPauseButtonName);
+    if (key == KeyCode::Escape && down)
+        if (Button* pause = UiAutomation::FindButton(m_Scene, kPauseButtonName)) UiAutomation::Click(m_Scene, *pause);
 }
 
 void SdlInput::OnWheel(const SDL_Event& e) {

@@ -327,17 +327,14 @@ void SceneRenderer::DrawCamera(const Camera& camera, int screenWidth, int screen
     }
 
     const CameraMatrices matrices = CameraMatricesOf(camera, vp.Aspect());
-    m_CameraPos = matrices.position;
-    m_View = matrices.view;
-    m_ViewProj = matrices.viewProj;
-    glUniformMatrix4fv(m_U.viewProj, 1, GL_FALSE, m_ViewProj.m);
-    glUniform3f(m_U.cameraPos, m_CameraPos.x, m_CameraPos.y, m_CameraPos.z);
+    glUniformMatrix4fv(m_U.viewProj, 1, GL_FALSE, matrices.viewProj.m);
+    glUniform3f(m_U.cameraPos, matrices.position.x, matrices.position.y, matrices.position.z);
 
     m_Opaque.clear();
     m_Transparent.clear();
     for (const Candidate& c : m_Candidates) {
         if (!camera.DrawsLayer(c.layer)) continue;
-        const Vector3 inView = m_View.MultiplyPoint(c.center);
+        const Vector3 inView = matrices.view.MultiplyPoint(c.center);
         const size_t materials = c.kind == Kind::Mesh ? std::max<size_t>(1, c.renderer->sharedMaterials.size()) : 1;
         for (size_t i = 0; i < materials; ++i) {
             Draw d;

@@ -92,9 +92,6 @@ private:
     std::vector<Candidate> m_Candidates;
     std::vector<Draw> m_Opaque;
     std::vector<Draw> m_Transparent;
-    Matrix4 m_ViewProj;
-    Matrix4 m_View;
-    Vector3 m_CameraPos;
     Vector3 m_LightDir;
     Vector3 m_LightColor;
     Vector3 m_Ambient;

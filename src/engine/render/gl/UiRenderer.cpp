@@ -198,17 +198,27 @@ void UiRenderer::DrawWorldCanvases(Scene& scene) {
     glDepthFunc(GL_LEQUAL);
     glUniform1i(m_UWorld, 1);
     m_World = true;
+    // The labels of a run all share one camera: its view is worked out when it changes.
+    const Camera* viewCamera = nullptr;
+    PixelViewport vp;
+    CameraMatrices view;
     for (const Canvas* canvas : m_WorldCanvases) {
         const GameObject& object = canvas->GetGameObject();
         const Camera* camera = nullptr;
         for (const Camera* c : m_Cameras)
             if (!c->targetTexture && c->DrawsLayer(object.GetLayer())) camera = c;
         if (camera == nullptr) continue;
-        const PixelViewport vp = ViewportOf(*camera, m_Width, m_Height);
+        if (camera != viewCamera) {
+            viewCamera = camera;
+            vp = ViewportOf(*camera, m_Width, m_Height);
+            if (!vp.IsEmpty()) {
+                Flush();
+                glViewport(vp.x, vp.y, vp.width, vp.height);
+                view = CameraMatricesOf(*camera, vp.Aspect());
+            }
+        }
         if (vp.IsEmpty()) continue;
         Flush();
-        glViewport(vp.x, vp.y, vp.width, vp.height);
-        const CameraMatrices view = CameraMatricesOf(*camera, vp.Aspect());
         const Matrix4 mvp = view.viewProj * WorldMatrixOf(object.GetTransform());
         glUniformMatrix4fv(m_UMvp, 1, GL_FALSE, mvp.m);
         const Vector3 lossy = object.GetTransform().GetLossyScale();
