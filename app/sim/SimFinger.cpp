@@ -5,8 +5,6 @@
 
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
-#include "engine/input/InputEvent.h"
-#include "engine/ui/EventSystem.h"
 #include "game/CarEntity.h"
 
 namespace sim {
@@ -19,28 +17,10 @@ constexpr float kTravel = 0.3f;
 constexpr float kMinPixels = 0.25f;
 }  // namespace
 
-SimFinger::SimFinger(engine::Scene& scene) : m_Scene(scene), m_Input(scene.GetService<engine::Input>()) {}
+SimFinger::SimFinger(engine::Scene& scene)
+    : m_Input(scene.GetService<engine::Input>()), m_Finger(scene, m_Input, kFingerId, kTravel) {}
 
-bool SimFinger::FindPressPoint(engine::Vector2& out) const {
-    const float w = static_cast<float>(m_Scene.GetScreen().GetWidth());
-    const float h = static_cast<float>(m_Scene.GetScreen().GetHeight());
-    auto* events = m_Scene.GetService<engine::EventSystem>();
-    // The road fills the middle of the lower half; try a few rows there.
-    for (float row : {0.30f, 0.36f, 0.24f, 0.42f, 0.18f}) {
-        const engine::Vector2 p{w * 0.5f, h * row};
-        if (events == nullptr || !events->IsPointOverUi(p)) {
-            out = p;
-            return true;
-        }
-    }
-    return false;
-}
-
-void SimFinger::Lift() {
-    if (!m_Down || m_Input == nullptr) return;
-    m_Input->Post(engine::InputEvent::FingerUp(kFingerId, m_Position));
-    m_Down = false;
-}
+void SimFinger::Lift() { m_Finger.Lift(); }
 
 void SimFinger::Steer(std::optional<float> targetZ, const CarGame::CarEntity* car, float frameTime) {
     if (m_Input == nullptr) return;
@@ -48,13 +28,8 @@ void SimFinger::Steer(std::optional<float> targetZ, const CarGame::CarEntity* ca
         Lift();
         return;
     }
-    if (!m_Down) {
-        engine::Vector2 p;
-        if (!FindPressPoint(p)) return;
-        m_Position = p;
-        m_PressX = p.x;
-        m_Input->Post(engine::InputEvent::FingerDown(kFingerId, p));
-        m_Down = true;
+    if (!m_Finger.IsDown()) {
+        m_Finger.Press();
         return;  // the press frame moves nothing
     }
     // The car moves by -deltaX x frame time x its move speed across the road (a finger
@@ -66,14 +41,7 @@ void SimFinger::Steer(std::optional<float> targetZ, const CarGame::CarEntity* ca
     if (perPixel <= 0.0f) return;
     const float dx = -step / perPixel;
     if (std::fabs(dx) < kMinPixels) return;
-    const float w = static_cast<float>(m_Scene.GetScreen().GetWidth());
-    const float x = m_Position.x + dx;
-    if (std::fabs(x - m_PressX) > kTravel * w) {
-        Lift();  // presses again at the next frame
-        return;
-    }
-    m_Position.x = x;
-    m_Input->Post(engine::InputEvent::FingerMove(kFingerId, m_Position));
+    m_Finger.MoveBy(dx);  // lifts instead near the end of its travel, to press again next frame
 }
 
 }  // namespace sim

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "engine/core/Vector2.h"
+#include "engine/input/DragFinger.h"
 
 namespace engine {
 class Input;
@@ -29,17 +29,12 @@ public:
     // frame's share toward it; without one, lifts. car is the car being driven.
     void Steer(std::optional<float> targetZ, const CarGame::CarEntity* car, float frameTime);
     void Lift();
-    bool IsDown() const { return m_Down; }
+    bool IsDown() const { return m_Finger.IsDown(); }
 
 private:
-    // A point on the road, in the middle of the screen's lower half, free of controls.
-    bool FindPressPoint(engine::Vector2& out) const;
-
-    engine::Scene& m_Scene;
     engine::Input* m_Input;
-    bool m_Down = false;
-    engine::Vector2 m_Position;
-    float m_PressX = 0.0f;
+    // Pressed in the middle of the screen's lower half, where the road is.
+    engine::DragFinger m_Finger;
 };
 
 }  // namespace sim

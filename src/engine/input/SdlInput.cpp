@@ -47,7 +47,8 @@ int MouseButtonFromSdl(Uint8 button) {
 }
 }  // namespace
 
-SdlInput::SdlInput(Scene& scene, Input& input) : m_Scene(scene), m_Input(input) {
+SdlInput::SdlInput(Scene& scene, Input& input)
+    : m_Scene(scene), m_Input(input), m_Steer(scene, &input, kSteerFingerId, kSteerTravel) {
     m_Input.SetMouseActsAsTouch(true);
     m_Input.AddSource(this);
 }
@@ -157,53 +158,21 @@ void SdlInput::OnFinger(const SDL_Event& e) {
     }
 }
 
-bool SdlInput::FindSteerPoint(Vector2& out) const {
-    const float w = static_cast<float>(m_Scene.GetScreen().GetWidth());
-    const float h = static_cast<float>(m_Scene.GetScreen().GetHeight());
-    const EventSystem* events = m_Scene.GetService<EventSystem>();
-    for (float row : {0.30f, 0.36f, 0.24f, 0.42f, 0.18f}) {
-        const Vector2 p{w * 0.5f, h * row};
-        if (events == nullptr || !events->IsPointOverUi(p)) {
-            out = p;
-            return true;
-        }
-    }
-    return false;
-}
-
-void SdlInput::LiftSteer() {
-    if (!m_SteerDown) return;
-    m_Input.Post(InputEvent::FingerUp(kSteerFingerId, m_SteerPosition));
-    m_SteerDown = false;
-}
-
 void SdlInput::Poll(Input& input, const InputFrame& frame) {
     (void)input;
     const int direction = (m_RightHeld ? 1 : 0) - (m_LeftHeld ? 1 : 0);
     if (direction == 0) {
-        LiftSteer();
+        m_Steer.Lift();
         return;
     }
-    if (!m_SteerDown) {
-        Vector2 p;
-        if (!FindSteerPoint(p)) return;
-        m_SteerPosition = p;
-        m_SteerPressX = p.x;
-        m_SteerTime = frame.time;
-        m_Input.Post(InputEvent::FingerDown(kSteerFingerId, p));
-        m_SteerDown = true;
+    if (!m_Steer.IsDown()) {
+        if (m_Steer.Press()) m_SteerTime = frame.time;
         return;  // a finger's first frame is its press
     }
     const float w = static_cast<float>(m_Scene.GetScreen().GetWidth());
     const float dt = static_cast<float>(frame.time - m_SteerTime);
     m_SteerTime = frame.time;
-    const float x = m_SteerPosition.x + static_cast<float>(direction) * kSteerSpeed * w * dt;
-    if (std::fabs(x - m_SteerPressX) > kSteerTravel * w) {
-        LiftSteer();  // goes down again at the next frame
-        return;
-    }
-    m_SteerPosition.x = x;
-    m_Input.Post(InputEvent::FingerMove(kSteerFingerId, m_SteerPosition));
+    m_Steer.MoveBy(static_cast<float>(direction) * kSteerSpeed * w * dt);  // near its end: lifts, goes down again
 }
 
 }  // namespace engine

@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "engine/core/Vector2.h"
+#include "engine/input/DragFinger.h"
 #include "engine/input/FingerIdMap.h"
 #include "engine/input/InputSource.h"
 #include "engine/input/KeyCode.h"
@@ -52,15 +53,12 @@ public:
 
     // A point in window coordinates as Screen pixels with the origin at the bottom-left.
     Vector2 WindowToScreen(float x, float y) const;
-    bool IsSteering() const { return m_SteerDown; }
+    bool IsSteering() const { return m_Steer.IsDown(); }
 
 private:
     void OnKey(const SDL_Event& event, bool down);
     void OnWheel(const SDL_Event& event);
     void OnFinger(const SDL_Event& event);
-    // A point for the steering finger to go down on: low in the middle, free of controls.
-    bool FindSteerPoint(Vector2& out) const;
-    void LiftSteer();
 
     Scene& m_Scene;
     Input& m_Input;
@@ -71,9 +69,7 @@ private:
 
     bool m_LeftHeld = false;
     bool m_RightHeld = false;
-    bool m_SteerDown = false;
-    Vector2 m_SteerPosition;
-    float m_SteerPressX = 0.0f;
+    DragFinger m_Steer;        // the steering keys' finger
     double m_SteerTime = 0.0;  // when the steering finger last moved
 };
 
