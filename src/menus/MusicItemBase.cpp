@@ -10,6 +10,7 @@
 #include "engine/render/Animator.h"
 #include "engine/render/AnimatorController.h"
 #include "engine/render/Sprite.h"
+#include "engine/ui/ScrollList.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -360,6 +361,16 @@ void MusicItemBase::OnHasLikeBtn() {
         SetShown(m_MusicIconSubscript[kNotLikedMark], !liked);
     }
     if (!wasLiked) NetworkManager::OnLogEvent("Click_like", {{"song_id", id}});
+}
+
+engine::ScrollListCellView* MusicItemBase::CellFor(engine::ScrollList& list, const engine::Prefab& entryTemplate,
+                                                   const MusicData& song) {
+    engine::ScrollListCellView* cell = list.GetCellView(entryTemplate);
+    if (auto* entry = dynamic_cast<MusicItemBase*>(cell))
+        entry->OnInit(song);
+    else
+        Tools::Debug(GlobalEnum::DebugColor::Yellow, "template '" + entryTemplate.name + "' is not a song entry");
+    return cell;
 }
 
 }  // namespace CarGame

@@ -64,6 +64,10 @@ public:
 
     // Binds the entry to a song and redraws all of it.
     virtual void OnInit(const MusicData& data) = 0;
+    // A cell of list made from the entry template and shown for song; a template that
+    // makes no song entry gives its cell as it is, with a log line.
+    static engine::ScrollListCellView* CellFor(engine::ScrollList& list, const engine::Prefab& entryTemplate,
+                                               const MusicData& song);
     // The list redraws its visible entries through this.
     void RefreshCellView() override;
 

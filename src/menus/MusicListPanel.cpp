@@ -454,15 +454,7 @@ engine::ScrollListCellView* MusicListPanel::GetCellView(engine::ScrollList& list
     const bool daily = row.DataType == MusicListScrollerData::kDailyRow;
     const std::shared_ptr<const engine::Prefab>& prefab = daily ? m_DailyMusicItem : m_MusicItem;
     if (prefab == nullptr || row.musicData == nullptr) return nullptr;
-    engine::ScrollListCellView* cell = list.GetCellView(*prefab);
-    auto* entry = dynamic_cast<MusicItemBase*>(cell);
-    if (entry == nullptr) {
-        Tools::Debug(GlobalEnum::DebugColor::Yellow,
-                     "MusicListPanel: template '" + prefab->name + "' is not a song entry");
-        return cell;
-    }
-    entry->OnInit(*row.musicData);
-    return cell;
+    return MusicItemBase::CellFor(list, *prefab, *row.musicData);
 }
 
 }  // namespace CarGame

@@ -135,13 +135,7 @@ float MusicSearchPanel::GetCellViewSize(engine::ScrollList&, int) {
 engine::ScrollListCellView* MusicSearchPanel::GetCellView(engine::ScrollList& list, int dataIndex, int) {
     if (m_MusicItem == nullptr || dataIndex < 0 || static_cast<size_t>(dataIndex) >= _data.size())
         return nullptr;
-    engine::ScrollListCellView* cell = list.GetCellView(*m_MusicItem);
-    if (auto* entry = dynamic_cast<MusicItem*>(cell))
-        entry->OnInit(*_data[static_cast<size_t>(dataIndex)]);
-    else
-        Tools::Debug(GlobalEnum::DebugColor::Yellow,
-                     "MusicSearchPanel: template '" + m_MusicItem->name + "' is not a song entry");
-    return cell;
+    return MusicItemBase::CellFor(list, *m_MusicItem, *_data[static_cast<size_t>(dataIndex)]);
 }
 
 }  // namespace CarGame

@@ -175,15 +175,7 @@ engine::ScrollListCellView* SettlementSongScroller::GetCellView(engine::ScrollLi
     const bool daily = row.DataType == MusicListScrollerData::kDailyRow;
     const std::shared_ptr<const engine::Prefab>& prefab = daily ? m_DailyMusicItem : m_MusicItem;
     if (prefab == nullptr) return nullptr;
-    engine::ScrollListCellView* cell = list.GetCellView(*prefab);
-    auto* entry = dynamic_cast<MusicItemBase*>(cell);
-    if (entry == nullptr) {
-        Tools::Debug(GlobalEnum::DebugColor::Yellow,
-                     "SettlementSongScroller: template '" + prefab->name + "' is not a song entry");
-        return cell;
-    }
-    entry->OnInit(*row.musicData);
-    return cell;
+    return MusicItemBase::CellFor(list, *prefab, *row.musicData);
 }
 
 }  // namespace CarGame
