@@ -113,18 +113,14 @@ void GameFailPanel::OnNoThanksBtn() {
 }
 
 void GameFailPanel::OnUpdateCupNum() {
-    const int cups = GameDataMgr::Instance()->GameCupNum();
-    for (size_t i = 0; i < m_ProgressImageList.size(); ++i)
-        if (engine::Image* slot = m_ProgressImageList[i]) slot->color.a = cups >= static_cast<int>(i) + 1 ? 1.0f : 0.0f;
+    LightSlots(m_ProgressImageList, GameDataMgr::Instance()->GameCupNum());
 }
 
 void GameFailPanel::OnUpdateGameProgress() {
     if (m_ProgressRect == nullptr || m_ProgressBgRect == nullptr) return;
-    const MusicScore* last = GameDataMgr::Instance()->LastMusicScore();
-    GameRoot* root = GameRoot::Instance();
-    if (last == nullptr || last->st <= 0 || root == nullptr) return;
+    float fraction = 0.0f;
+    if (!SongFraction(fraction)) return;
     // Unlike the HUD's bar this one is not clamped: it holds the point of failure.
-    const float fraction = root->GameTimer / (static_cast<float>(last->st) / 1000.0f);
     m_ProgressRect->sizeDelta.x = fraction * m_ProgressBgWidth;
 }
 

@@ -23,13 +23,6 @@
 
 namespace CarGame {
 
-namespace {
-void SetAlpha(const std::vector<engine::Image*>& slots, int shownUpTo) {
-    for (size_t i = 0; i < slots.size(); ++i)
-        if (engine::Image* slot = slots[i]) slot->color.a = shownUpTo >= static_cast<int>(i) + 1 ? 1.0f : 0.0f;
-}
-}  // namespace
-
 GamePanel::GamePanel() {
     Ref("m_PauseBtn", &m_PauseBtn);
     Ref("m_HeartNumText", &m_HeartNumText);
@@ -192,16 +185,13 @@ void GamePanel::OnTrophyArrived() {
 }
 
 void GamePanel::OnUpdateCupNum() {
-    SetAlpha(m_ProgressImageList, GameDataMgr::Instance()->GameCupNum());
+    LightSlots(m_ProgressImageList, GameDataMgr::Instance()->GameCupNum());
 }
 
 void GamePanel::OnUpdateGameProgress() {
     if (m_ProgressRect == nullptr) return;
-    const MusicScore* last = GameDataMgr::Instance()->LastMusicScore();
-    GameRoot* root = GameRoot::Instance();
     float fraction = 0.0f;
-    if (last != nullptr && last->st > 0 && root != nullptr)
-        fraction = root->GameTimer / (static_cast<float>(last->st) / 1000.0f);
+    SongFraction(fraction);
     m_ProgressRect->sizeDelta.x = std::clamp(fraction, 0.0f, 1.0f) * m_ProgressBgWidth;
 }
 
@@ -248,8 +238,8 @@ void GamePanel::OnCollectKeysNotify() {
 }
 
 void GamePanel::OnKeyArrived() {
-    StopFlight(m_KeyFlyer);
     OnSetKeyState(PlayerDataMgr::Instance()->HasKeysNum());
+    SetShown(m_KeyFlyer.image, false);
 }
 
 void GamePanel::OnSetKeyState(int num) {

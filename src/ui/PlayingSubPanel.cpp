@@ -5,10 +5,13 @@
 #include "content/MusicListDataMgr.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/EventTrigger.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "progress/PlayerDataMgr.h"
 #include "progress/PlayerMusicData.h"
 #include "foundation/Tools.h"
+#include "game/GameDataMgr.h"
+#include "game/GameRoot.h"
 #include "ui/UIButton.h"
 #include "ui/UIPath.h"
 
@@ -41,6 +44,19 @@ void PlayingSubPanel::WriteSongTitle(engine::Text* name, engine::Text* best) {
     }
     const PlayerMusicData* progress = player->GetMusicDataByID(id);
     WriteNumber(best, progress != nullptr ? progress->musicMaxScoreNum : 0);
+}
+
+void PlayingSubPanel::LightSlots(const std::vector<engine::Image*>& slots, int n) {
+    for (size_t i = 0; i < slots.size(); ++i)
+        if (engine::Image* slot = slots[i]) slot->color.a = n >= static_cast<int>(i) + 1 ? 1.0f : 0.0f;
+}
+
+bool PlayingSubPanel::SongFraction(float& out) {
+    const MusicScore* last = GameDataMgr::Instance()->LastMusicScore();
+    const GameRoot* root = GameRoot::Instance();
+    if (last == nullptr || last->st <= 0 || root == nullptr) return false;
+    out = root->GameTimer / (static_cast<float>(last->st) / 1000.0f);
+    return true;
 }
 
 void PlayingSubPanel::SetShown(engine::Component* c, bool shown) {

@@ -20,6 +20,7 @@ namespace CarGame {
 class UIButton;
 }  // namespace CarGame
 namespace engine {
+class Image;
 class Text;
 }  // namespace engine
 namespace CarGame {
@@ -39,6 +40,11 @@ public:
     static void WriteSongTitle(engine::Text* name, engine::Text* best);
     // Shown at scale one, hidden at scale zero.
     static void SetShown(engine::Component* c, bool shown);
+    // Slots 1 to n lit (opaque), the others clear: star and key rows.
+    static void LightSlots(const std::vector<engine::Image*>& slots, int n);
+    // How far the run is through its song (the game clock over the last row's time), not
+    // clamped; false while no song or clock is there.
+    static bool SongFraction(float& out);
 
 protected:
     // Declares a reference: the component R on the object at the path the layout gives
