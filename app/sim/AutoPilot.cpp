@@ -7,7 +7,7 @@
 #include "engine/core/Scene.h"
 #include "foundation/GlobalEnum.h"
 #include "game/CarEntity.h"
-#include "game/GameDataMgr.h"
+#include "game/flow/GameDataMgr.h"
 #include "game/PropEntity.h"
 #include "game/PropLanes.h"
 

@@ -6,8 +6,8 @@
 #include "engine/ui/Text.h"
 #include "foundation/EventManager.h"
 #include "foundation/TimeMgr.h"
-#include "game/GameDataMgr.h"
-#include "game/GameRoot.h"
+#include "game/flow/GameDataMgr.h"
+#include "game/flow/GameRoot.h"
 #include "game/PropFeedback.h"
 
 namespace CarGame {

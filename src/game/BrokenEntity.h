@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "game/Entity.h"
+#include "game/flow/Entity.h"
 
 namespace engine {
 class Animator;

@@ -5,7 +5,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "foundation/EventManager.h"
-#include "game/GameRoot.h"
+#include "game/flow/GameRoot.h"
 
 namespace CarGame {
 

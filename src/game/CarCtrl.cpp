@@ -12,8 +12,8 @@
 #include "foundation/Tools.h"
 #include "game/CarEntity.h"
 #include "game/CarSeams.h"
-#include "game/GameDataMgr.h"
-#include "game/GameRoot.h"
+#include "game/flow/GameDataMgr.h"
+#include "game/flow/GameRoot.h"
 #include "progress/PlayerDataMgr.h"
 
 #if __has_include("game/FxEntity.h")

@@ -20,7 +20,7 @@
 #include "foundation/Tools.h"
 #include "game/SweptContact.h"
 #include "game/CarSeams.h"
-#include "game/GameDataMgr.h"
+#include "game/flow/GameDataMgr.h"
 
 #if __has_include("game/PropEntity.h")
 #include "game/PropEntity.h"

@@ -3,7 +3,7 @@
 // prop asks for (the car's half of the judging) and shows its effects.
 #pragma once
 
-#include "game/Entity.h"
+#include "game/flow/Entity.h"
 
 #include <string>
 #include <vector>

@@ -2,8 +2,8 @@
 
 #include "engine/core/GameObject.h"
 #include "foundation/ObjectPoolMgr.h"
-#include "game/GameDataMgr.h"
-#include "game/LevelClock.h"
+#include "game/flow/GameDataMgr.h"
+#include "game/flow/LevelClock.h"
 
 namespace CarGame {
 

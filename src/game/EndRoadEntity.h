@@ -2,7 +2,7 @@
 // its multiplier text, moving at the ending speed and put away behind the car.
 #pragma once
 
-#include "game/Entity.h"
+#include "game/flow/Entity.h"
 
 #include <string>
 #include <string_view>

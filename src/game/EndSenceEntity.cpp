@@ -1,8 +1,8 @@
 #include "game/EndSenceEntity.h"
 
 #include "engine/core/Transform.h"
-#include "game/GameRoot.h"
-#include "game/LevelClock.h"
+#include "game/flow/GameRoot.h"
+#include "game/flow/LevelClock.h"
 
 namespace CarGame {
 

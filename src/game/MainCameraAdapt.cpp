@@ -5,7 +5,7 @@
 #include "engine/render/Camera.h"
 #include "foundation/GlobalStaticVariable.h"
 #include "foundation/Tools.h"
-#include "game/GlobalGameData.h"
+#include "game/flow/GlobalGameData.h"
 
 namespace CarGame {
 

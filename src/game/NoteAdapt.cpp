@@ -3,7 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/SpriteRenderer.h"
 #include "foundation/Tools.h"
-#include "game/GlobalGameData.h"
+#include "game/flow/GlobalGameData.h"
 
 namespace CarGame {
 

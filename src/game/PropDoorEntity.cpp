@@ -11,7 +11,7 @@
 #include "foundation/EventManager.h"
 #include "foundation/GameSpriteCtrl.h"
 #include "foundation/Tools.h"
-#include "game/GameDataMgr.h"
+#include "game/flow/GameDataMgr.h"
 #include "game/PropFeedback.h"
 
 namespace CarGame {

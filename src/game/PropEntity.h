@@ -10,7 +10,7 @@
 #include "engine/core/Vector3.h"
 #include "engine/render/MaterialPropertyBlock.h"
 #include "foundation/GlobalEnum.h"
-#include "game/Entity.h"
+#include "game/flow/Entity.h"
 
 namespace engine {
 class Renderer;

@@ -10,7 +10,7 @@
 #include "game/EndRoadBoards.h"
 #include "game/EndRoadEntity.h"
 #include "game/EndRoadLayout.h"
-#include "game/GameDataMgr.h"
+#include "game/flow/GameDataMgr.h"
 #include "game/RoadEntity.h"
 #include "game/RoadLightEntity.h"
 #include "game/StageEntity.h"

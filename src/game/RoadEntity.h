@@ -3,7 +3,7 @@
 // current colour set.
 #pragma once
 
-#include "game/Entity.h"
+#include "game/flow/Entity.h"
 
 #include <memory>
 #include <string>

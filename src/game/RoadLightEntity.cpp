@@ -4,8 +4,8 @@
 #include "foundation/EventManager.h"
 #include "foundation/ObjectPoolMgr.h"
 #include "foundation/TimeMgr.h"
-#include "game/GameDataMgr.h"
-#include "game/LevelClock.h"
+#include "game/flow/GameDataMgr.h"
+#include "game/flow/LevelClock.h"
 
 namespace CarGame {
 

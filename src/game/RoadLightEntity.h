@@ -3,7 +3,7 @@
 // Driven by a repeating timer task, so it keeps sweeping while a run is paused.
 #pragma once
 
-#include "game/Entity.h"
+#include "game/flow/Entity.h"
 
 #include <string>
 #include <vector>

@@ -9,7 +9,7 @@
 #include "engine/render/Animator.h"
 #include "engine/render/ParticleSystem.h"
 #include "foundation/Tools.h"
-#include "game/GameRoot.h"
+#include "game/flow/GameRoot.h"
 #include "game/RoadCtrl.h"
 #include "game/RoadTemplates.h"
 #include "game/SceneryTemplates.h"

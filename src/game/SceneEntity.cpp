@@ -10,10 +10,10 @@
 #include "foundation/ObjectPoolMgr.h"
 #include "foundation/ResourceMgr.h"
 #include "foundation/Tools.h"
-#include "game/GameDataMgr.h"
-#include "game/GameRoot.h"
+#include "game/flow/GameDataMgr.h"
+#include "game/flow/GameRoot.h"
 #include "game/HtmlColor.h"
-#include "game/LevelClock.h"
+#include "game/flow/LevelClock.h"
 
 namespace CarGame {
 

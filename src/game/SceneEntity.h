@@ -3,7 +3,7 @@
 // the level's colour index moves on.
 #pragma once
 
-#include "game/Entity.h"
+#include "game/flow/Entity.h"
 
 #include <memory>
 #include <string>

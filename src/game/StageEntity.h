@@ -2,7 +2,7 @@
 // its celebration when the car has landed. Put away only at teardown.
 #pragma once
 
-#include "game/Entity.h"
+#include "game/flow/Entity.h"
 
 #include "content/BaseTable.h"
 #include "engine/core/Component.h"

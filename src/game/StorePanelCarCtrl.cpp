@@ -18,7 +18,7 @@
 #include "foundation/Tools.h"
 #include "game/CarEntity.h"
 #include "game/CarPreviewView.h"
-#include "game/GameRoot.h"
+#include "game/flow/GameRoot.h"
 #include "progress/PlayerDataMgr.h"
 
 namespace CarGame {

@@ -8,7 +8,7 @@
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/InputField.h"
 #include "foundation/Tools.h"
-#include "game/GameDataMgr.h"
+#include "game/flow/GameDataMgr.h"
 #include "menus/DebugPanelCtrl.h"
 #include "ui/UIButton.h"
 #include "ui/UIConst.h"

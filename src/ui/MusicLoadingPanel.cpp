@@ -16,7 +16,7 @@
 #include "foundation/EventManager.h"
 #include "foundation/ResourceMgr.h"
 #include "foundation/Tools.h"
-#include "game/GameDataMgr.h"
+#include "game/flow/GameDataMgr.h"
 #include "ui/MusicLoadingPanelCtrl.h"
 #include "ui/UIConst.h"
 #include "ui/UIManager.h"

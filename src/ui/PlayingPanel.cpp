@@ -9,7 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "foundation/EventManager.h"
 #include "foundation/Tools.h"
-#include "game/GameDataMgr.h"
+#include "game/flow/GameDataMgr.h"
 #include "platform/VelbriskADManager.h"
 #include "progress/PlayerDataMgr.h"
 #include "ui/GameCountDownPanel.h"

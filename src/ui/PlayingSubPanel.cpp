@@ -10,8 +10,8 @@
 #include "progress/PlayerDataMgr.h"
 #include "progress/PlayerMusicData.h"
 #include "foundation/Tools.h"
-#include "game/GameDataMgr.h"
-#include "game/GameRoot.h"
+#include "game/flow/GameDataMgr.h"
+#include "game/flow/GameRoot.h"
 #include "ui/UIButton.h"
 #include "ui/UIPath.h"
 

@@ -7,7 +7,7 @@
 #include "foundation/EventManager.h"
 #include "foundation/IResourceMgr.h"
 #include "foundation/ResourceMgr.h"
-#include "game/GameDataMgr.h"
+#include "game/flow/GameDataMgr.h"
 #include "platform/VelbriskADManager.h"
 #include "progress/PlayerDataMgr.h"
 #include "ui/ReadyStorePanel.h"

@@ -22,7 +22,7 @@
 #include "foundation/RendererTextureMgr.h"
 #include "foundation/TimeMgr.h"
 #include "foundation/Tools.h"
-#include "game/GameDataMgr.h"
+#include "game/flow/GameDataMgr.h"
 #include "platform/VelbriskADManager.h"
 #include "progress/PlayerDataMgr.h"
 #include "ui/ButtonTransition.h"

@@ -19,7 +19,7 @@
 #include "engine/host/FileSystem.h"
 #include "foundation/GameConfig.h"
 #include "foundation/GlobalEnum.h"
-#include "game/GameDataMgr.h"
+#include "game/flow/GameDataMgr.h"
 #include "game/PropEntity.h"
 #include "game/PropLanes.h"
 

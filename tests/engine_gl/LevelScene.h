@@ -12,8 +12,8 @@
 #include "engine/host/HeadlessHost.h"
 #include "foundation/EventManager.h"
 #include "foundation/GameScene.h"
-#include "game/GameRoot.h"
-#include "game/GameSceneBuilder.h"
+#include "game/flow/GameRoot.h"
+#include "game/flow/GameSceneBuilder.h"
 #include "game/RoadEntity.h"
 #include "sdk/ContentService.h"
 

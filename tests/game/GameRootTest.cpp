@@ -13,8 +13,8 @@
 #include "foundation/EventManager.h"
 #include "foundation/GameClock.h"
 #include "foundation/GameScene.h"
-#include "game/GameRoot.h"
-#include "game/GameSceneBuilder.h"
+#include "game/flow/GameRoot.h"
+#include "game/flow/GameSceneBuilder.h"
 
 namespace CarGame {
 namespace {

@@ -19,8 +19,8 @@
 #include "game/CameraFollow.h"
 #include "game/CameraSounds.h"
 #include "game/CameraTemplates.h"
-#include "game/GameRoot.h"
-#include "game/GameSceneBuilder.h"
+#include "game/flow/GameRoot.h"
+#include "game/flow/GameSceneBuilder.h"
 
 namespace CarGame::testing_camera {
 

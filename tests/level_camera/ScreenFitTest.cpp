@@ -10,7 +10,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "foundation/GameScene.h"
 #include "game/AdaptUICamera.h"
-#include "game/GlobalGameData.h"
+#include "game/flow/GlobalGameData.h"
 #include "game/MainCameraAdapt.h"
 #include "game/NoteAdapt.h"
 

@@ -18,8 +18,8 @@
 #include "foundation/RendererTextureMgr.h"
 #include "game/CameraCtrl.h"
 #include "game/CameraTemplates.h"
-#include "game/GameRoot.h"
-#include "game/GameSceneBuilder.h"
+#include "game/flow/GameRoot.h"
+#include "game/flow/GameSceneBuilder.h"
 #include "game/SettlementPanelCarCtrl.h"
 #include "progress/PlayerDataMgr.h"
 

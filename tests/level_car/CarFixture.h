@@ -25,9 +25,9 @@
 #include "game/CarEntity.h"
 #include "game/CarSeams.h"
 #include "game/CarTemplates.h"
-#include "game/GameDataMgr.h"
+#include "game/flow/GameDataMgr.h"
 #include "game/CarFxTemplates.h"
-#include "game/GameRoot.h"
+#include "game/flow/GameRoot.h"
 #include "progress/PlayerDataMgr.h"
 
 namespace CarGame::car_test {

@@ -22,7 +22,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "foundation/EventManager.h"
-#include "game/GameDataMgr.h"
+#include "game/flow/GameDataMgr.h"
 #include "level_sound/SoundFixture.h"
 #include "sdk/ContentService.h"
 

@@ -12,7 +12,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
-#include "game/GameDataMgr.h"
+#include "game/flow/GameDataMgr.h"
 #include "menus/DebugPanel.h"
 #include "menus/DebugPanelCtrl.h"
 #include "menus/RatingUsPanel.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/render/ReflectionProbe.h"
-#include "game/GameRoot.h"
+#include "game/flow/GameRoot.h"
 #include "menus_store_page/StorePageFixture.h"
 #include "support/LogCapture.h"
 

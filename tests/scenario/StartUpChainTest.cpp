@@ -12,7 +12,7 @@
 #include "engine/host/HeadlessHost.h"
 #include "foundation/EventManager.h"
 #include "foundation/GameScene.h"
-#include "game/GameDataMgr.h"
+#include "game/flow/GameDataMgr.h"
 #include "progress/PlayerDataMgr.h"
 #include "sdk/ContentService.h"
 #include "support/LoadProgressRecorder.h"

@@ -8,7 +8,7 @@
 #include "foundation/Action.h"
 #include "foundation/EventManager.h"
 #include "foundation/GlobalEnum.h"
-#include "game/GameDataMgr.h"
+#include "game/flow/GameDataMgr.h"
 #include "progress/PlayerDataMgr.h"
 #include "sim/LevelRunner.h"
 #include "engine/render/Sprite.h"

@@ -18,7 +18,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiAutomation.h"
 #include "foundation/EventManager.h"
-#include "game/GameDataMgr.h"
+#include "game/flow/GameDataMgr.h"
 #include "sdk/ContentService.h"
 #include "ui/LoadingPanel.h"
 #include "ui/LoadingPanelCtrl.h"

@@ -8,7 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/RectTransform.h"
 #include "foundation/EventManager.h"
-#include "game/GameDataMgr.h"
+#include "game/flow/GameDataMgr.h"
 #include "progress/PlayerDataMgr.h"
 #include "ui/PlayingPanel.h"
 #include "ui/GameCountDownPanel.h"

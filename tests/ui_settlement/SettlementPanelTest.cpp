@@ -23,7 +23,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiAutomation.h"
 #include "foundation/EventManager.h"
-#include "game/GameDataMgr.h"
+#include "game/flow/GameDataMgr.h"
 #include "progress/PlayerDataMgr.h"
 #include "ui/ButtonTransition.h"
 #include "ui/SettlementPanel.h"

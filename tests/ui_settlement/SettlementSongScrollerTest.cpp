@@ -18,7 +18,7 @@
 #include "engine/ui/UiAutomation.h"
 #include "foundation/EventManager.h"
 #include "foundation/Tools.h"
-#include "game/GameDataMgr.h"
+#include "game/flow/GameDataMgr.h"
 #include "ui/UIButton.h"
 #include "menus/DailyMusicItem.h"
 #include "menus/MusicItem.h"

@@ -6,7 +6,7 @@
 #include "engine/ui/RectTransform.h"
 #include "content/StoreDataMgr.h"
 #include "game/AdaptUICamera.h"
-#include "game/GameDataMgr.h"
+#include "game/flow/GameDataMgr.h"
 #include "ui/GameFailPanel.h"
 #include "ui/UIButton.h"
 #include "ui_subpanels/SubPanelFixture.h"

@@ -5,7 +5,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/GameDataMgr.h"
+#include "game/flow/GameDataMgr.h"
 #include "progress/PlayerDataMgr.h"
 #include "ui_subpanels/SubPanelFixture.h"
 #include "ui/GameCountDownPanel.h"

@@ -1,4 +1,4 @@
-#include "game/GameDataMgr.h"
+#include "game/flow/GameDataMgr.h"
 
 #include "content/MusicListDataMgr.h"
 #include "content/TableParser.h"
@@ -6,7 +6,7 @@
 #include "foundation/EventManager.h"
 #include "foundation/GameConfig.h"
 #include "foundation/Tools.h"
-#include "game/GameRoot.h"
+#include "game/flow/GameRoot.h"
 
 namespace CarGame {
 

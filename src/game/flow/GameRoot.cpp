@@ -1,4 +1,4 @@
-#include "game/GameRoot.h"
+#include "game/flow/GameRoot.h"
 
 #include "audio_fx/EffectsAudioMgr.h"
 #include "audio_fx/EffectsMgr.h"
@@ -13,7 +13,7 @@
 #include "content/StoreDataMgr.h"
 #include "game/CameraCtrl.h"
 #include "game/CarCtrl.h"
-#include "game/GameDataMgr.h"
+#include "game/flow/GameDataMgr.h"
 #include "game/PropCtrl.h"
 #include "game/RoadCtrl.h"
 #include "game/SenceCtrl.h"

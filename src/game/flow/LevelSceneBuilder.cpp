@@ -1,4 +1,4 @@
-#include "game/LevelSceneBuilder.h"
+#include "game/flow/LevelSceneBuilder.h"
 
 #include "engine/assets/AssetLoader.h"
 #include "engine/core/Scene.h"
@@ -8,7 +8,7 @@
 #include "game/CarCtrl.h"
 #include "game/CarFxTemplates.h"
 #include "game/CarTemplates.h"
-#include "game/GameRoot.h"
+#include "game/flow/GameRoot.h"
 #include "game/PropCtrl.h"
 #include "game/PropTemplates.h"
 #include "game/RoadSceneryBuilder.h"

@@ -4,8 +4,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Scene.h"
-#include "game/GameDataMgr.h"
-#include "game/GameRoot.h"
+#include "game/flow/GameDataMgr.h"
+#include "game/flow/GameRoot.h"
 
 namespace CarGame {
 

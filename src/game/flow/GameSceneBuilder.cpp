@@ -1,4 +1,4 @@
-#include "game/GameSceneBuilder.h"
+#include "game/flow/GameSceneBuilder.h"
 
 #include "audio_fx/EffectTemplates.h"
 #include "content/VelbriskMusicManager.h"
@@ -8,8 +8,8 @@
 #include "foundation/GameScene.h"
 #include "foundation/ObjectPoolMgr.h"
 #include "foundation/TimeMgr.h"
-#include "game/GameRoot.h"
-#include "game/LevelSceneBuilder.h"
+#include "game/flow/GameRoot.h"
+#include "game/flow/LevelSceneBuilder.h"
 #include "game/CarSeams.h"
 #include "ui/PlayingPanel.h"
 #include "ui/SettlementPanel.h"

@@ -1,4 +1,4 @@
-#include "game/Entity.h"
+#include "game/flow/Entity.h"
 
 #include "engine/core/GameObject.h"
 #include "foundation/ObjectPoolMgr.h"
