@@ -8,8 +8,8 @@
 #include "foundation/GlobalEnum.h"
 #include "game/CarEntity.h"
 #include "game/flow/GameDataMgr.h"
-#include "game/PropEntity.h"
-#include "game/PropLanes.h"
+#include "game/props/PropEntity.h"
+#include "game/props/PropLanes.h"
 
 namespace sim {
 

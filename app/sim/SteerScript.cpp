@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "common/ParseNumber.h"
-#include "game/PropLanes.h"
+#include "game/props/PropLanes.h"
 
 namespace sim {
 

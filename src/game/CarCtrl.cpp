@@ -16,8 +16,8 @@
 #include "game/flow/GameRoot.h"
 #include "progress/PlayerDataMgr.h"
 
-#if __has_include("game/FxEntity.h")
-#include "game/FxEntity.h"
+#if __has_include("game/props/FxEntity.h")
+#include "game/props/FxEntity.h"
 #define CARGAME_HAS_FX_ENTITY 1
 #endif
 

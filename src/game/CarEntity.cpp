@@ -18,12 +18,12 @@
 #include "foundation/ObjectPoolMgr.h"
 #include "foundation/TimeMgr.h"
 #include "foundation/Tools.h"
-#include "game/SweptContact.h"
+#include "game/props/SweptContact.h"
 #include "game/CarSeams.h"
 #include "game/flow/GameDataMgr.h"
 
-#if __has_include("game/PropEntity.h")
-#include "game/PropEntity.h"
+#if __has_include("game/props/PropEntity.h")
+#include "game/props/PropEntity.h"
 #define CARGAME_HAS_PROP_ENTITY 1
 #endif
 

@@ -3,7 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/CarCtrl.h"
-#include "game/FxEntity.h"
+#include "game/props/FxEntity.h"
 
 namespace CarGame {
 

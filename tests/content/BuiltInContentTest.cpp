@@ -20,8 +20,8 @@
 #include "foundation/GameConfig.h"
 #include "foundation/GlobalEnum.h"
 #include "game/flow/GameDataMgr.h"
-#include "game/PropEntity.h"
-#include "game/PropLanes.h"
+#include "game/props/PropEntity.h"
+#include "game/props/PropLanes.h"
 
 namespace CarGame {
 namespace {

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "CarFixture.h"
-#include "game/SweptContact.h"
+#include "game/props/SweptContact.h"
 
 namespace CarGame::car_test {
 namespace {

@@ -3,8 +3,8 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Text.h"
 #include "foundation/TimeMgr.h"
-#include "game/BrokenEntity.h"
-#include "game/FxEntity.h"
+#include "game/props/BrokenEntity.h"
+#include "game/props/FxEntity.h"
 #include "level_props/PropsFixture.h"
 
 namespace CarGame::testing_props {

@@ -8,7 +8,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/ui/Text.h"
 #include "foundation/GameSpriteCtrl.h"
-#include "game/PropDoorEntity.h"
+#include "game/props/PropDoorEntity.h"
 #include "level_props/PropsFixture.h"
 
 namespace CarGame::testing_props {

@@ -21,11 +21,11 @@
 #include "audio_fx/EffectsAudioMgr.h"
 #include "game/flow/GameRoot.h"
 #include "game/flow/GameSceneBuilder.h"
-#include "game/PropCtrl.h"
-#include "game/PropEntity.h"
-#include "game/PropFeedback.h"
-#include "game/PropTemplates.h"
-#include "game/SweptContact.h"
+#include "game/props/PropCtrl.h"
+#include "game/props/PropEntity.h"
+#include "game/props/PropFeedback.h"
+#include "game/props/PropTemplates.h"
+#include "game/props/SweptContact.h"
 #include "progress/PlayerDataMgr.h"
 
 namespace CarGame::testing_props {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <map>
 
-#include "game/DivingPlatformPropEntity.h"
-#include "game/PropLanes.h"
+#include "game/props/DivingPlatformPropEntity.h"
+#include "game/props/PropLanes.h"
 #include "level_props/PropsFixture.h"
 
 namespace CarGame::testing_props {

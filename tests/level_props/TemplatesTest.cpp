@@ -9,9 +9,9 @@
 #include "engine/render/ShaderProperty.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
-#include "game/BrokenEntity.h"
-#include "game/DivingPlatformPropEntity.h"
-#include "game/PropDoorEntity.h"
+#include "game/props/BrokenEntity.h"
+#include "game/props/DivingPlatformPropEntity.h"
+#include "game/props/PropDoorEntity.h"
 #include "level_props/PropsFixture.h"
 
 namespace CarGame::testing_props {

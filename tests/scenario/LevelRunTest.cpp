@@ -15,7 +15,7 @@
 #include "game/flow/GameDataMgr.h"
 #include "game/flow/GameRoot.h"
 #include "game/flow/GameSceneBuilder.h"
-#include "game/PropEntity.h"
+#include "game/props/PropEntity.h"
 #include "game/RoadEntity.h"
 #include "progress/PlayerDataMgr.h"
 #include "sdk/ContentService.h"

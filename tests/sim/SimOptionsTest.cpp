@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/PropLanes.h"
+#include "game/props/PropLanes.h"
 #include "sim/SimOptions.h"
 #include "sim/SteerScript.h"
 

@@ -14,7 +14,7 @@
 #include "game/CameraCtrl.h"
 #include "game/CarCtrl.h"
 #include "game/flow/GameDataMgr.h"
-#include "game/PropCtrl.h"
+#include "game/props/PropCtrl.h"
 #include "game/RoadCtrl.h"
 #include "game/SenceCtrl.h"
 #include "platform/VelbriskADManager.h"

@@ -9,8 +9,8 @@
 #include "game/CarFxTemplates.h"
 #include "game/CarTemplates.h"
 #include "game/flow/GameRoot.h"
-#include "game/PropCtrl.h"
-#include "game/PropTemplates.h"
+#include "game/props/PropCtrl.h"
+#include "game/props/PropTemplates.h"
 #include "game/RoadSceneryBuilder.h"
 
 namespace CarGame {

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "engine/render/MaterialPropertyBlock.h"
-#include "game/PropEntity.h"
+#include "game/props/PropEntity.h"
 
 namespace engine {
 class Text;

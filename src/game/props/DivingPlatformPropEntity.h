@@ -6,7 +6,7 @@
 
 #include "engine/core/Color.h"
 #include "engine/render/MaterialPropertyBlock.h"
-#include "game/PropEntity.h"
+#include "game/props/PropEntity.h"
 
 namespace CarGame {
 

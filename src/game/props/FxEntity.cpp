@@ -1,4 +1,4 @@
-#include "game/FxEntity.h"
+#include "game/props/FxEntity.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/render/ParticleSystem.h"

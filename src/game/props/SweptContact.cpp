@@ -1,4 +1,4 @@
-#include "game/SweptContact.h"
+#include "game/props/SweptContact.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "game/PropDoorEntity.h"
+#include "game/props/PropDoorEntity.h"
 
 #include <array>
 #include <charconv>
@@ -12,7 +12,7 @@
 #include "foundation/GameSpriteCtrl.h"
 #include "foundation/Tools.h"
 #include "game/flow/GameDataMgr.h"
-#include "game/PropFeedback.h"
+#include "game/props/PropFeedback.h"
 
 namespace CarGame {
 

@@ -1,4 +1,4 @@
-#include "game/PropCtrl.h"
+#include "game/props/PropCtrl.h"
 
 #include <algorithm>
 #include <array>
@@ -16,9 +16,9 @@
 #include "game/flow/Entity.h"
 #include "game/flow/GameDataMgr.h"
 #include "game/flow/GameRoot.h"
-#include "game/PropEntity.h"
-#include "game/PropLanes.h"
-#include "game/PropTemplates.h"
+#include "game/props/PropEntity.h"
+#include "game/props/PropLanes.h"
+#include "game/props/PropTemplates.h"
 
 namespace CarGame {
 

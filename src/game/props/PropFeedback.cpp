@@ -1,4 +1,4 @@
-#include "game/PropFeedback.h"
+#include "game/props/PropFeedback.h"
 
 #include <array>
 #include <string>

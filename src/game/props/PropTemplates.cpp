@@ -1,4 +1,4 @@
-#include "game/PropTemplates.h"
+#include "game/props/PropTemplates.h"
 
 #include <memory>
 
@@ -15,10 +15,10 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "foundation/GlobalEnum.h"
-#include "game/BrokenEntity.h"
-#include "game/DivingPlatformPropEntity.h"
-#include "game/PropDoorEntity.h"
-#include "game/PropEntity.h"
+#include "game/props/BrokenEntity.h"
+#include "game/props/DivingPlatformPropEntity.h"
+#include "game/props/PropDoorEntity.h"
+#include "game/props/PropEntity.h"
 
 namespace CarGame {
 

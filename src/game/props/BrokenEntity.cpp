@@ -1,4 +1,4 @@
-#include "game/BrokenEntity.h"
+#include "game/props/BrokenEntity.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -8,7 +8,7 @@
 #include "foundation/TimeMgr.h"
 #include "game/flow/GameDataMgr.h"
 #include "game/flow/GameRoot.h"
-#include "game/PropFeedback.h"
+#include "game/props/PropFeedback.h"
 
 namespace CarGame {
 

@@ -1,4 +1,4 @@
-#include "game/PropEntity.h"
+#include "game/props/PropEntity.h"
 
 #include <algorithm>
 
@@ -10,8 +10,8 @@
 #include "foundation/GameConfig.h"
 #include "game/flow/GameDataMgr.h"
 #include "game/flow/GameRoot.h"
-#include "game/PropFeedback.h"
-#include "game/PropLanes.h"
+#include "game/props/PropFeedback.h"
+#include "game/props/PropLanes.h"
 #include "progress/PlayerDataMgr.h"
 
 namespace CarGame {

@@ -1,4 +1,4 @@
-#include "game/DivingPlatformPropEntity.h"
+#include "game/props/DivingPlatformPropEntity.h"
 
 #include "engine/render/Renderer.h"
 #include "engine/render/ShaderProperty.h"
