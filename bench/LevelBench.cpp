@@ -21,7 +21,7 @@
 #include "game/flow/GameDataMgr.h"
 #include "game/flow/GameRoot.h"
 #include "game/flow/GameSceneBuilder.h"
-#include "game/RoadEntity.h"
+#include "game/road/RoadEntity.h"
 #include "sdk/ContentService.h"
 #ifdef QUORRAND_BENCH_COUNTS_ALLOCATIONS
 #include "support/AllocationCounter.h"

@@ -17,7 +17,7 @@
 #include "foundation/IResourceMgr.h"
 #include "foundation/ResourceMgr.h"
 #include "foundation/Tools.h"
-#include "game/HtmlColor.h"
+#include "game/road/HtmlColor.h"
 #include "menus/TextAutoScrolling.h"
 #include "progress/PlayerDataMgr.h"
 #include "ui/UIButton.h"

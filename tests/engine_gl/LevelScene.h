@@ -14,7 +14,7 @@
 #include "foundation/GameScene.h"
 #include "game/flow/GameRoot.h"
 #include "game/flow/GameSceneBuilder.h"
-#include "game/RoadEntity.h"
+#include "game/road/RoadEntity.h"
 #include "sdk/ContentService.h"
 
 namespace engine_gl_test {

@@ -8,9 +8,9 @@
 #include "RoadLevel.h"
 #include "engine/render/Animator.h"
 #include "foundation/TimeMgr.h"
-#include "game/EndRoadEntity.h"
-#include "game/RoadLightEntity.h"
-#include "game/StageEntity.h"
+#include "game/road/ending/EndRoadEntity.h"
+#include "game/road/RoadLightEntity.h"
+#include "game/road/ending/StageEntity.h"
 
 namespace CarGame::testing_road {
 namespace {

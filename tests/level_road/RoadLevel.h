@@ -18,11 +18,11 @@
 #include "foundation/ObjectPoolMgr.h"
 #include "game/flow/GameDataMgr.h"
 #include "game/flow/GameRoot.h"
-#include "game/RoadCtrl.h"
-#include "game/RoadEntity.h"
-#include "game/RoadSceneryBuilder.h"
-#include "game/RoadTemplates.h"
-#include "game/SenceCtrl.h"
+#include "game/road/RoadCtrl.h"
+#include "game/road/RoadEntity.h"
+#include "game/road/RoadSceneryBuilder.h"
+#include "game/road/RoadTemplates.h"
+#include "game/road/SenceCtrl.h"
 
 namespace CarGame::testing_road {
 

@@ -30,7 +30,7 @@
 #include "game/CarCtrl.h"
 #include "game/CarEntity.h"
 #include "game/CarTemplates.h"
-#include "game/HtmlColor.h"
+#include "game/road/HtmlColor.h"
 #include "game/StorePanelCarCtrl.h"
 #include "menus/StoreCellView.h"
 #include "menus/StoreItem.h"

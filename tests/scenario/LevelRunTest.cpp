@@ -16,7 +16,7 @@
 #include "game/flow/GameRoot.h"
 #include "game/flow/GameSceneBuilder.h"
 #include "game/props/PropEntity.h"
-#include "game/RoadEntity.h"
+#include "game/road/RoadEntity.h"
 #include "progress/PlayerDataMgr.h"
 #include "sdk/ContentService.h"
 #include "support/AllocationCounter.h"

@@ -11,7 +11,7 @@
 #include "game/flow/GameRoot.h"
 #include "game/props/PropCtrl.h"
 #include "game/props/PropTemplates.h"
-#include "game/RoadSceneryBuilder.h"
+#include "game/road/RoadSceneryBuilder.h"
 
 namespace CarGame {
 

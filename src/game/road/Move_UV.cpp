@@ -1,4 +1,4 @@
-#include "game/Move_UV.h"
+#include "game/road/Move_UV.h"
 
 #include "engine/core/Scene.h"
 #include "engine/render/ShaderProperty.h"

@@ -1,4 +1,4 @@
-#include "game/SceneEntity.h"
+#include "game/road/SceneEntity.h"
 
 #include "engine/assets/AssetLoader.h"
 
@@ -12,7 +12,7 @@
 #include "foundation/Tools.h"
 #include "game/flow/GameDataMgr.h"
 #include "game/flow/GameRoot.h"
-#include "game/HtmlColor.h"
+#include "game/road/HtmlColor.h"
 #include "game/flow/LevelClock.h"
 
 namespace CarGame {

@@ -1,4 +1,4 @@
-#include "game/RoadSceneryBuilder.h"
+#include "game/road/RoadSceneryBuilder.h"
 
 #include <memory>
 #include <string>
@@ -10,10 +10,10 @@
 #include "engine/render/ParticleSystem.h"
 #include "foundation/Tools.h"
 #include "game/flow/GameRoot.h"
-#include "game/RoadCtrl.h"
-#include "game/RoadTemplates.h"
-#include "game/SceneryTemplates.h"
-#include "game/SenceCtrl.h"
+#include "game/road/RoadCtrl.h"
+#include "game/road/RoadTemplates.h"
+#include "game/road/SceneryTemplates.h"
+#include "game/road/SenceCtrl.h"
 
 namespace CarGame {
 

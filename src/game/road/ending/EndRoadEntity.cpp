@@ -1,4 +1,4 @@
-#include "game/EndRoadEntity.h"
+#include "game/road/ending/EndRoadEntity.h"
 
 #include "engine/core/GameObject.h"
 #include "foundation/ObjectPoolMgr.h"

@@ -1,4 +1,4 @@
-#include "game/EndRoadLayout.h"
+#include "game/road/ending/EndRoadLayout.h"
 
 #include <algorithm>
 #include <cstdio>

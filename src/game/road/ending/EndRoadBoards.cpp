@@ -1,4 +1,4 @@
-#include "game/EndRoadBoards.h"
+#include "game/road/ending/EndRoadBoards.h"
 
 #include "engine/core/GameObject.h"
 #include "foundation/ObjectPoolMgr.h"

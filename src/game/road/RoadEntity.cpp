@@ -1,4 +1,4 @@
-#include "game/RoadEntity.h"
+#include "game/road/RoadEntity.h"
 
 #include "engine/core/GameObject.h"
 #include "foundation/EventManager.h"

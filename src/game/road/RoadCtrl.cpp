@@ -1,4 +1,4 @@
-#include "game/RoadCtrl.h"
+#include "game/road/RoadCtrl.h"
 
 #include <string>
 
@@ -7,13 +7,13 @@
 #include "foundation/ObjectPoolMgr.h"
 #include "foundation/TimeMgr.h"
 #include "foundation/Tools.h"
-#include "game/EndRoadBoards.h"
-#include "game/EndRoadEntity.h"
-#include "game/EndRoadLayout.h"
+#include "game/road/ending/EndRoadBoards.h"
+#include "game/road/ending/EndRoadEntity.h"
+#include "game/road/ending/EndRoadLayout.h"
 #include "game/flow/GameDataMgr.h"
-#include "game/RoadEntity.h"
-#include "game/RoadLightEntity.h"
-#include "game/StageEntity.h"
+#include "game/road/RoadEntity.h"
+#include "game/road/RoadLightEntity.h"
+#include "game/road/ending/StageEntity.h"
 
 namespace CarGame {
 

@@ -1,4 +1,4 @@
-#include "game/HtmlColor.h"
+#include "game/road/HtmlColor.h"
 
 namespace CarGame {
 

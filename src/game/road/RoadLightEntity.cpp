@@ -1,4 +1,4 @@
-#include "game/RoadLightEntity.h"
+#include "game/road/RoadLightEntity.h"
 
 #include "engine/core/GameObject.h"
 #include "foundation/EventManager.h"

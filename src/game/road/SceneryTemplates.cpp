@@ -1,4 +1,4 @@
-#include "game/SceneryTemplates.h"
+#include "game/road/SceneryTemplates.h"
 
 #include <memory>
 #include <string>
@@ -11,10 +11,10 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshPrimitives.h"
 #include "engine/render/MeshRenderer.h"
-#include "game/EndSenceEntity.h"
-#include "game/HtmlColor.h"
-#include "game/Move_UV.h"
-#include "game/SceneEntity.h"
+#include "game/road/ending/EndSenceEntity.h"
+#include "game/road/HtmlColor.h"
+#include "game/road/Move_UV.h"
+#include "game/road/SceneEntity.h"
 
 namespace CarGame {
 

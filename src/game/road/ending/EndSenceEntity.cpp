@@ -1,4 +1,4 @@
-#include "game/EndSenceEntity.h"
+#include "game/road/ending/EndSenceEntity.h"
 
 #include "engine/core/Transform.h"
 #include "game/flow/GameRoot.h"

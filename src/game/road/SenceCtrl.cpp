@@ -1,4 +1,4 @@
-#include "game/SenceCtrl.h"
+#include "game/road/SenceCtrl.h"
 
 #include <string>
 
@@ -9,7 +9,7 @@
 #include "foundation/EventManager.h"
 #include "foundation/ObjectPoolMgr.h"
 #include "foundation/Tools.h"
-#include "game/SceneEntity.h"
+#include "game/road/SceneEntity.h"
 
 namespace CarGame {
 

@@ -1,4 +1,4 @@
-#include "game/StageEntity.h"
+#include "game/road/ending/StageEntity.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Animator.h"

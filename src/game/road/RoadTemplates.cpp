@@ -1,4 +1,4 @@
-#include "game/RoadTemplates.h"
+#include "game/road/RoadTemplates.h"
 
 #include <memory>
 #include <string>
@@ -10,10 +10,10 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshPrimitives.h"
 #include "engine/render/MeshRenderer.h"
-#include "game/EndRoadEntity.h"
-#include "game/RoadEntity.h"
-#include "game/RoadLightEntity.h"
-#include "game/StageEntity.h"
+#include "game/road/ending/EndRoadEntity.h"
+#include "game/road/RoadEntity.h"
+#include "game/road/RoadLightEntity.h"
+#include "game/road/ending/StageEntity.h"
 
 namespace CarGame {
 
