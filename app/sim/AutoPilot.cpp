@@ -6,7 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "foundation/GlobalEnum.h"
-#include "game/CarEntity.h"
+#include "game/car/CarEntity.h"
 #include "game/flow/GameDataMgr.h"
 #include "game/props/PropEntity.h"
 #include "game/props/PropLanes.h"

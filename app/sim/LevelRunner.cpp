@@ -10,7 +10,7 @@
 #include "foundation/Action.h"
 #include "foundation/EventManager.h"
 #include "foundation/GlobalEnum.h"
-#include "game/CarCtrl.h"
+#include "game/car/CarCtrl.h"
 #include "game/flow/GameDataMgr.h"
 #include "game/flow/GameRoot.h"
 #include "progress/PlayerDataMgr.h"

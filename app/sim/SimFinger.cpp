@@ -5,7 +5,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
-#include "game/CarEntity.h"
+#include "game/car/CarEntity.h"
 
 namespace sim {
 

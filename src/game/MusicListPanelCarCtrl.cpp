@@ -15,7 +15,7 @@
 #include "game/CarPreviewView.h"
 #include "foundation/RendererTextureMgr.h"
 #include "foundation/Tools.h"
-#include "game/CarEntity.h"
+#include "game/car/CarEntity.h"
 #include "progress/PlayerDataMgr.h"
 
 namespace CarGame {

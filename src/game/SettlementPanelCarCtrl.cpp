@@ -10,7 +10,7 @@
 #include "foundation/ObjectPoolMgr.h"
 #include "foundation/RendererTextureMgr.h"
 #include "foundation/Tools.h"
-#include "game/CarEntity.h"
+#include "game/car/CarEntity.h"
 #include "progress/PlayerDataMgr.h"
 
 namespace CarGame {

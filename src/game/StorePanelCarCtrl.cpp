@@ -16,7 +16,7 @@
 #include "foundation/ObjectPoolMgr.h"
 #include "foundation/RendererTextureMgr.h"
 #include "foundation/Tools.h"
-#include "game/CarEntity.h"
+#include "game/car/CarEntity.h"
 #include "game/CarPreviewView.h"
 #include "game/flow/GameRoot.h"
 #include "progress/PlayerDataMgr.h"

@@ -10,7 +10,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/ShaderProperty.h"
-#include "game/WheelsRotation.h"
+#include "game/car/WheelsRotation.h"
 #include "support/AllocationCounter.h"
 
 namespace CarGame::car_test {

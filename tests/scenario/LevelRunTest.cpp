@@ -11,7 +11,7 @@
 #include "engine/host/HeadlessHost.h"
 #include "foundation/EventManager.h"
 #include "foundation/GameScene.h"
-#include "game/CarCtrl.h"
+#include "game/car/CarCtrl.h"
 #include "game/flow/GameDataMgr.h"
 #include "game/flow/GameRoot.h"
 #include "game/flow/GameSceneBuilder.h"

@@ -16,7 +16,7 @@
 #include "foundation/ObjectPoolMgr.h"
 #include "foundation/RendererTextureMgr.h"
 #include "game/CameraPreviewCars.h"
-#include "game/CarTemplates.h"
+#include "game/car/CarTemplates.h"
 #include "game/SettlementPanelCarCtrl.h"
 #include "progress/PlayerDataMgr.h"
 

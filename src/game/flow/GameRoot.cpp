@@ -12,7 +12,7 @@
 #include "foundation/RendererTextureMgr.h"
 #include "content/StoreDataMgr.h"
 #include "game/CameraCtrl.h"
-#include "game/CarCtrl.h"
+#include "game/car/CarCtrl.h"
 #include "game/flow/GameDataMgr.h"
 #include "game/props/PropCtrl.h"
 #include "game/road/RoadCtrl.h"

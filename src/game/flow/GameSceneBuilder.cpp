@@ -10,7 +10,7 @@
 #include "foundation/TimeMgr.h"
 #include "game/flow/GameRoot.h"
 #include "game/flow/LevelSceneBuilder.h"
-#include "game/CarSeams.h"
+#include "game/car/CarSeams.h"
 #include "ui/PlayingPanel.h"
 #include "ui/SettlementPanel.h"
 #include "ui/UIManager.h"

@@ -1,4 +1,4 @@
-#include "game/CarTemplates.h"
+#include "game/car/CarTemplates.h"
 
 #include <memory>
 #include <string>
@@ -15,8 +15,8 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Text.h"
-#include "game/CarEntity.h"
-#include "game/WheelsRotation.h"
+#include "game/car/CarEntity.h"
+#include "game/car/WheelsRotation.h"
 
 namespace CarGame {
 

@@ -1,4 +1,4 @@
-#include "game/WheelsRotation.h"
+#include "game/car/WheelsRotation.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "game/CarSeams.h"
+#include "game/car/CarSeams.h"
 
 #include "audio_fx/EffectsAudioMgr.h"
 #include "audio_fx/MusicAudioMgr.h"

@@ -1,8 +1,8 @@
-#include "game/CarFxTemplates.h"
+#include "game/car/CarFxTemplates.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/render/ParticleSystem.h"
-#include "game/CarCtrl.h"
+#include "game/car/CarCtrl.h"
 #include "game/props/FxEntity.h"
 
 namespace CarGame {

@@ -1,4 +1,4 @@
-#include "game/CarCtrl.h"
+#include "game/car/CarCtrl.h"
 
 #include <string>
 
@@ -10,8 +10,8 @@
 #include "foundation/EventManager.h"
 #include "foundation/ObjectPoolMgr.h"
 #include "foundation/Tools.h"
-#include "game/CarEntity.h"
-#include "game/CarSeams.h"
+#include "game/car/CarEntity.h"
+#include "game/car/CarSeams.h"
 #include "game/flow/GameDataMgr.h"
 #include "game/flow/GameRoot.h"
 #include "progress/PlayerDataMgr.h"

@@ -1,4 +1,4 @@
-#include "game/CarEntity.h"
+#include "game/car/CarEntity.h"
 
 #include <algorithm>
 #include <charconv>
@@ -19,7 +19,7 @@
 #include "foundation/TimeMgr.h"
 #include "foundation/Tools.h"
 #include "game/props/SweptContact.h"
-#include "game/CarSeams.h"
+#include "game/car/CarSeams.h"
 #include "game/flow/GameDataMgr.h"
 
 #if __has_include("game/props/PropEntity.h")
