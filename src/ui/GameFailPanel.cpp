@@ -10,7 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "foundation/EventManager.h"
 #include "foundation/TimeMgr.h"
-#include "game/AdaptUICamera.h"
+#include "game/camera/AdaptUICamera.h"
 #include "game/flow/GameDataMgr.h"
 #include "game/flow/GameRoot.h"
 #include "platform/VelbriskADManager.h"

@@ -9,10 +9,10 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "foundation/GameScene.h"
-#include "game/AdaptUICamera.h"
+#include "game/camera/AdaptUICamera.h"
 #include "game/flow/GlobalGameData.h"
-#include "game/MainCameraAdapt.h"
-#include "game/NoteAdapt.h"
+#include "game/camera/MainCameraAdapt.h"
+#include "game/camera/NoteAdapt.h"
 
 namespace CarGame {
 namespace {

@@ -14,7 +14,7 @@
 #include "engine/ui/UiAutomation.h"
 #include "foundation/ObjectPoolMgr.h"
 #include "foundation/RendererTextureMgr.h"
-#include "game/CameraCtrl.h"
+#include "game/camera/CameraCtrl.h"
 #include "game/CameraPreviewCars.h"
 #include "game/MusicListPanelCarCtrl.h"
 #include "menus_songlist/SongListFixture.h"

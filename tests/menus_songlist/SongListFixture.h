@@ -29,7 +29,7 @@
 #include "foundation/EventManager.h"
 #include "foundation/GameScene.h"
 #include "foundation/IRelease.h"
-#include "game/CameraCtrl.h"
+#include "game/camera/CameraCtrl.h"
 #include "game/flow/GameRoot.h"
 #include "game/flow/GameSceneBuilder.h"
 #include "menus/MusicListPanel.h"

@@ -5,7 +5,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "content/StoreDataMgr.h"
-#include "game/AdaptUICamera.h"
+#include "game/camera/AdaptUICamera.h"
 #include "game/flow/GameDataMgr.h"
 #include "ui/GameFailPanel.h"
 #include "ui/UIButton.h"

@@ -11,7 +11,7 @@
 #include "foundation/GameSpriteCtrl.h"
 #include "foundation/RendererTextureMgr.h"
 #include "content/StoreDataMgr.h"
-#include "game/CameraCtrl.h"
+#include "game/camera/CameraCtrl.h"
 #include "game/car/CarCtrl.h"
 #include "game/flow/GameDataMgr.h"
 #include "game/props/PropCtrl.h"

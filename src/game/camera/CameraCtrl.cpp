@@ -1,4 +1,4 @@
-#include "game/CameraCtrl.h"
+#include "game/camera/CameraCtrl.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -10,7 +10,7 @@
 #include "foundation/TimeMgr.h"
 #include "foundation/Tools.h"
 #include "game/CameraPreviewCars.h"
-#include "game/CameraSounds.h"
+#include "game/camera/CameraSounds.h"
 
 namespace CarGame {
 

@@ -1,4 +1,4 @@
-#include "game/MainCameraAdapt.h"
+#include "game/camera/MainCameraAdapt.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"

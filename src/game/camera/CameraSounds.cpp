@@ -1,4 +1,4 @@
-#include "game/CameraSounds.h"
+#include "game/camera/CameraSounds.h"
 
 #include "audio_fx/EffectsAudioMgr.h"
 

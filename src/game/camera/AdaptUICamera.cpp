@@ -1,4 +1,4 @@
-#include "game/AdaptUICamera.h"
+#include "game/camera/AdaptUICamera.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"

@@ -1,4 +1,4 @@
-#include "game/CameraFollow.h"
+#include "game/camera/CameraFollow.h"
 
 #include <algorithm>
 

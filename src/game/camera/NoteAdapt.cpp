@@ -1,4 +1,4 @@
-#include "game/NoteAdapt.h"
+#include "game/camera/NoteAdapt.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/render/SpriteRenderer.h"

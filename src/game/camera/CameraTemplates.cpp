@@ -1,4 +1,4 @@
-#include "game/CameraTemplates.h"
+#include "game/camera/CameraTemplates.h"
 
 #include <memory>
 
@@ -11,8 +11,8 @@
 #include "engine/render/AnimatorController.h"
 #include "engine/render/Camera.h"
 #include "foundation/RendererTextureMgr.h"
-#include "game/CameraCtrl.h"
-#include "game/CameraFollow.h"
+#include "game/camera/CameraCtrl.h"
+#include "game/camera/CameraFollow.h"
 #include "game/CarPreviewView.h"
 #include "game/MusicListPanelCarCtrl.h"
 #include "game/SettlementPanelCarCtrl.h"
