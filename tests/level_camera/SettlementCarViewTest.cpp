@@ -20,7 +20,7 @@
 #include "game/camera/CameraTemplates.h"
 #include "game/flow/GameRoot.h"
 #include "game/flow/GameSceneBuilder.h"
-#include "game/SettlementPanelCarCtrl.h"
+#include "game/previews/SettlementPanelCarCtrl.h"
 #include "progress/PlayerDataMgr.h"
 
 namespace CarGame {

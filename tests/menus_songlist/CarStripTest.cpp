@@ -15,8 +15,8 @@
 #include "foundation/ObjectPoolMgr.h"
 #include "foundation/RendererTextureMgr.h"
 #include "game/camera/CameraCtrl.h"
-#include "game/CameraPreviewCars.h"
-#include "game/MusicListPanelCarCtrl.h"
+#include "game/previews/CameraPreviewCars.h"
+#include "game/previews/MusicListPanelCarCtrl.h"
 #include "menus_songlist/SongListFixture.h"
 #include "ui/UIButton.h"
 

@@ -31,7 +31,7 @@
 #include "game/car/CarEntity.h"
 #include "game/car/CarTemplates.h"
 #include "game/road/HtmlColor.h"
-#include "game/StorePanelCarCtrl.h"
+#include "game/previews/StorePanelCarCtrl.h"
 #include "menus/StoreCellView.h"
 #include "menus/StoreItem.h"
 #include "menus/StorePanel.h"

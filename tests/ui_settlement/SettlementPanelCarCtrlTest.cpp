@@ -15,9 +15,9 @@
 #include "foundation/GameScene.h"
 #include "foundation/ObjectPoolMgr.h"
 #include "foundation/RendererTextureMgr.h"
-#include "game/CameraPreviewCars.h"
+#include "game/previews/CameraPreviewCars.h"
 #include "game/car/CarTemplates.h"
-#include "game/SettlementPanelCarCtrl.h"
+#include "game/previews/SettlementPanelCarCtrl.h"
 #include "progress/PlayerDataMgr.h"
 
 namespace CarGame {

@@ -9,7 +9,7 @@
 #include "foundation/EventManager.h"
 #include "foundation/TimeMgr.h"
 #include "foundation/Tools.h"
-#include "game/CameraPreviewCars.h"
+#include "game/previews/CameraPreviewCars.h"
 #include "game/camera/CameraSounds.h"
 
 namespace CarGame {

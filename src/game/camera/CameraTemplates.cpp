@@ -13,10 +13,10 @@
 #include "foundation/RendererTextureMgr.h"
 #include "game/camera/CameraCtrl.h"
 #include "game/camera/CameraFollow.h"
-#include "game/CarPreviewView.h"
-#include "game/MusicListPanelCarCtrl.h"
-#include "game/SettlementPanelCarCtrl.h"
-#include "game/StorePanelCarCtrl.h"
+#include "game/previews/CarPreviewView.h"
+#include "game/previews/MusicListPanelCarCtrl.h"
+#include "game/previews/SettlementPanelCarCtrl.h"
+#include "game/previews/StorePanelCarCtrl.h"
 
 namespace CarGame {
 

@@ -1,4 +1,4 @@
-#include "game/MusicListPanelCarCtrl.h"
+#include "game/previews/MusicListPanelCarCtrl.h"
 
 #include <string>
 
@@ -12,7 +12,7 @@
 #include "foundation/Action.h"
 #include "foundation/EventManager.h"
 #include "foundation/ObjectPoolMgr.h"
-#include "game/CarPreviewView.h"
+#include "game/previews/CarPreviewView.h"
 #include "foundation/RendererTextureMgr.h"
 #include "foundation/Tools.h"
 #include "game/car/CarEntity.h"

@@ -1,4 +1,4 @@
-#include "game/SettlementPanelCarCtrl.h"
+#include "game/previews/SettlementPanelCarCtrl.h"
 
 #include <string>
 

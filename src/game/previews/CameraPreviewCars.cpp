@@ -1,8 +1,8 @@
-#include "game/CameraPreviewCars.h"
+#include "game/previews/CameraPreviewCars.h"
 
-#include "game/MusicListPanelCarCtrl.h"
-#include "game/SettlementPanelCarCtrl.h"
-#include "game/StorePanelCarCtrl.h"
+#include "game/previews/MusicListPanelCarCtrl.h"
+#include "game/previews/SettlementPanelCarCtrl.h"
+#include "game/previews/StorePanelCarCtrl.h"
 
 namespace CarGame {
 

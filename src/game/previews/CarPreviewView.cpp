@@ -1,4 +1,4 @@
-#include "game/CarPreviewView.h"
+#include "game/previews/CarPreviewView.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"

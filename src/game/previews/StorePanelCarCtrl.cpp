@@ -1,4 +1,4 @@
-#include "game/StorePanelCarCtrl.h"
+#include "game/previews/StorePanelCarCtrl.h"
 
 #include <cctype>
 #include <string>
@@ -17,7 +17,7 @@
 #include "foundation/RendererTextureMgr.h"
 #include "foundation/Tools.h"
 #include "game/car/CarEntity.h"
-#include "game/CarPreviewView.h"
+#include "game/previews/CarPreviewView.h"
 #include "game/flow/GameRoot.h"
 #include "progress/PlayerDataMgr.h"
 
