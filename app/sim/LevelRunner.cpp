@@ -26,7 +26,7 @@
 #include "ui/UIButton.h"
 #include "ui/PlayingPanel.h"
 #include "ui/SettlementPanel.h"
-#include "ui/UIManager.h"
+#include "ui/framework/UIManager.h"
 
 namespace sim {
 

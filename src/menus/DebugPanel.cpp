@@ -11,8 +11,8 @@
 #include "game/flow/GameDataMgr.h"
 #include "menus/DebugPanelCtrl.h"
 #include "ui/UIButton.h"
-#include "ui/UIConst.h"
-#include "ui/UIEvent.h"
+#include "ui/framework/UIConst.h"
+#include "ui/framework/UIEvent.h"
 
 namespace CarGame {
 

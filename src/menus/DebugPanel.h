@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "engine/ui/UiEvent.h"
-#include "ui/UIBasePanel.h"
+#include "ui/framework/UIBasePanel.h"
 
 namespace engine {
 class InputField;

@@ -2,7 +2,7 @@
 
 #include "engine/ui/InputField.h"
 #include "ui/UIButton.h"
-#include "ui/UICtrlLayout.h"
+#include "ui/framework/UICtrlLayout.h"
 
 namespace CarGame {
 

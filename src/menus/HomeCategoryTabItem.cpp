@@ -7,7 +7,7 @@
 #include "foundation/EventManager.h"
 #include "menus/HomePanelDataMgr.h"
 #include "ui/UIButton.h"
-#include "ui/UIPath.h"
+#include "ui/framework/UIPath.h"
 #include "ui/UIWidgetLayout.h"
 
 namespace CarGame {

@@ -5,8 +5,8 @@
 #include "engine/ui/ScrollList.h"
 #include "foundation/Tools.h"
 #include "menus/HomeCategoryTabItem.h"
-#include "ui/UIPath.h"
-#include "ui/UITemplate.h"
+#include "ui/framework/UIPath.h"
+#include "ui/framework/UITemplate.h"
 #include "ui/UIWidgetLayout.h"
 
 namespace CarGame {

@@ -17,9 +17,9 @@
 #include "menus/StorePanel.h"
 #include "ui/ButtonTransition.h"
 #include "ui/UIButton.h"
-#include "ui/UIConst.h"
-#include "ui/UIEvent.h"
-#include "ui/UIManager.h"
+#include "ui/framework/UIConst.h"
+#include "ui/framework/UIEvent.h"
+#include "ui/framework/UIManager.h"
 
 namespace CarGame {
 

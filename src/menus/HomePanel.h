@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "engine/ui/UiLayoutLoader.h"
-#include "ui/UIBasePanel.h"
+#include "ui/framework/UIBasePanel.h"
 
 namespace engine {
 struct PointerEventData;

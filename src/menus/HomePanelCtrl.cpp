@@ -11,7 +11,7 @@
 #include "menus/StorePanel.h"
 #include "ui/ButtonTransition.h"
 #include "ui/UIButton.h"
-#include "ui/UICtrlLayout.h"
+#include "ui/framework/UICtrlLayout.h"
 
 namespace CarGame {
 

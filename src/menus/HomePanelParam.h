@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "ui/UIOpenParameterBase.h"
+#include "ui/framework/UIOpenParameterBase.h"
 
 namespace CarGame {
 

@@ -21,7 +21,7 @@
 #include "menus/TextAutoScrolling.h"
 #include "progress/PlayerDataMgr.h"
 #include "ui/UIButton.h"
-#include "ui/UIPath.h"
+#include "ui/framework/UIPath.h"
 
 namespace CarGame {
 

@@ -30,8 +30,8 @@
 #include "menus/PlayerTitleDataCtrl.h"
 #include "progress/PlayerDataMgr.h"
 #include "ui/UIButton.h"
-#include "ui/UIPath.h"
-#include "ui/UITemplate.h"
+#include "ui/framework/UIPath.h"
+#include "ui/framework/UITemplate.h"
 #include "ui/UIWidgetLayout.h"
 
 namespace CarGame {

@@ -13,8 +13,8 @@
 #include "foundation/Tools.h"
 #include "menus/MusicItem.h"
 #include "ui/UIButton.h"
-#include "ui/UIPath.h"
-#include "ui/UITemplate.h"
+#include "ui/framework/UIPath.h"
+#include "ui/framework/UITemplate.h"
 #include "ui/UIWidgetLayout.h"
 
 namespace CarGame {

@@ -7,7 +7,7 @@
 #include "foundation/Action.h"
 #include "foundation/EventManager.h"
 #include "progress/PlayerDataMgr.h"
-#include "ui/UIPath.h"
+#include "ui/framework/UIPath.h"
 #include "ui/UIWidgetLayout.h"
 
 namespace CarGame {

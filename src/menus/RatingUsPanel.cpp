@@ -13,8 +13,8 @@
 #include "platform/VelbriskToolsManager.h"
 #include "progress/PlayerDataMgr.h"
 #include "ui/UIButton.h"
-#include "ui/UIConst.h"
-#include "ui/UIEvent.h"
+#include "ui/framework/UIConst.h"
+#include "ui/framework/UIEvent.h"
 
 namespace CarGame {
 

@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 
-#include "ui/UIBasePanel.h"
+#include "ui/framework/UIBasePanel.h"
 
 namespace engine {
 class GameObject;

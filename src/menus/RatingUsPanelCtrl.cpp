@@ -10,7 +10,7 @@
 #include "engine/render/Texture.h"
 #include "foundation/Tools.h"
 #include "ui/UIButton.h"
-#include "ui/UICtrlLayout.h"
+#include "ui/framework/UICtrlLayout.h"
 
 namespace CarGame {
 

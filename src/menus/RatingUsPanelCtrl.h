@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/ui/UiLayoutLoader.h"
-#include "ui/UIBasePanelCtrl.h"
+#include "ui/framework/UIBasePanelCtrl.h"
 
 namespace engine {
 struct Sprite;

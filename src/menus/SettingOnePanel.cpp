@@ -6,13 +6,13 @@
 #include "engine/ui/EventTrigger.h"
 #include "foundation/EventManager.h"
 #include "menus/RatingUsPanel.h"
-#include "ui/UIPath.h"
+#include "ui/framework/UIPath.h"
 #include "menus/SettingPanel.h"
 #include "progress/PlayerDataMgr.h"
 #include "ui/ButtonTransition.h"
 #include "ui/UIButton.h"
-#include "ui/UIEvent.h"
-#include "ui/UIManager.h"
+#include "ui/framework/UIEvent.h"
+#include "ui/framework/UIManager.h"
 #include "ui/UIWidgetLayout.h"
 
 namespace CarGame {

@@ -17,7 +17,7 @@
 #include "progress/PlayerDataMgr.h"
 #include "ui/PlayingSubPanel.h"
 #include "ui/UIButton.h"
-#include "ui/UIPath.h"
+#include "ui/framework/UIPath.h"
 #include "ui/UIWidgetLayout.h"
 
 namespace CarGame {

@@ -19,8 +19,8 @@
 #include "progress/PlayerDataMgr.h"
 #include "ui/ButtonTransition.h"
 #include "ui/UIButton.h"
-#include "ui/UIEvent.h"
-#include "ui/UITemplate.h"
+#include "ui/framework/UIEvent.h"
+#include "ui/framework/UITemplate.h"
 
 namespace CarGame {
 

@@ -10,7 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "foundation/Tools.h"
-#include "ui/UIPath.h"
+#include "ui/framework/UIPath.h"
 #include "ui/UIWidgetLayout.h"
 
 namespace CarGame {

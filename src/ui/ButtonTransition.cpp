@@ -3,7 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/RectTransform.h"
 #include "foundation/Tools.h"
-#include "ui/UIPath.h"
+#include "ui/framework/UIPath.h"
 #include "ui/UIWidgetLayout.h"
 
 namespace CarGame {

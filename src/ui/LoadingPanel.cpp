@@ -5,8 +5,8 @@
 #include "engine/ui/Text.h"
 #include "foundation/Tools.h"
 #include "ui/LoadingPanelCtrl.h"
-#include "ui/UIConst.h"
-#include "ui/UIManager.h"
+#include "ui/framework/UIConst.h"
+#include "ui/framework/UIManager.h"
 
 namespace CarGame {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "foundation/Action.h"
-#include "ui/UIBasePanel.h"
+#include "ui/framework/UIBasePanel.h"
 
 namespace CarGame {
 

@@ -2,7 +2,7 @@
 
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "ui/UICtrlLayout.h"
+#include "ui/framework/UICtrlLayout.h"
 
 namespace CarGame {
 

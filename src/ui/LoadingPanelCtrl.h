@@ -2,7 +2,7 @@
 #pragma once
 
 #include "engine/ui/UiLayoutLoader.h"
-#include "ui/UIBasePanelCtrl.h"
+#include "ui/framework/UIBasePanelCtrl.h"
 
 namespace engine {
 class RectTransform;

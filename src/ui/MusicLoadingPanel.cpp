@@ -18,8 +18,8 @@
 #include "foundation/Tools.h"
 #include "game/flow/GameDataMgr.h"
 #include "ui/MusicLoadingPanelCtrl.h"
-#include "ui/UIConst.h"
-#include "ui/UIManager.h"
+#include "ui/framework/UIConst.h"
+#include "ui/framework/UIManager.h"
 
 namespace CarGame {
 

@@ -21,8 +21,8 @@
 #include "ui/PlayingPanelCtrl.h"
 #include "ui/ReadyPanel.h"
 #include "ui/ReadyStorePanel.h"
-#include "ui/UIConst.h"
-#include "ui/UIManager.h"
+#include "ui/framework/UIConst.h"
+#include "ui/framework/UIManager.h"
 
 namespace CarGame {
 

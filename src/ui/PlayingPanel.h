@@ -9,7 +9,7 @@
 
 #include "engine/ui/UiLayoutLoader.h"
 #include "foundation/GlobalEnum.h"
-#include "ui/UIBasePanel.h"
+#include "ui/framework/UIBasePanel.h"
 
 namespace CarGame {
 

@@ -7,7 +7,7 @@
 #include "ui/GamePausePanel.h"
 #include "ui/GuideReadyPanel.h"
 #include "ui/ReadyPanel.h"
-#include "ui/UICtrlLayout.h"
+#include "ui/framework/UICtrlLayout.h"
 
 namespace CarGame {
 

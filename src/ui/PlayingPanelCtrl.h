@@ -3,7 +3,7 @@
 #pragma once
 
 #include "engine/ui/UiLayoutLoader.h"
-#include "ui/UIBasePanelCtrl.h"
+#include "ui/framework/UIBasePanelCtrl.h"
 
 namespace CarGame {
 

@@ -13,7 +13,7 @@
 #include "game/flow/GameDataMgr.h"
 #include "game/flow/GameRoot.h"
 #include "ui/UIButton.h"
-#include "ui/UIPath.h"
+#include "ui/framework/UIPath.h"
 
 namespace CarGame {
 

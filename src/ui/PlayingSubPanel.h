@@ -12,7 +12,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/UiEvent.h"
 #include "foundation/IRelease.h"
-#include "ui/UIEvent.h"
+#include "ui/framework/UIEvent.h"
 #include "ui/UIWidgetLayout.h"
 
 namespace CarGame {

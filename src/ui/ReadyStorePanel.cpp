@@ -14,7 +14,7 @@
 #include "progress/PlayerDataMgr.h"
 #include "ui/ButtonTransition.h"
 #include "ui/UIButton.h"
-#include "ui/UIEvent.h"
+#include "ui/framework/UIEvent.h"
 
 namespace CarGame {
 

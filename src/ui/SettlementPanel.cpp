@@ -29,9 +29,9 @@
 #include "ui/SettlementPanelCtrl.h"
 #include "ui/SettlementSongScroller.h"
 #include "ui/UIButton.h"
-#include "ui/UIConst.h"
-#include "ui/UIEvent.h"
-#include "ui/UIManager.h"
+#include "ui/framework/UIConst.h"
+#include "ui/framework/UIEvent.h"
+#include "ui/framework/UIManager.h"
 
 namespace CarGame {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/ui/UiLayoutLoader.h"
-#include "ui/UIBasePanel.h"
+#include "ui/framework/UIBasePanel.h"
 
 namespace engine {
 struct PointerEventData;

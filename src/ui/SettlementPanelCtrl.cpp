@@ -13,7 +13,7 @@
 #include "ui/ButtonTransition.h"
 #include "ui/SettlementSongScroller.h"
 #include "ui/UIButton.h"
-#include "ui/UICtrlLayout.h"
+#include "ui/framework/UICtrlLayout.h"
 
 namespace CarGame {
 

@@ -19,8 +19,8 @@
 #include "platform/VelbriskToolsManager.h"
 #include "progress/PlayerDataMgr.h"
 #include "progress/PlayerMusicData.h"
-#include "ui/UIPath.h"
-#include "ui/UITemplate.h"
+#include "ui/framework/UIPath.h"
+#include "ui/framework/UITemplate.h"
 #include "ui/UIWidgetLayout.h"
 
 namespace CarGame {

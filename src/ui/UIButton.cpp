@@ -4,7 +4,7 @@
 
 #include "audio_fx/EffectsAudioMgr.h"
 #include "ui/PlayingPanel.h"
-#include "ui/UIManager.h"
+#include "ui/framework/UIManager.h"
 #include "ui/UIWidgetLayout.h"
 
 namespace CarGame {

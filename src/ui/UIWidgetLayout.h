@@ -18,7 +18,7 @@
 #include "engine/core/Color.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/UiLayoutLoader.h"
-#include "ui/LayoutFieldReader.h"
+#include "ui/framework/LayoutFieldReader.h"
 
 namespace CarGame {
 

@@ -5,7 +5,7 @@
 #include "ui/EmptyImage.h"
 #include "ui/SimpleRoundedImage.h"
 #include "ui/UIButton.h"
-#include "ui/UIEvent.h"
+#include "ui/framework/UIEvent.h"
 #include "ui/UISlider.h"
 
 namespace CarGame {

@@ -20,7 +20,7 @@
 #include "progress/PlayerDataMgr.h"
 #include "ui/PlayingPanel.h"
 #include "ui/SettlementPanel.h"
-#include "ui/UIManager.h"
+#include "ui/framework/UIManager.h"
 
 namespace engine_gl_test {
 namespace {

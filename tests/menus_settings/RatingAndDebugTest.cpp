@@ -19,7 +19,7 @@
 #include "menus/RatingUsPanelCtrl.h"
 #include "menus_settings/SettingsFixture.h"
 #include "ui/UIButton.h"
-#include "ui/UIManager.h"
+#include "ui/framework/UIManager.h"
 
 namespace CarGame {
 namespace {

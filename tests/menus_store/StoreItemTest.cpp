@@ -15,7 +15,7 @@
 #include "menus_store/StoreFixture.h"
 #include "progress/PlayerDataMgr.h"
 #include "ui/UIButton.h"
-#include "ui/UIPath.h"
+#include "ui/framework/UIPath.h"
 #include "ui/UiSceneFixture.h"
 
 namespace CarGame {

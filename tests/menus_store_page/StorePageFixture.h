@@ -38,7 +38,7 @@
 #include "menus_store/StoreFixture.h"
 #include "sdk/AnalyticsService.h"
 #include "sdk_platform/PlatformTestSupport.h"
-#include "ui/UIPath.h"
+#include "ui/framework/UIPath.h"
 #include "ui/UiSceneFixture.h"
 
 namespace CarGame::storepage {

@@ -17,7 +17,7 @@
 #include "progress/PlayerDataMgr.h"
 #include "sdk/ContentService.h"
 #include "ui/MusicLoadingPanel.h"
-#include "ui/UIManager.h"
+#include "ui/framework/UIManager.h"
 
 namespace CarGame {
 namespace {

@@ -26,7 +26,7 @@
 #include "engine/ui/Image.h"
 #include "ui/MusicLoadingPanel.h"
 #include "ui/MusicLoadingPanelCtrl.h"
-#include "ui/UIManager.h"
+#include "ui/framework/UIManager.h"
 #include "menus/HomePanel.h"
 
 namespace CarGame {

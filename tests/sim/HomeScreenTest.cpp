@@ -23,7 +23,7 @@
 #include "ui/ButtonTransition.h"
 #include "ui/PlayingPanel.h"
 #include "ui/UIButton.h"
-#include "ui/UIManager.h"
+#include "ui/framework/UIManager.h"
 
 namespace sim {
 namespace {

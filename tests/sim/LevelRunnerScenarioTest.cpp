@@ -18,7 +18,7 @@
 #include "ui/PlayingPanelCtrl.h"
 #include "ui/ReadyPanel.h"
 #include "ui/SettlementPanel.h"
-#include "ui/UIManager.h"
+#include "ui/framework/UIManager.h"
 
 namespace sim {
 namespace {

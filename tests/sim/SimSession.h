@@ -27,7 +27,7 @@
 #include "menus/MusicListScrollerData.h"
 #include "ui/UIButton.h"
 #include "ui/LoadingPanel.h"
-#include "ui/UIManager.h"
+#include "ui/framework/UIManager.h"
 #include "sdk/AdService.h"
 #include "sdk/AnalyticsService.h"
 #include "sdk/ContentService.h"

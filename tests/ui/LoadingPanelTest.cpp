@@ -24,7 +24,7 @@
 #include "ui/LoadingPanelCtrl.h"
 #include "ui/MusicLoadingPanel.h"
 #include "ui/MusicLoadingPanelCtrl.h"
-#include "ui/UIPath.h"
+#include "ui/framework/UIPath.h"
 #include "ui/UiSceneFixture.h"
 #include "menus/HomePanel.h"
 

@@ -13,8 +13,8 @@
 #include "foundation/GameScene.h"
 #include "ui/LoadingPanelCtrl.h"
 #include "ui/MusicLoadingPanelCtrl.h"
-#include "ui/UIPath.h"
-#include "ui/UISceneBuilder.h"
+#include "ui/framework/UIPath.h"
+#include "ui/framework/UISceneBuilder.h"
 
 namespace CarGame {
 namespace {

@@ -16,7 +16,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiAutomation.h"
 #include "foundation/EventManager.h"
-#include "ui/UIBasePanelCtrl.h"
+#include "ui/framework/UIBasePanelCtrl.h"
 #include "ui/UiSceneFixture.h"
 
 namespace CarGame {

@@ -13,8 +13,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/host/HeadlessHost.h"
 #include "foundation/GameScene.h"
-#include "ui/UIManager.h"
-#include "ui/UISceneBuilder.h"
+#include "ui/framework/UIManager.h"
+#include "ui/framework/UISceneBuilder.h"
 
 namespace CarGame::uitest {
 

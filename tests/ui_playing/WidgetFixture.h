@@ -13,7 +13,7 @@
 #include "engine/core/Scene.h"
 #include "engine/ui/UiLayoutLoader.h"
 #include "progress/PlayerDataMgr.h"
-#include "ui/UISceneBuilder.h"
+#include "ui/framework/UISceneBuilder.h"
 #include "ui/UiSceneFixture.h"
 
 namespace CarGame::uitest {

@@ -17,7 +17,7 @@
 #include "ui/PlayingPanel.h"
 #include "ui/SimpleRoundedImage.h"
 #include "ui/UIButton.h"
-#include "ui/UIEvent.h"
+#include "ui/framework/UIEvent.h"
 #include "ui/UISlider.h"
 #include "ui/UIVertexHelper.h"
 #include "ui_playing/WidgetFixture.h"

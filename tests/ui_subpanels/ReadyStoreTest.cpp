@@ -14,7 +14,7 @@
 #include "ui/ReadyPanel.h"
 #include "ui/ReadyStorePanel.h"
 #include "ui/UIButton.h"
-#include "ui/UIPath.h"
+#include "ui/framework/UIPath.h"
 #include "ui_subpanels/SubPanelFixture.h"
 
 namespace CarGame {

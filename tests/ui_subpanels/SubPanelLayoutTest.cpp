@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/ui/UiLayoutLoader.h"
-#include "ui/UISceneBuilder.h"
+#include "ui/framework/UISceneBuilder.h"
 #include "ui_subpanels/SubPanelFixture.h"
 
 namespace CarGame {

@@ -25,8 +25,8 @@
 #include "ui/MusicLoadingPanel.h"
 #include "ui/MusicLoadingPanelParam.h"
 #include "ui/PlayingPanel.h"
-#include "ui/UIConst.h"
-#include "ui/UIManager.h"
+#include "ui/framework/UIConst.h"
+#include "ui/framework/UIManager.h"
 #include "foundation/Tools.h"
 #include "menus/HomePanel.h"
 

@@ -13,8 +13,8 @@
 #include "game/car/CarSeams.h"
 #include "ui/PlayingPanel.h"
 #include "ui/SettlementPanel.h"
-#include "ui/UIManager.h"
-#include "ui/UISceneBuilder.h"
+#include "ui/framework/UIManager.h"
+#include "ui/framework/UISceneBuilder.h"
 
 namespace CarGame {
 

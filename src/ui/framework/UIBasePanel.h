@@ -13,7 +13,7 @@
 
 #include "engine/tween/Sequence.h"
 #include "engine/tween/Tween.h"
-#include "ui/UIOpenParameterBase.h"
+#include "ui/framework/UIOpenParameterBase.h"
 
 namespace engine {
 class GameObject;

@@ -1,4 +1,4 @@
-#include "ui/UITemplate.h"
+#include "ui/framework/UITemplate.h"
 
 #include "engine/assets/AssetLoader.h"
 #include "engine/core/Component.h"

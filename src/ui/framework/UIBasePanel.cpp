@@ -1,4 +1,4 @@
-#include "ui/UIBasePanel.h"
+#include "ui/framework/UIBasePanel.h"
 
 #include <utility>
 
@@ -12,9 +12,9 @@
 #include "foundation/GameScene.h"
 #include "foundation/ResourceMgr.h"
 #include "foundation/Tools.h"
-#include "ui/UIBasePanelCtrl.h"
-#include "ui/UIConst.h"
-#include "ui/UIManager.h"
+#include "ui/framework/UIBasePanelCtrl.h"
+#include "ui/framework/UIConst.h"
+#include "ui/framework/UIManager.h"
 
 namespace CarGame {
 

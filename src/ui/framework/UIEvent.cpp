@@ -1,4 +1,4 @@
-#include "ui/UIEvent.h"
+#include "ui/framework/UIEvent.h"
 
 #include "engine/core/GameObject.h"
 #include "ui/UIWidgetLayout.h"

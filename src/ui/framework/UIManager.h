@@ -14,8 +14,8 @@
 
 #include "foundation/GlobalEnum.h"
 #include "foundation/Singleton.h"
-#include "ui/UIBasePanel.h"
-#include "ui/UIOpenParameterBase.h"
+#include "ui/framework/UIBasePanel.h"
+#include "ui/framework/UIOpenParameterBase.h"
 
 namespace engine {
 class Camera;

@@ -1,4 +1,4 @@
-#include "ui/UIPath.h"
+#include "ui/framework/UIPath.h"
 
 #include "foundation/Tools.h"
 

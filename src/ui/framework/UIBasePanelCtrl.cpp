@@ -1,4 +1,4 @@
-#include "ui/UIBasePanelCtrl.h"
+#include "ui/framework/UIBasePanelCtrl.h"
 
 #include <utility>
 
@@ -6,7 +6,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "foundation/Tools.h"
-#include "ui/UIPath.h"
+#include "ui/framework/UIPath.h"
 
 namespace CarGame {
 

@@ -1,4 +1,4 @@
-#include "ui/UISceneBuilder.h"
+#include "ui/framework/UISceneBuilder.h"
 
 #include <filesystem>
 #include <string>
@@ -23,11 +23,11 @@
 #include "ui/MusicLoadingPanelCtrl.h"
 #include "ui/PlayingPanel.h"
 #include "ui/SettlementPanel.h"
-#include "ui/UIBasePanelCtrl.h"
-#include "ui/UIConst.h"
-#include "ui/UICtrlLayout.h"
-#include "ui/UIEventSystemOwner.h"
-#include "ui/UIManager.h"
+#include "ui/framework/UIBasePanelCtrl.h"
+#include "ui/framework/UIConst.h"
+#include "ui/framework/UICtrlLayout.h"
+#include "ui/framework/UIEventSystemOwner.h"
+#include "ui/framework/UIManager.h"
 #include "ui/UIWidgets.h"
 
 namespace CarGame {

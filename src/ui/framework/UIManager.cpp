@@ -1,4 +1,4 @@
-#include "ui/UIManager.h"
+#include "ui/framework/UIManager.h"
 
 #include <utility>
 
@@ -8,7 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "foundation/Tools.h"
-#include "ui/UIBasePanelCtrl.h"
+#include "ui/framework/UIBasePanelCtrl.h"
 
 namespace CarGame {
 

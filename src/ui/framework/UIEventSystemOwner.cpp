@@ -1,4 +1,4 @@
-#include "ui/UIEventSystemOwner.h"
+#include "ui/framework/UIEventSystemOwner.h"
 
 #include "engine/core/Scene.h"
 #include "engine/ui/EventSystem.h"
