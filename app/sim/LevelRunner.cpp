@@ -23,7 +23,7 @@
 #include "menus/MusicListPanel.h"
 #include "menus/MusicListScrollerData.h"
 #include "ui/LoadingPanel.h"
-#include "ui/UIButton.h"
+#include "ui/widgets/UIButton.h"
 #include "ui/PlayingPanel.h"
 #include "ui/SettlementPanel.h"
 #include "ui/framework/UIManager.h"

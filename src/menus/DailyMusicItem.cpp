@@ -8,7 +8,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/EventManager.h"
 #include "progress/PlayerDataMgr.h"
-#include "ui/UIButton.h"
+#include "ui/widgets/UIButton.h"
 
 namespace CarGame {
 

@@ -10,7 +10,7 @@
 #include "foundation/Tools.h"
 #include "game/flow/GameDataMgr.h"
 #include "menus/DebugPanelCtrl.h"
-#include "ui/UIButton.h"
+#include "ui/widgets/UIButton.h"
 #include "ui/framework/UIConst.h"
 #include "ui/framework/UIEvent.h"
 

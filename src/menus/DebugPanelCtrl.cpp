@@ -1,7 +1,7 @@
 #include "menus/DebugPanelCtrl.h"
 
 #include "engine/ui/InputField.h"
-#include "ui/UIButton.h"
+#include "ui/widgets/UIButton.h"
 #include "ui/framework/UICtrlLayout.h"
 
 namespace CarGame {

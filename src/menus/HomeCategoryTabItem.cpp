@@ -6,9 +6,9 @@
 #include "foundation/Action.h"
 #include "foundation/EventManager.h"
 #include "menus/HomePanelDataMgr.h"
-#include "ui/UIButton.h"
+#include "ui/widgets/UIButton.h"
 #include "ui/framework/UIPath.h"
-#include "ui/UIWidgetLayout.h"
+#include "ui/widgets/UIWidgetLayout.h"
 
 namespace CarGame {
 

@@ -7,7 +7,7 @@
 #include "menus/HomeCategoryTabItem.h"
 #include "ui/framework/UIPath.h"
 #include "ui/framework/UITemplate.h"
-#include "ui/UIWidgetLayout.h"
+#include "ui/widgets/UIWidgetLayout.h"
 
 namespace CarGame {
 

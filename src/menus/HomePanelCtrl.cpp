@@ -9,8 +9,8 @@
 #include "menus/MusicListPanel.h"
 #include "menus/SettingPanel.h"
 #include "menus/StorePanel.h"
-#include "ui/ButtonTransition.h"
-#include "ui/UIButton.h"
+#include "ui/widgets/ButtonTransition.h"
+#include "ui/widgets/UIButton.h"
 #include "ui/framework/UICtrlLayout.h"
 
 namespace CarGame {

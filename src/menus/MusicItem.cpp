@@ -11,7 +11,7 @@
 #include "foundation/EventManager.h"
 #include "foundation/GlobalEnum.h"
 #include "progress/PlayerDataMgr.h"
-#include "ui/UIButton.h"
+#include "ui/widgets/UIButton.h"
 
 namespace CarGame {
 

@@ -20,7 +20,7 @@
 #include "game/road/HtmlColor.h"
 #include "menus/TextAutoScrolling.h"
 #include "progress/PlayerDataMgr.h"
-#include "ui/UIButton.h"
+#include "ui/widgets/UIButton.h"
 #include "ui/framework/UIPath.h"
 
 namespace CarGame {

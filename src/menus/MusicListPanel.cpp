@@ -29,10 +29,10 @@
 #include "menus/MusicSearchPanel.h"
 #include "menus/PlayerTitleDataCtrl.h"
 #include "progress/PlayerDataMgr.h"
-#include "ui/UIButton.h"
+#include "ui/widgets/UIButton.h"
 #include "ui/framework/UIPath.h"
 #include "ui/framework/UITemplate.h"
-#include "ui/UIWidgetLayout.h"
+#include "ui/widgets/UIWidgetLayout.h"
 
 namespace CarGame {
 

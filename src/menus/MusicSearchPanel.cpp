@@ -12,10 +12,10 @@
 #include "foundation/EventManager.h"
 #include "foundation/Tools.h"
 #include "menus/MusicItem.h"
-#include "ui/UIButton.h"
+#include "ui/widgets/UIButton.h"
 #include "ui/framework/UIPath.h"
 #include "ui/framework/UITemplate.h"
-#include "ui/UIWidgetLayout.h"
+#include "ui/widgets/UIWidgetLayout.h"
 
 namespace CarGame {
 

@@ -8,7 +8,7 @@
 #include "foundation/EventManager.h"
 #include "progress/PlayerDataMgr.h"
 #include "ui/framework/UIPath.h"
-#include "ui/UIWidgetLayout.h"
+#include "ui/widgets/UIWidgetLayout.h"
 
 namespace CarGame {
 

@@ -12,7 +12,7 @@
 #include "platform/VelbriskADManager.h"
 #include "platform/VelbriskToolsManager.h"
 #include "progress/PlayerDataMgr.h"
-#include "ui/UIButton.h"
+#include "ui/widgets/UIButton.h"
 #include "ui/framework/UIConst.h"
 #include "ui/framework/UIEvent.h"
 

@@ -9,7 +9,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "foundation/Tools.h"
-#include "ui/UIButton.h"
+#include "ui/widgets/UIButton.h"
 #include "ui/framework/UICtrlLayout.h"
 
 namespace CarGame {

@@ -9,11 +9,11 @@
 #include "ui/framework/UIPath.h"
 #include "menus/SettingPanel.h"
 #include "progress/PlayerDataMgr.h"
-#include "ui/ButtonTransition.h"
-#include "ui/UIButton.h"
+#include "ui/widgets/ButtonTransition.h"
+#include "ui/widgets/UIButton.h"
 #include "ui/framework/UIEvent.h"
 #include "ui/framework/UIManager.h"
-#include "ui/UIWidgetLayout.h"
+#include "ui/widgets/UIWidgetLayout.h"
 
 namespace CarGame {
 

@@ -15,7 +15,7 @@
 #include "menus/SettingTwoPanel.h"
 #include "ui/framework/UIConst.h"
 #include "ui/framework/UIManager.h"
-#include "ui/UIWidgetLayout.h"
+#include "ui/widgets/UIWidgetLayout.h"
 
 namespace CarGame {
 

@@ -19,10 +19,10 @@
 #include "ui/framework/UIPath.h"
 #include "menus/SettingPanel.h"
 #include "platform/VelbriskToolsManager.h"
-#include "ui/UIButton.h"
+#include "ui/widgets/UIButton.h"
 #include "ui/framework/UIEvent.h"
 #include "ui/framework/UIManager.h"
-#include "ui/UIWidgetLayout.h"
+#include "ui/widgets/UIWidgetLayout.h"
 
 namespace CarGame {
 

@@ -16,9 +16,9 @@
 #include "foundation/Tools.h"
 #include "progress/PlayerDataMgr.h"
 #include "ui/PlayingSubPanel.h"
-#include "ui/UIButton.h"
+#include "ui/widgets/UIButton.h"
 #include "ui/framework/UIPath.h"
-#include "ui/UIWidgetLayout.h"
+#include "ui/widgets/UIWidgetLayout.h"
 
 namespace CarGame {
 

@@ -17,8 +17,8 @@
 #include "menus/PlayerTitleDataCtrl.h"
 #include "menus/StoreCellView.h"
 #include "progress/PlayerDataMgr.h"
-#include "ui/ButtonTransition.h"
-#include "ui/UIButton.h"
+#include "ui/widgets/ButtonTransition.h"
+#include "ui/widgets/UIButton.h"
 #include "ui/framework/UIEvent.h"
 #include "ui/framework/UITemplate.h"
 

@@ -11,7 +11,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/Tools.h"
 #include "ui/framework/UIPath.h"
-#include "ui/UIWidgetLayout.h"
+#include "ui/widgets/UIWidgetLayout.h"
 
 namespace CarGame {
 

@@ -15,7 +15,7 @@
 #include "game/flow/GameRoot.h"
 #include "platform/VelbriskADManager.h"
 #include "progress/PlayerDataMgr.h"
-#include "ui/UIButton.h"
+#include "ui/widgets/UIButton.h"
 
 namespace CarGame {
 

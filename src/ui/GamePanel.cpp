@@ -18,8 +18,8 @@
 #include "game/flow/GameDataMgr.h"
 #include "game/flow/GameRoot.h"
 #include "progress/PlayerDataMgr.h"
-#include "ui/CombeNum.h"
-#include "ui/UIButton.h"
+#include "ui/widgets/CombeNum.h"
+#include "ui/widgets/UIButton.h"
 
 namespace CarGame {
 

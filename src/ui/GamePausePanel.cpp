@@ -1,7 +1,7 @@
 #include "ui/GamePausePanel.h"
 
 #include "foundation/EventManager.h"
-#include "ui/UIButton.h"
+#include "ui/widgets/UIButton.h"
 
 namespace CarGame {
 

@@ -6,7 +6,7 @@
 #include "foundation/EventManager.h"
 #include "platform/VelbriskADManager.h"
 #include "progress/PlayerDataMgr.h"
-#include "ui/UIButton.h"
+#include "ui/widgets/UIButton.h"
 
 namespace CarGame {
 

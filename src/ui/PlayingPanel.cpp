@@ -14,7 +14,7 @@
 #include "progress/PlayerDataMgr.h"
 #include "ui/GameCountDownPanel.h"
 #include "ui/GameFailPanel.h"
-#include "ui/CombeNum.h"
+#include "ui/widgets/CombeNum.h"
 #include "ui/GamePanel.h"
 #include "ui/GamePausePanel.h"
 #include "ui/GuideReadyPanel.h"

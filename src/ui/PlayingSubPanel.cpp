@@ -12,7 +12,7 @@
 #include "foundation/Tools.h"
 #include "game/flow/GameDataMgr.h"
 #include "game/flow/GameRoot.h"
-#include "ui/UIButton.h"
+#include "ui/widgets/UIButton.h"
 #include "ui/framework/UIPath.h"
 
 namespace CarGame {

@@ -13,7 +13,7 @@
 #include "engine/ui/UiEvent.h"
 #include "foundation/IRelease.h"
 #include "ui/framework/UIEvent.h"
-#include "ui/UIWidgetLayout.h"
+#include "ui/widgets/UIWidgetLayout.h"
 
 namespace CarGame {
 

@@ -11,7 +11,7 @@
 #include "platform/VelbriskADManager.h"
 #include "progress/PlayerDataMgr.h"
 #include "ui/ReadyStorePanel.h"
-#include "ui/UIButton.h"
+#include "ui/widgets/UIButton.h"
 
 namespace CarGame {
 

@@ -12,8 +12,8 @@
 #include "foundation/Tools.h"
 #include "menus/StoreItem.h"
 #include "progress/PlayerDataMgr.h"
-#include "ui/ButtonTransition.h"
-#include "ui/UIButton.h"
+#include "ui/widgets/ButtonTransition.h"
+#include "ui/widgets/UIButton.h"
 #include "ui/framework/UIEvent.h"
 
 namespace CarGame {

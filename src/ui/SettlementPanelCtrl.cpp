@@ -10,9 +10,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "foundation/Tools.h"
-#include "ui/ButtonTransition.h"
+#include "ui/widgets/ButtonTransition.h"
 #include "ui/SettlementSongScroller.h"
-#include "ui/UIButton.h"
+#include "ui/widgets/UIButton.h"
 #include "ui/framework/UICtrlLayout.h"
 
 namespace CarGame {

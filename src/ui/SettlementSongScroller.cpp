@@ -21,7 +21,7 @@
 #include "progress/PlayerMusicData.h"
 #include "ui/framework/UIPath.h"
 #include "ui/framework/UITemplate.h"
-#include "ui/UIWidgetLayout.h"
+#include "ui/widgets/UIWidgetLayout.h"
 
 namespace CarGame {
 

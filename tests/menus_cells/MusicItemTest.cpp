@@ -19,7 +19,7 @@
 #include "menus/TextAutoScrolling.h"
 #include "menus_cells/CellFixture.h"
 #include "support/LogCapture.h"
-#include "ui/UIButton.h"
+#include "ui/widgets/UIButton.h"
 
 namespace CarGame {
 namespace {

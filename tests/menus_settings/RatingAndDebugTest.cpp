@@ -18,7 +18,7 @@
 #include "menus/RatingUsPanel.h"
 #include "menus/RatingUsPanelCtrl.h"
 #include "menus_settings/SettingsFixture.h"
-#include "ui/UIButton.h"
+#include "ui/widgets/UIButton.h"
 #include "ui/framework/UIManager.h"
 
 namespace CarGame {

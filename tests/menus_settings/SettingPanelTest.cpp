@@ -16,7 +16,7 @@
 #include "foundation/EventManager.h"
 #include "menus_settings/SettingsFixture.h"
 #include "support/LogCapture.h"
-#include "ui/ButtonTransition.h"
+#include "ui/widgets/ButtonTransition.h"
 
 namespace CarGame {
 namespace {

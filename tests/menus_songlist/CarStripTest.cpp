@@ -18,7 +18,7 @@
 #include "game/previews/CameraPreviewCars.h"
 #include "game/previews/MusicListPanelCarCtrl.h"
 #include "menus_songlist/SongListFixture.h"
-#include "ui/UIButton.h"
+#include "ui/widgets/UIButton.h"
 
 namespace CarGame::songlisttest {
 namespace {

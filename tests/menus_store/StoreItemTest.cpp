@@ -14,7 +14,7 @@
 #include "menus/StoreItem.h"
 #include "menus_store/StoreFixture.h"
 #include "progress/PlayerDataMgr.h"
-#include "ui/UIButton.h"
+#include "ui/widgets/UIButton.h"
 #include "ui/framework/UIPath.h"
 #include "ui/UiSceneFixture.h"
 

@@ -12,8 +12,8 @@
 #include "menus_store_page/StorePageFixture.h"
 #include "progress/PlayerDataMgr.h"
 #include "support/LogCapture.h"
-#include "ui/ButtonTransition.h"
-#include "ui/UIButton.h"
+#include "ui/widgets/ButtonTransition.h"
+#include "ui/widgets/UIButton.h"
 
 namespace CarGame::storepage {
 namespace {

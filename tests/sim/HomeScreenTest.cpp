@@ -20,9 +20,9 @@
 #include "progress/PlayerDataMgr.h"
 #include "sim/LevelRunner.h"
 #include "sim/SimSession.h"
-#include "ui/ButtonTransition.h"
+#include "ui/widgets/ButtonTransition.h"
 #include "ui/PlayingPanel.h"
-#include "ui/UIButton.h"
+#include "ui/widgets/UIButton.h"
 #include "ui/framework/UIManager.h"
 
 namespace sim {

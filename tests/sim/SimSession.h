@@ -25,7 +25,7 @@
 #include "menus/MusicItem.h"
 #include "menus/MusicListPanel.h"
 #include "menus/MusicListScrollerData.h"
-#include "ui/UIButton.h"
+#include "ui/widgets/UIButton.h"
 #include "ui/LoadingPanel.h"
 #include "ui/framework/UIManager.h"
 #include "sdk/AdService.h"

@@ -19,7 +19,7 @@
 #include "foundation/EventManager.h"
 #include "foundation/Tools.h"
 #include "game/flow/GameDataMgr.h"
-#include "ui/UIButton.h"
+#include "ui/widgets/UIButton.h"
 #include "menus/DailyMusicItem.h"
 #include "menus/MusicItem.h"
 #include "progress/PlayerDataMgr.h"

@@ -8,7 +8,7 @@
 #include "game/camera/AdaptUICamera.h"
 #include "game/flow/GameDataMgr.h"
 #include "ui/GameFailPanel.h"
-#include "ui/UIButton.h"
+#include "ui/widgets/UIButton.h"
 #include "ui_subpanels/SubPanelFixture.h"
 
 namespace CarGame {

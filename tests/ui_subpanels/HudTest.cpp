@@ -9,9 +9,9 @@
 #include "engine/ui/Text.h"
 #include "game/flow/GameDataMgr.h"
 #include "support/AllocationCounter.h"
-#include "ui/CombeNum.h"
+#include "ui/widgets/CombeNum.h"
 #include "ui/GamePanel.h"
-#include "ui/UIButton.h"
+#include "ui/widgets/UIButton.h"
 #include "ui_subpanels/SubPanelFixture.h"
 
 namespace CarGame {

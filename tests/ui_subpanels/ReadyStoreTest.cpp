@@ -10,10 +10,10 @@
 #include "engine/ui/ScrollList.h"
 #include "menus/StoreItem.h"
 #include "menus_store/StoreFixture.h"
-#include "ui/ButtonTransition.h"
+#include "ui/widgets/ButtonTransition.h"
 #include "ui/ReadyPanel.h"
 #include "ui/ReadyStorePanel.h"
-#include "ui/UIButton.h"
+#include "ui/widgets/UIButton.h"
 #include "ui/framework/UIPath.h"
 #include "ui_subpanels/SubPanelFixture.h"
 

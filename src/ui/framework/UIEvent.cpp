@@ -1,7 +1,7 @@
 #include "ui/framework/UIEvent.h"
 
 #include "engine/core/GameObject.h"
-#include "ui/UIWidgetLayout.h"
+#include "ui/widgets/UIWidgetLayout.h"
 
 namespace CarGame {
 

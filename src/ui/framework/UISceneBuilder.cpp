@@ -28,7 +28,7 @@
 #include "ui/framework/UICtrlLayout.h"
 #include "ui/framework/UIEventSystemOwner.h"
 #include "ui/framework/UIManager.h"
-#include "ui/UIWidgets.h"
+#include "ui/widgets/UIWidgets.h"
 
 namespace CarGame {
 

@@ -1,6 +1,6 @@
-#include "ui/EmptyImage.h"
+#include "ui/widgets/EmptyImage.h"
 
-#include "ui/UIWidgetLayout.h"
+#include "ui/widgets/UIWidgetLayout.h"
 
 namespace CarGame {
 

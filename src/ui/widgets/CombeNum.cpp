@@ -1,4 +1,4 @@
-#include "ui/CombeNum.h"
+#include "ui/widgets/CombeNum.h"
 
 #include <charconv>
 

@@ -1,4 +1,4 @@
-#include "ui/UIVertexHelper.h"
+#include "ui/widgets/UIVertexHelper.h"
 
 #include "engine/render/Texture.h"
 

@@ -4,7 +4,7 @@
 
 #include "engine/ui/Image.h"
 #include "engine/ui/UiLayoutLoader.h"
-#include "ui/UIVertexHelper.h"
+#include "ui/widgets/UIVertexHelper.h"
 
 namespace CarGame {
 

@@ -1,11 +1,11 @@
-#include "ui/SimpleRoundedImage.h"
+#include "ui/widgets/SimpleRoundedImage.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
 #include "engine/ui/RectTransform.h"
-#include "ui/UIWidgetLayout.h"
+#include "ui/widgets/UIWidgetLayout.h"
 
 namespace CarGame {
 

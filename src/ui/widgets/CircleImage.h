@@ -10,7 +10,7 @@
 #include "engine/core/Vector3.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiLayoutLoader.h"
-#include "ui/UIVertexHelper.h"
+#include "ui/widgets/UIVertexHelper.h"
 
 namespace CarGame {
 

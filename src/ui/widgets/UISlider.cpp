@@ -1,10 +1,10 @@
-#include "ui/UISlider.h"
+#include "ui/widgets/UISlider.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/RectTransform.h"
 #include "foundation/Tools.h"
 #include "ui/framework/UIPath.h"
-#include "ui/UIWidgetLayout.h"
+#include "ui/widgets/UIWidgetLayout.h"
 
 namespace CarGame {
 

@@ -1,11 +1,11 @@
-#include "ui/UIButton.h"
+#include "ui/widgets/UIButton.h"
 
 #include <nlohmann/json.hpp>
 
 #include "audio_fx/EffectsAudioMgr.h"
 #include "ui/PlayingPanel.h"
 #include "ui/framework/UIManager.h"
-#include "ui/UIWidgetLayout.h"
+#include "ui/widgets/UIWidgetLayout.h"
 
 namespace CarGame {
 

@@ -1,12 +1,12 @@
-#include "ui/UIWidgets.h"
+#include "ui/widgets/UIWidgets.h"
 
-#include "ui/ButtonTransition.h"
-#include "ui/CircleImage.h"
-#include "ui/EmptyImage.h"
-#include "ui/SimpleRoundedImage.h"
-#include "ui/UIButton.h"
+#include "ui/widgets/ButtonTransition.h"
+#include "ui/widgets/CircleImage.h"
+#include "ui/widgets/EmptyImage.h"
+#include "ui/widgets/SimpleRoundedImage.h"
+#include "ui/widgets/UIButton.h"
 #include "ui/framework/UIEvent.h"
-#include "ui/UISlider.h"
+#include "ui/widgets/UISlider.h"
 
 namespace CarGame {
 
