@@ -22,10 +22,10 @@
 #include "menus/MusicItem.h"
 #include "menus/MusicListPanel.h"
 #include "menus/MusicListScrollerData.h"
-#include "ui/LoadingPanel.h"
+#include "ui/screens/loading/LoadingPanel.h"
 #include "ui/widgets/UIButton.h"
-#include "ui/PlayingPanel.h"
-#include "ui/SettlementPanel.h"
+#include "ui/screens/playing/PlayingPanel.h"
+#include "ui/screens/settlement/SettlementPanel.h"
 #include "ui/framework/UIManager.h"
 
 namespace sim {

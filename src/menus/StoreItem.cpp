@@ -15,7 +15,7 @@
 #include "foundation/ResourceMgr.h"
 #include "foundation/Tools.h"
 #include "progress/PlayerDataMgr.h"
-#include "ui/PlayingSubPanel.h"
+#include "ui/screens/playing/PlayingSubPanel.h"
 #include "ui/widgets/UIButton.h"
 #include "ui/framework/UIPath.h"
 #include "ui/widgets/UIWidgetLayout.h"

@@ -11,7 +11,7 @@
 #include "engine/ui/IScrollListDelegate.h"
 #include "engine/ui/UiLayoutLoader.h"
 #include "menus/StoreScrollerData.h"
-#include "ui/PlayingSubPanel.h"
+#include "ui/screens/playing/PlayingSubPanel.h"
 
 namespace engine {
 class GameObject;

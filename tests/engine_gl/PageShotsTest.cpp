@@ -18,8 +18,8 @@
 #include "foundation/GlobalEnum.h"
 #include "menus/HomePanel.h"
 #include "progress/PlayerDataMgr.h"
-#include "ui/PlayingPanel.h"
-#include "ui/SettlementPanel.h"
+#include "ui/screens/playing/PlayingPanel.h"
+#include "ui/screens/settlement/SettlementPanel.h"
 #include "ui/framework/UIManager.h"
 
 namespace engine_gl_test {

@@ -16,7 +16,7 @@
 #include "game/flow/GameSceneBuilder.h"
 #include "progress/PlayerDataMgr.h"
 #include "sdk/ContentService.h"
-#include "ui/MusicLoadingPanel.h"
+#include "ui/screens/loading/MusicLoadingPanel.h"
 #include "ui/framework/UIManager.h"
 
 namespace CarGame {

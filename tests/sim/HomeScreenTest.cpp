@@ -21,7 +21,7 @@
 #include "sim/LevelRunner.h"
 #include "sim/SimSession.h"
 #include "ui/widgets/ButtonTransition.h"
-#include "ui/PlayingPanel.h"
+#include "ui/screens/playing/PlayingPanel.h"
 #include "ui/widgets/UIButton.h"
 #include "ui/framework/UIManager.h"
 

@@ -14,10 +14,10 @@
 #include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
 #include "sim/SimSession.h"
-#include "ui/PlayingPanel.h"
-#include "ui/PlayingPanelCtrl.h"
-#include "ui/ReadyPanel.h"
-#include "ui/SettlementPanel.h"
+#include "ui/screens/playing/PlayingPanel.h"
+#include "ui/screens/playing/PlayingPanelCtrl.h"
+#include "ui/screens/playing/ReadyPanel.h"
+#include "ui/screens/settlement/SettlementPanel.h"
 #include "ui/framework/UIManager.h"
 
 namespace sim {

@@ -26,7 +26,7 @@
 #include "menus/MusicListPanel.h"
 #include "menus/MusicListScrollerData.h"
 #include "ui/widgets/UIButton.h"
-#include "ui/LoadingPanel.h"
+#include "ui/screens/loading/LoadingPanel.h"
 #include "ui/framework/UIManager.h"
 #include "sdk/AdService.h"
 #include "sdk/AnalyticsService.h"

@@ -11,8 +11,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiLayoutLoader.h"
 #include "foundation/GameScene.h"
-#include "ui/LoadingPanelCtrl.h"
-#include "ui/MusicLoadingPanelCtrl.h"
+#include "ui/screens/loading/LoadingPanelCtrl.h"
+#include "ui/screens/loading/MusicLoadingPanelCtrl.h"
 #include "ui/framework/UIPath.h"
 #include "ui/framework/UISceneBuilder.h"
 

@@ -14,7 +14,7 @@
 #include "ui/widgets/ButtonTransition.h"
 #include "ui/widgets/CircleImage.h"
 #include "ui/widgets/EmptyImage.h"
-#include "ui/PlayingPanel.h"
+#include "ui/screens/playing/PlayingPanel.h"
 #include "ui/widgets/SimpleRoundedImage.h"
 #include "ui/widgets/UIButton.h"
 #include "ui/framework/UIEvent.h"

@@ -23,9 +23,9 @@
 #include "menus/DailyMusicItem.h"
 #include "menus/MusicItem.h"
 #include "progress/PlayerDataMgr.h"
-#include "ui/SettlementPanel.h"
-#include "ui/SettlementPanelCtrl.h"
-#include "ui/SettlementSongScroller.h"
+#include "ui/screens/settlement/SettlementPanel.h"
+#include "ui/screens/settlement/SettlementPanelCtrl.h"
+#include "ui/screens/settlement/SettlementSongScroller.h"
 #include "ui/UiSceneFixture.h"
 #include "support/EventRecorders.h"
 

@@ -7,7 +7,7 @@
 #include "content/StoreDataMgr.h"
 #include "game/camera/AdaptUICamera.h"
 #include "game/flow/GameDataMgr.h"
-#include "ui/GameFailPanel.h"
+#include "ui/screens/playing/GameFailPanel.h"
 #include "ui/widgets/UIButton.h"
 #include "ui_subpanels/SubPanelFixture.h"
 

@@ -10,7 +10,7 @@
 #include "game/flow/GameDataMgr.h"
 #include "support/AllocationCounter.h"
 #include "ui/widgets/CombeNum.h"
-#include "ui/GamePanel.h"
+#include "ui/screens/playing/GamePanel.h"
 #include "ui/widgets/UIButton.h"
 #include "ui_subpanels/SubPanelFixture.h"
 

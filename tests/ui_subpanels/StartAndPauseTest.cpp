@@ -8,10 +8,10 @@
 #include "game/flow/GameDataMgr.h"
 #include "progress/PlayerDataMgr.h"
 #include "ui_subpanels/SubPanelFixture.h"
-#include "ui/GameCountDownPanel.h"
-#include "ui/GamePausePanel.h"
-#include "ui/GuideReadyPanel.h"
-#include "ui/ReadyPanel.h"
+#include "ui/screens/playing/GameCountDownPanel.h"
+#include "ui/screens/playing/GamePausePanel.h"
+#include "ui/screens/playing/GuideReadyPanel.h"
+#include "ui/screens/playing/ReadyPanel.h"
 #include "ui/widgets/UIButton.h"
 
 namespace CarGame {

@@ -14,8 +14,8 @@
 #include "engine/ui/UiAutomation.h"
 #include "foundation/EventManager.h"
 #include "progress/PlayerDataMgr.h"
-#include "ui/PlayingPanel.h"
-#include "ui/PlayingPanelCtrl.h"
+#include "ui/screens/playing/PlayingPanel.h"
+#include "ui/screens/playing/PlayingPanelCtrl.h"
 #include "ui/UiSceneFixture.h"
 
 namespace CarGame::uitest {

@@ -11,8 +11,8 @@
 #include "game/flow/GameRoot.h"
 #include "game/flow/LevelSceneBuilder.h"
 #include "game/car/CarSeams.h"
-#include "ui/PlayingPanel.h"
-#include "ui/SettlementPanel.h"
+#include "ui/screens/playing/PlayingPanel.h"
+#include "ui/screens/settlement/SettlementPanel.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UISceneBuilder.h"
 

@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "audio_fx/EffectsAudioMgr.h"
-#include "ui/PlayingPanel.h"
+#include "ui/screens/playing/PlayingPanel.h"
 #include "ui/framework/UIManager.h"
 #include "ui/widgets/UIWidgetLayout.h"
 

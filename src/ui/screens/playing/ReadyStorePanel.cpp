@@ -1,4 +1,4 @@
-#include "ui/ReadyStorePanel.h"
+#include "ui/screens/playing/ReadyStorePanel.h"
 
 #include "content/StoreDataMgr.h"
 #include "engine/core/GameObject.h"

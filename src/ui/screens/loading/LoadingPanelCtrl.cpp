@@ -1,4 +1,4 @@
-#include "ui/LoadingPanelCtrl.h"
+#include "ui/screens/loading/LoadingPanelCtrl.h"
 
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "engine/ui/UiLayoutLoader.h"
-#include "ui/LoadingPanelCtrl.h"
+#include "ui/screens/loading/LoadingPanelCtrl.h"
 
 namespace engine {
 class Button;

@@ -1,4 +1,4 @@
-#include "ui/MusicLoadingPanelCtrl.h"
+#include "ui/screens/loading/MusicLoadingPanelCtrl.h"
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"

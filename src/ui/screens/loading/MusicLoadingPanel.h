@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "engine/ui/UiEvent.h"
-#include "ui/LoadingPanelBase.h"
-#include "ui/MusicLoadingPanelParam.h"
+#include "ui/screens/loading/LoadingPanelBase.h"
+#include "ui/screens/loading/MusicLoadingPanelParam.h"
 
 namespace engine {
 struct Sprite;

@@ -1,4 +1,4 @@
-#include "ui/SettlementSongScroller.h"
+#include "ui/screens/settlement/SettlementSongScroller.h"
 
 #include <algorithm>
 #include <numeric>

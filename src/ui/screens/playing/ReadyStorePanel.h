@@ -12,7 +12,7 @@
 #include "engine/ui/UiEvent.h"
 #include "engine/ui/UiLayoutLoader.h"
 #include "menus/StoreScrollerData.h"
-#include "ui/PlayingSubPanel.h"
+#include "ui/screens/playing/PlayingSubPanel.h"
 
 namespace engine {
 struct PointerEventData;

@@ -1,12 +1,12 @@
-#include "ui/PlayingPanelCtrl.h"
+#include "ui/screens/playing/PlayingPanelCtrl.h"
 
 #include "engine/ui/RectTransform.h"
-#include "ui/GameCountDownPanel.h"
-#include "ui/GameFailPanel.h"
-#include "ui/GamePanel.h"
-#include "ui/GamePausePanel.h"
-#include "ui/GuideReadyPanel.h"
-#include "ui/ReadyPanel.h"
+#include "ui/screens/playing/GameCountDownPanel.h"
+#include "ui/screens/playing/GameFailPanel.h"
+#include "ui/screens/playing/GamePanel.h"
+#include "ui/screens/playing/GamePausePanel.h"
+#include "ui/screens/playing/GuideReadyPanel.h"
+#include "ui/screens/playing/ReadyPanel.h"
 #include "ui/framework/UICtrlLayout.h"
 
 namespace CarGame {

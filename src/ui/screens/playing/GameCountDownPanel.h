@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/ui/UiLayoutLoader.h"
-#include "ui/PlayingSubPanel.h"
+#include "ui/screens/playing/PlayingSubPanel.h"
 
 namespace engine {
 class Image;

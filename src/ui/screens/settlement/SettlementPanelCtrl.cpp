@@ -1,4 +1,4 @@
-#include "ui/SettlementPanelCtrl.h"
+#include "ui/screens/settlement/SettlementPanelCtrl.h"
 
 #include <string>
 #include <utility>
@@ -11,7 +11,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/Tools.h"
 #include "ui/widgets/ButtonTransition.h"
-#include "ui/SettlementSongScroller.h"
+#include "ui/screens/settlement/SettlementSongScroller.h"
 #include "ui/widgets/UIButton.h"
 #include "ui/framework/UICtrlLayout.h"
 

@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "ui/LoadingPanelBase.h"
-#include "ui/LoadingPanelParam.h"
+#include "ui/screens/loading/LoadingPanelBase.h"
+#include "ui/screens/loading/LoadingPanelParam.h"
 
 namespace CarGame {
 

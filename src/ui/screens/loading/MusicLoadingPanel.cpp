@@ -1,4 +1,4 @@
-#include "ui/MusicLoadingPanel.h"
+#include "ui/screens/loading/MusicLoadingPanel.h"
 
 #include "menus/HomePanel.h"
 
@@ -17,7 +17,7 @@
 #include "foundation/ResourceMgr.h"
 #include "foundation/Tools.h"
 #include "game/flow/GameDataMgr.h"
-#include "ui/MusicLoadingPanelCtrl.h"
+#include "ui/screens/loading/MusicLoadingPanelCtrl.h"
 #include "ui/framework/UIConst.h"
 #include "ui/framework/UIManager.h"
 

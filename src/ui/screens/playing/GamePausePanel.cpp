@@ -1,4 +1,4 @@
-#include "ui/GamePausePanel.h"
+#include "ui/screens/playing/GamePausePanel.h"
 
 #include "foundation/EventManager.h"
 #include "ui/widgets/UIButton.h"

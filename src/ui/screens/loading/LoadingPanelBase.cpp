@@ -1,4 +1,4 @@
-#include "ui/LoadingPanelBase.h"
+#include "ui/screens/loading/LoadingPanelBase.h"
 
 #include "platform/VelbriskADManager.h"
 
@@ -9,7 +9,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/EventManager.h"
 #include "foundation/TimeMgr.h"
-#include "ui/LoadingPanelCtrl.h"
+#include "ui/screens/loading/LoadingPanelCtrl.h"
 
 namespace CarGame {
 

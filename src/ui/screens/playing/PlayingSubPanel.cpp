@@ -1,4 +1,4 @@
-#include "ui/PlayingSubPanel.h"
+#include "ui/screens/playing/PlayingSubPanel.h"
 
 #include <charconv>
 

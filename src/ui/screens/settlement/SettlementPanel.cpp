@@ -1,4 +1,4 @@
-#include "ui/SettlementPanel.h"
+#include "ui/screens/settlement/SettlementPanel.h"
 
 #include "menus/HomePanel.h"
 
@@ -26,8 +26,8 @@
 #include "platform/VelbriskADManager.h"
 #include "progress/PlayerDataMgr.h"
 #include "ui/widgets/ButtonTransition.h"
-#include "ui/SettlementPanelCtrl.h"
-#include "ui/SettlementSongScroller.h"
+#include "ui/screens/settlement/SettlementPanelCtrl.h"
+#include "ui/screens/settlement/SettlementSongScroller.h"
 #include "ui/widgets/UIButton.h"
 #include "ui/framework/UIConst.h"
 #include "ui/framework/UIEvent.h"

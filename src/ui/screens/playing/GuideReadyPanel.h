@@ -2,7 +2,7 @@
 #pragma once
 
 #include "engine/ui/UiLayoutLoader.h"
-#include "ui/PlayingSubPanel.h"
+#include "ui/screens/playing/PlayingSubPanel.h"
 
 namespace engine {
 class RectTransform;

@@ -1,4 +1,4 @@
-#include "ui/ReadyPanel.h"
+#include "ui/screens/playing/ReadyPanel.h"
 
 #include "content/NetworkManager.h"
 #include "engine/ui/Image.h"
@@ -10,7 +10,7 @@
 #include "game/flow/GameDataMgr.h"
 #include "platform/VelbriskADManager.h"
 #include "progress/PlayerDataMgr.h"
-#include "ui/ReadyStorePanel.h"
+#include "ui/screens/playing/ReadyStorePanel.h"
 #include "ui/widgets/UIButton.h"
 
 namespace CarGame {

@@ -11,7 +11,7 @@
 #include "engine/core/Color.h"
 #include "engine/core/Vector2.h"
 #include "engine/ui/UiLayoutLoader.h"
-#include "ui/PlayingSubPanel.h"
+#include "ui/screens/playing/PlayingSubPanel.h"
 
 namespace engine {
 class Animator;

@@ -1,4 +1,4 @@
-#include "ui/GameCountDownPanel.h"
+#include "ui/screens/playing/GameCountDownPanel.h"
 
 #include "audio_fx/EffectsAudioMgr.h"
 #include "engine/ui/Image.h"

@@ -1,4 +1,4 @@
-#include "ui/GameFailPanel.h"
+#include "ui/screens/playing/GameFailPanel.h"
 
 #include "audio_fx/EffectsAudioMgr.h"
 #include "content/MusicScore.h"

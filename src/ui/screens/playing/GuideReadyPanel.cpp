@@ -1,4 +1,4 @@
-#include "ui/GuideReadyPanel.h"
+#include "ui/screens/playing/GuideReadyPanel.h"
 
 #include "content/NetworkManager.h"
 #include "engine/ui/RectTransform.h"

@@ -1,4 +1,4 @@
-#include "ui/GamePanel.h"
+#include "ui/screens/playing/GamePanel.h"
 
 #include <algorithm>
 

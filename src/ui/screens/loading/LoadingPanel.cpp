@@ -1,10 +1,10 @@
-#include "ui/LoadingPanel.h"
+#include "ui/screens/loading/LoadingPanel.h"
 
 #include <utility>
 
 #include "engine/ui/Text.h"
 #include "foundation/Tools.h"
-#include "ui/LoadingPanelCtrl.h"
+#include "ui/screens/loading/LoadingPanelCtrl.h"
 #include "ui/framework/UIConst.h"
 #include "ui/framework/UIManager.h"
 
