@@ -241,6 +241,24 @@ namespace {
 
 // The windowed game's autoplay: the runner takes a step before each frame the host runs
 // and, from the settlement, goes on to the next song instead of ending.
+TEST(ScenarioStars, AChartWithMoreCupsThanStarSlotsEarnsThreeStars) {
+    TempFolder folder{"quorrand-sim-stars"};
+    nlohmann::json rows = nlohmann::json::array();
+    for (int i = 0; i < 6; ++i)
+        rows.push_back({{"ID", i + 1}, {"t", 3}, {"st", 2000 + 500 * i}, {"et", 0}, {"v", 0}, {"b", 0}, {"l", 3}, {"y", 0}});
+    WriteContentWithChart(folder.path / "content", rows);
+    SimSession s(folder.path / "data", folder.path / "content");
+    SimOptions options;
+    options.autoplay = true;
+    LevelRunner runner(s.host, *s.root, s.ads.get(), options, nullptr);
+    ASSERT_EQ(runner.Run(), Outcome::Settled) << runner.Message();
+    EXPECT_EQ(runner.Report().result, "completed");
+    EXPECT_EQ(runner.Report().stars, 3) << "six cups collected, three star slots";
+    const nlohmann::json save = ReadSave(folder.path / "data");
+    ASSERT_TRUE(save.is_object());
+    EXPECT_EQ(save["totalStarNum"], 3);
+}
+
 // Counts the speed-ups the HUD raises while alive.
 struct SpeedUpProbe {
     int starts = 0;

@@ -225,6 +225,24 @@ TEST_F(SettlementPanelTest, AWorseRunKeepsTheBestStarsAndScoreAndAMileageOfFiveS
     EXPECT_EQ(SavedRecord().value("mileageNum", -1), 5);
 }
 
+TEST_F(SettlementPanelTest, ARunWithMoreCupsThanStarSlotsEarnsThreeStars) {
+    PlayerDataMgr* player = PlayerDataMgr::Instance();
+    Run(13, 100, 0, 0);
+    SettlementPanel* p = Open();
+    EXPECT_EQ(p->LastRunFigures().stars, 3);
+    const PlayerMusicData* record = player->GetMusicDataByID(11);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->musicStarNum, 3);
+    EXPECT_EQ(player->TotalStarNum(), 3);
+    EXPECT_EQ(SavedRecord().value("totalStarNum", -1), 3);
+
+    // A later three-cup run of the song adds nothing more.
+    p->Close();
+    Run(3, 100, 0, 0);
+    Open();
+    EXPECT_EQ(player->TotalStarNum(), 3);
+}
+
 TEST_F(SettlementPanelTest, TwoOrMoreStarsSoundAsAWinAndTheSlotsFillOneAfterAnother) {
     struct Case {
         int stars;

@@ -153,7 +153,7 @@ void SettlementPanel::OnSetData() {
     GameDataMgr* level = GameDataMgr::Instance();
     PlayerDataMgr* player = PlayerDataMgr::Instance();
 
-    const int stars = level->GameCupNum();
+    const int stars = std::clamp(level->GameCupNum(), 0, kMaxStars);
     NetworkManager::OnLogEvent("Show_Settlement", {{"song_id", m_CurMuscId}, {"star", stars}});
     EffectsAudioMgr::Instance()->Play(stars >= kWinStars ? GlobalEnum::EffectAudioType::Win
                                                          : GlobalEnum::EffectAudioType::Lose);
