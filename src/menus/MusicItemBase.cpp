@@ -20,6 +20,7 @@
 #include "game/road/HtmlColor.h"
 #include "menus/TextAutoScrolling.h"
 #include "progress/PlayerDataMgr.h"
+#include "ui/widgets/ButtonTransition.h"
 #include "ui/widgets/UIButton.h"
 #include "ui/framework/UIPath.h"
 
@@ -119,6 +120,8 @@ void MusicItemBase::ResolvePaths() {
         r.set(found);
         r.paths.clear();
     }
+    if (m_HasLikeBtn != nullptr && m_HasLikeLook == nullptr)
+        m_HasLikeLook = m_HasLikeBtn->GetGameObject().GetComponent<ButtonTransition>();
 }
 
 void MusicItemBase::Awake() {
@@ -248,12 +251,17 @@ void MusicItemBase::DrawCornerMarks() {
         SetShown(mark(kLockMark), true);
         SetShown(mark(kNotLikedMark), false);
         SetShown(mark(kLikedMark), false);
+        if (m_HasLikeLook != nullptr) m_HasLikeLook->OnSetBtnStyle(false);
         return;
     }
-    const bool liked = PlayerDataMgr::Instance()->FindCollectSongById(MusicId());
     SetShown(mark(kLockMark), false);
-    SetShown(mark(kLikedMark), liked);
-    SetShown(mark(kNotLikedMark), !liked);
+    DrawLiked(PlayerDataMgr::Instance()->FindCollectSongById(MusicId()));
+}
+
+void MusicItemBase::DrawLiked(bool liked) {
+    if (kLikedMark < m_MusicIconSubscript.size()) SetShown(m_MusicIconSubscript[kLikedMark], liked);
+    if (kNotLikedMark < m_MusicIconSubscript.size()) SetShown(m_MusicIconSubscript[kNotLikedMark], !liked);
+    if (m_HasLikeLook != nullptr) m_HasLikeLook->OnSetBtnStyle(liked);
 }
 
 void MusicItemBase::LoadCover() {
@@ -355,11 +363,7 @@ void MusicItemBase::OnHasLikeBtn() {
     const int id = MusicId();
     const bool wasLiked = player->ContainsMusic(id);
     player->OnChangeCollectMusic(id, wasLiked);
-    const bool liked = player->ContainsMusic(id);
-    if (kLikedMark < m_MusicIconSubscript.size()) {
-        SetShown(m_MusicIconSubscript[kLikedMark], liked);
-        SetShown(m_MusicIconSubscript[kNotLikedMark], !liked);
-    }
+    DrawLiked(player->ContainsMusic(id));
     if (!wasLiked) NetworkManager::OnLogEvent("Click_like", {{"song_id", id}});
 }
 

@@ -28,6 +28,7 @@ struct Sprite;
 
 namespace CarGame {
 
+class ButtonTransition;
 struct MusicData;
 class TextAutoScrolling;
 class UIButton;
@@ -51,6 +52,8 @@ public:
     TextAutoScrolling* m_SingerName = nullptr;
     engine::Image* m_MusicIconImage = nullptr;
     UIButton* m_HasLikeBtn = nullptr;
+    // The like toggle's two looks (liked / not liked), on the toggle's own object.
+    ButtonTransition* m_HasLikeLook = nullptr;
     engine::Image* m_MusicTagNewImage = nullptr;
     engine::Image* m_MusicTagHotImage = nullptr;
     engine::Text* m_MusicHardText = nullptr;
@@ -122,6 +125,8 @@ protected:
     void DrawHard(int hard);
     void DrawBadges(int tag);
     void DrawCornerMarks();
+    // The liked or not-liked mark on the cover and the like toggle's look, together.
+    void DrawLiked(bool liked);
     void LoadCover();
     void DrawNames();
     void SyncPreview();

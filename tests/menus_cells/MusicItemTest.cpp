@@ -19,6 +19,7 @@
 #include "menus/TextAutoScrolling.h"
 #include "menus_cells/CellFixture.h"
 #include "support/LogCapture.h"
+#include "ui/widgets/ButtonTransition.h"
 #include "ui/widgets/UIButton.h"
 
 namespace CarGame {
@@ -53,6 +54,9 @@ TEST_F(MusicItemTest, LayoutsGiveEveryReference) {
         EXPECT_NE(e->m_SingerName, nullptr);
         EXPECT_NE(e->m_MusicIconImage, nullptr);
         EXPECT_NE(e->m_HasLikeBtn, nullptr);
+        ASSERT_NE(e->m_HasLikeLook, nullptr);
+        EXPECT_NE(e->m_HasLikeLook->m_SelectedRect, nullptr);
+        EXPECT_NE(e->m_HasLikeLook->m_NormalRect, nullptr);
         EXPECT_NE(e->m_MusicTagNewImage, nullptr);
         EXPECT_NE(e->m_MusicTagHotImage, nullptr);
         EXPECT_NE(e->m_MusicHardText, nullptr);
@@ -102,6 +106,7 @@ TEST_F(MusicItemTest, ABindingDrawsTheSongAndTheRecordAndKeepsNothingOfTheLastSo
     };
     MusicItem* item = Make<MusicItem>("MusicItem");
     ASSERT_NE(item, nullptr);
+    ASSERT_NE(item->m_HasLikeLook, nullptr);
     for (size_t k = 0; k < songs.size(); ++k) {
         SCOPED_TRACE("song " + std::to_string(songs[k].id) + " (binding " + std::to_string(k) + ")");
         const Expect& e = expects[k];
@@ -127,6 +132,8 @@ TEST_F(MusicItemTest, ABindingDrawsTheSongAndTheRecordAndKeepsNothingOfTheLastSo
         EXPECT_EQ(Shown(item->m_MusicIconSubscript[MusicItemBase::kLockMark]), e.lockMark);
         EXPECT_EQ(Shown(item->m_MusicIconSubscript[MusicItemBase::kLikedMark]), e.likedMark);
         EXPECT_EQ(Shown(item->m_MusicIconSubscript[MusicItemBase::kNotLikedMark]), e.notLikedMark);
+        EXPECT_EQ(Shown(item->m_HasLikeLook->m_SelectedRect), e.likedMark) << "the toggle's look goes with the mark";
+        EXPECT_EQ(Shown(item->m_HasLikeLook->m_NormalRect), !e.likedMark);
         EXPECT_TRUE(Shown(item->m_PlayGameBtn));
         EXPECT_EQ(item->m_MusicName->m_Text->text, songs[k].name);
         EXPECT_EQ(item->m_SingerName->m_Text->text, songs[k].singer);
@@ -170,6 +177,31 @@ TEST_F(MusicItemTest, LikingLogsAndUnlikingDoesNot) {
     EXPECT_FALSE(Shown(item->m_MusicIconSubscript[MusicItemBase::kLikedMark]));
     EXPECT_TRUE(Shown(item->m_MusicIconSubscript[MusicItemBase::kNotLikedMark]));
     EXPECT_EQ(Events(), (std::vector<std::string>{R"({"event":"Click_like","params":{"song_id":3}})"}));
+}
+
+// Both kinds of entry: each press flips the cover's mark and the toggle's own look together.
+TEST_F(MusicItemTest, EachPressOfTheLikeToggleChangesItsLookWithTheCoverMark) {
+    const MusicData song = Song(3);
+    for (const char* kind : {"MusicItem", "DailyMusicItem"}) {
+        SCOPED_TRACE(kind);
+        MusicItemBase* entry = kind == std::string("MusicItem") ? static_cast<MusicItemBase*>(Make<MusicItem>(kind))
+                                                                : Make<DailyMusicItem>(kind);
+        ASSERT_NE(entry, nullptr);
+        entry->OnInit(song);
+        ui->Run(1);
+        const ButtonTransition* look = entry->m_HasLikeLook;
+        ASSERT_NE(look, nullptr);
+        for (bool liked : {true, false, true}) {
+            entry->m_HasLikeBtn->onClick.Invoke();
+            EXPECT_EQ(PlayerDataMgr::Instance()->ContainsMusic(3), liked);
+            EXPECT_EQ(Shown(entry->m_MusicIconSubscript[MusicItemBase::kLikedMark]), liked);
+            EXPECT_EQ(Shown(entry->m_MusicIconSubscript[MusicItemBase::kNotLikedMark]), !liked);
+            EXPECT_EQ(Shown(look->m_SelectedRect), liked) << "at once, not at the next redraw";
+            EXPECT_EQ(Shown(look->m_NormalRect), !liked);
+        }
+        PlayerDataMgr::Instance()->OnChangeCollectMusic(3, true);
+        entry->GetGameObject().SetActive(false);
+    }
 }
 
 TEST_F(MusicItemTest, AnInactiveEntryIsNotWired) {

@@ -1,6 +1,7 @@
 // The headless runner through the real game and its real screens: a new player's first
-// start, a returning player's pause and resume, a fail revived and one given up, the
-// rewarded hearts with and without a ready advert, and what the settlement writes.
+// start, a returning player's pause and resume (also with a heart car and a full
+// speed-up meter), a fail revived and one given up, the rewarded hearts with and
+// without a ready advert, and what the settlement writes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include "foundation/Action.h"
 #include "foundation/EventManager.h"
 #include "foundation/GlobalEnum.h"
+#include "foundation/TimeMgr.h"
 #include "game/flow/GameDataMgr.h"
 #include "progress/PlayerDataMgr.h"
 #include "sim/LevelRunner.h"
@@ -15,6 +17,7 @@
 #include "engine/ui/Image.h"
 #include "sim/SimSession.h"
 #include "ui/screens/playing/PlayingPanel.h"
+#include "ui/screens/playing/GamePanel.h"
 #include "ui/screens/playing/PlayingPanelCtrl.h"
 #include "ui/screens/playing/ReadyPanel.h"
 #include "ui/screens/settlement/SettlementPanel.h"
@@ -238,6 +241,75 @@ namespace {
 
 // The windowed game's autoplay: the runner takes a step before each frame the host runs
 // and, from the settlement, goes on to the next song instead of ending.
+TEST(ScenarioStars, AChartWithMoreCupsThanStarSlotsEarnsThreeStars) {
+    TempFolder folder{"quorrand-sim-stars"};
+    nlohmann::json rows = nlohmann::json::array();
+    for (int i = 0; i < 6; ++i)
+        rows.push_back({{"ID", i + 1}, {"t", 3}, {"st", 2000 + 500 * i}, {"et", 0}, {"v", 0}, {"b", 0}, {"l", 3}, {"y", 0}});
+    WriteContentWithChart(folder.path / "content", rows);
+    SimSession s(folder.path / "data", folder.path / "content");
+    SimOptions options;
+    options.autoplay = true;
+    LevelRunner runner(s.host, *s.root, s.ads.get(), options, nullptr);
+    ASSERT_EQ(runner.Run(), Outcome::Settled) << runner.Message();
+    EXPECT_EQ(runner.Report().result, "completed");
+    EXPECT_EQ(runner.Report().stars, 3) << "six cups collected, three star slots";
+    const nlohmann::json save = ReadSave(folder.path / "data");
+    ASSERT_TRUE(save.is_object());
+    EXPECT_EQ(save["totalStarNum"], 3);
+}
+
+// Counts the speed-ups the HUD raises while alive.
+struct SpeedUpProbe {
+    int starts = 0;
+    void OnStart() { ++starts; }
+    SpeedUpProbe() { EM::OnCarUiSpeedUpNotify.AddEventHandler(CarGame::Action<>::Bind(this, &SpeedUpProbe::OnStart)); }
+    ~SpeedUpProbe() {
+        EM::OnCarUiSpeedUpNotify.RemoveEventHandler(CarGame::Action<>::Bind(this, &SpeedUpProbe::OnStart));
+    }
+};
+
+TEST_F(Scenario, PausingAndResumingGivesNoHeartAndNoSecondSpeedUp) {
+    Play(Autoplay());
+    SimSession s(data, content);
+    ASSERT_TRUE(s.RunStartUp());
+    constexpr int kHeartCar = 1004;  // the packaged car table's first heart car
+    CarGame::PlayerDataMgr::Instance()->OnChangeTheCarUsed(kHeartCar);
+    ASSERT_TRUE(s.PlaySongFromList(1));
+    auto playing = [] {
+        auto* ui = CarGame::UIManager::Instance();
+        auto* p = ui != nullptr ? ui->GetPanel<CarGame::PlayingPanel>() : nullptr;
+        return p != nullptr && ui->IsOpen(p) ? p : nullptr;
+    };
+    ASSERT_TRUE(s.ClickWhenReady("ReadyStartBtn", 3000));
+    ASSERT_TRUE(s.host.RunUntil([&] { return s.root->IsBeginGame && s.root->GameTimer > 0.5f; }, 600));
+    CarGame::GameDataMgr* level = CarGame::GameDataMgr::Instance();
+    EXPECT_EQ(level->HeartNum(), 2) << "one heart and the car's";
+
+    SpeedUpProbe speedUps;
+    level->OnChangeSpeedUpNum(CarGame::GameDataMgr::SpeedUpNeedNoteNum);
+    EXPECT_EQ(speedUps.starts, 1);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(s.ClickWhenReady("PauseBtn"));
+        s.host.RunFrame();
+        ASSERT_EQ(playing()->m_PanelState, State::GamePause);
+        ASSERT_TRUE(s.ClickWhenReady("PauseContinueBtn"));
+        ASSERT_TRUE(s.host.RunUntil([&] { return s.root->IsBeginGame; }, 240));
+        ASSERT_EQ(playing()->m_PanelState, State::Game);
+    }
+    EXPECT_LT(s.root->GameTimer, 2.0f) << "still before the first note and the obstacle";
+    EXPECT_EQ(level->HeartNum(), 2) << "a return from the pause screen gives no heart";
+    EXPECT_EQ(speedUps.starts, 1) << "the full meter's speed-up is not raised again";
+    const CarGame::Action<> end =
+        CarGame::Action<>::Bind(playing()->m_Ctrl->GamePanel, &CarGame::GamePanel::OnSpeedUpTimeOut);
+    const auto& tasks = CarGame::TimeMgr::Instance()->GetTaskList();
+    EXPECT_EQ(std::count_if(tasks.begin(), tasks.end(),
+                            [&](const CarGame::TimeTask& t) { return t.timeTaskCallBack() == end; }),
+              1)
+        << "one end for the one speed-up";
+}
+
 TEST_F(Scenario, StepByStepAutoplayGoesOnFromTheSettlementToTheNextSong) {
     BeginProbe begin;
     SimSession s(data, content);

@@ -31,6 +31,7 @@
 #include "ui/widgets/UIButton.h"
 #include "ui/UiSceneFixture.h"
 #include "menus/HomePanel.h"
+#include "menus/TextAutoScrolling.h"
 #include "support/EventRecorders.h"
 
 namespace CarGame {
@@ -223,6 +224,51 @@ TEST_F(SettlementPanelTest, AWorseRunKeepsTheBestStarsAndScoreAndAMileageOfFiveS
         EXPECT_EQ(Text(p->m_Ctrl->MileageText), "5/5");
     }
     EXPECT_EQ(SavedRecord().value("mileageNum", -1), 5);
+}
+
+TEST_F(SettlementPanelTest, ARunWithMoreCupsThanStarSlotsEarnsThreeStars) {
+    PlayerDataMgr* player = PlayerDataMgr::Instance();
+    Run(13, 100, 0, 0);
+    SettlementPanel* p = Open();
+    EXPECT_EQ(p->LastRunFigures().stars, 3);
+    const PlayerMusicData* record = player->GetMusicDataByID(11);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->musicStarNum, 3);
+    EXPECT_EQ(player->TotalStarNum(), 3);
+    EXPECT_EQ(SavedRecord().value("totalStarNum", -1), 3);
+
+    // A later three-cup run of the song adds nothing more.
+    p->Close();
+    Run(3, 100, 0, 0);
+    Open();
+    EXPECT_EQ(player->TotalStarNum(), 3);
+}
+
+TEST_F(SettlementPanelTest, TheSongNameRollsWhenItIsWiderThanItsFrame) {
+    struct Case {
+        std::string name;
+        bool rolls;
+    };
+    for (const Case& c : {Case{"Short", false}, Case{std::string(60, 'W'), true}}) {
+        SCOPED_TRACE(c.name);
+        MusicListDataMgr::Instance()->OnInit(
+            nlohmann::json::array({{{"id", 11}, {"level", 1}, {"name", c.name}, {"unlock_type", 0}, {"bpm", 120}}})
+                .dump());
+        GameDataMgr::Instance()->OnChangeCurPlayMusicData(11);
+        SettlementPanel* p = Open();
+        TextAutoScrolling* name = p->m_Ctrl->MusicNameText;
+        ASSERT_NE(name, nullptr);
+        ASSERT_NE(name->m_Text, nullptr);
+        EXPECT_EQ(name->m_Text->text, c.name);
+        EXPECT_EQ(name->IsRolling(), c.rolls);
+        if (c.rolls) {
+            auto* text = name->m_Text->GetGameObject().GetComponent<engine::RectTransform>();
+            ui->Run(6 * uitest::kFramesPerSecond);  // back at the left, a pause, then halfway out
+            EXPECT_LT(text->anchoredPosition.x, 0.0f) << "the text moves to show its end";
+        }
+        p->Close();
+        EXPECT_FALSE(name->IsRolling()) << "no roll outlives the screen";
+    }
 }
 
 TEST_F(SettlementPanelTest, TwoOrMoreStarsSoundAsAWinAndTheSlotsFillOneAfterAnother) {

@@ -3,10 +3,14 @@
 // updates during a run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "content/StoreDataMgr.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "foundation/TimeMgr.h"
 #include "game/flow/GameDataMgr.h"
 #include "support/AllocationCounter.h"
 #include "ui/widgets/CombeNum.h"
@@ -127,6 +131,104 @@ TEST_F(HudTest, AFullMeterStartsTheSpeedUpAndTenSecondsLaterEndsItAndEmptiesTheM
     ui->Run(1);
     EXPECT_EQ(log.ends, std::vector<float>{1.0f});
     EXPECT_EQ(data->SpeedUpNum(), 0) << "the meter empties";
+}
+
+// The HUD's scheduled speed-up ends.
+int SpeedUpEndTasks(GamePanel* hud) {
+    const Action<> end = Action<>::Bind(hud, &GamePanel::OnSpeedUpTimeOut);
+    const std::vector<TimeTask>& tasks = TimeMgr::Instance()->GetTaskList();
+    return static_cast<int>(
+        std::count_if(tasks.begin(), tasks.end(), [&](const TimeTask& t) { return t.timeTaskCallBack() == end; }));
+}
+
+TEST_F(HudTest, AReturnWithTheMeterStillFullKeepsOneSpeedUpAndItsOneEnd) {
+    PlayingPanel* p = Open();
+    GamePanel* hud = Drive(p);
+    GameDataMgr* data = GameDataMgr::Instance();
+    SpeedUpLog log;
+    data->OnChangeSpeedUpNum(GameDataMgr::SpeedUpNeedNoteNum);
+    ui->Run(4 * kFramesPerSecond);
+    for (int i = 0; i < 2; ++i) {
+        p->OnPanelState(State::GamePause);
+        p->OnPanelState(State::Game);
+    }
+    EXPECT_EQ(log.starts, 1);
+    EXPECT_EQ(SpeedUpEndTasks(hud), 1);
+    EXPECT_TRUE(Shown(hud->m_AcceleratingImage)) << "the full meter is still drawn as full";
+    EXPECT_EQ(hud->m_SpeedUpImage->color, hud->m_SpeedUpColor);
+
+    ui->Run(6 * kFramesPerSecond);
+    EXPECT_EQ(log.ends, std::vector<float>{1.0f}) << "ten seconds after the meter filled";
+    EXPECT_EQ(data->SpeedUpNum(), 0);
+    // Refilled at 11 s: its speed-up ends at 21 s, and nothing ends it before.
+    ui->Run(kFramesPerSecond);
+    data->OnChangeSpeedUpNum(GameDataMgr::SpeedUpNeedNoteNum);
+    EXPECT_EQ(log.starts, 2);
+    ui->Run(9 * kFramesPerSecond);
+    EXPECT_EQ(log.ends.size(), 1u);
+    EXPECT_EQ(data->SpeedUpNum(), GameDataMgr::SpeedUpNeedNoteNum) << "the refilled meter stays full";
+    ui->Run(kFramesPerSecond);
+    EXPECT_EQ(log.ends.size(), 2u);
+    EXPECT_EQ(data->SpeedUpNum(), 0);
+}
+
+TEST_F(HudTest, ASpeedUpEndedByALandingTakesItsPendingEndWithIt) {
+    PlayingPanel* p = Open();
+    GamePanel* hud = Drive(p);
+    GameDataMgr* data = GameDataMgr::Instance();
+    SpeedUpLog log;
+    data->OnChangeSpeedUpNum(GameDataMgr::SpeedUpNeedNoteNum);
+    ui->Run(5 * kFramesPerSecond);
+    EventManager::OnCarSpeedUpEndNotify.BroadCastEvent(0.5f);  // the car lands from a jump
+    EXPECT_EQ(data->SpeedUpNum(), 0);
+    EXPECT_EQ(SpeedUpEndTasks(hud), 0);
+
+    ui->Run(kFramesPerSecond);
+    data->OnChangeSpeedUpNum(GameDataMgr::SpeedUpNeedNoteNum);
+    EXPECT_EQ(log.starts, 2);
+    EXPECT_EQ(SpeedUpEndTasks(hud), 1);
+    ui->Run(10 * kFramesPerSecond - 1);
+    EXPECT_EQ(log.ends, std::vector<float>{0.5f}) << "the first speed-up's end does not end the second";
+    EXPECT_EQ(data->SpeedUpNum(), GameDataMgr::SpeedUpNeedNoteNum);
+    ui->Run(1);
+    EXPECT_EQ(log.ends, (std::vector<float>{0.5f, 1.0f}));
+}
+
+TEST_F(HudTest, AHeartCarGetsItsHeartAtTheLevelsFirstShowingAndAfterARevive) {
+    StoreDataMgr::Instance()->OnInitCarTableList(
+        R"([{"id":1002,"name":"Copper Fox","level":2,"unlock_type":1,"unlock_num":800,)"
+        R"("defaul_color_id":1102,"skill_type":3,"skill_num":0.5,"tag":6}])");
+    PlayerDataMgr::Instance()->OnChangeTheCarUsed(1002);
+    GameDataMgr* data = GameDataMgr::Instance();
+    auto pauseAndResume = [](PlayingPanel* p) {
+        p->OnPanelState(State::GamePause);
+        p->OnPanelState(State::GameCountDown);
+        EventManager::OnGameCountdownFinished.BroadCastEvent();
+        ASSERT_EQ(p->m_PanelState, State::Game);
+    };
+
+    PlayingPanel* p = Open();
+    data->OnChangeHeartNum(1);
+    GamePanel* hud = Drive(p);
+    EXPECT_EQ(data->HeartNum(), 2);
+    for (int i = 0; i < 3; ++i) pauseAndResume(p);
+    EXPECT_EQ(data->HeartNum(), 2) << "a return from the pause screen gives nothing";
+    EXPECT_EQ(hud->m_HeartNumText->text, "2");
+
+    data->OnChangeHeartNum(0);
+    EventManager::OnGameFail.BroadCastEvent();
+    EXPECT_TRUE(Click("ReviveBtn"));
+    EventManager::OnGameCountdownFinished.BroadCastEvent();
+    EXPECT_EQ(data->HeartNum(), 1) << "the revive's heart";
+    pauseAndResume(p);
+    EXPECT_EQ(data->HeartNum(), 1);
+
+    // The next level: the playing screen opens again.
+    p->Close(nullptr);
+    data->OnChangeHeartNum(1);
+    p = Open();
+    Drive(p);
+    EXPECT_EQ(data->HeartNum(), 2);
 }
 
 TEST_F(HudTest, TheComboShowsItsDigitsAtTheirStepsAndZeroLeavesThemInPlace) {

@@ -52,6 +52,7 @@ void GamePanel::RegisterEvents() {
     Keep(EM::OnCarSpeedUpEndNotify.Subscribe(Action<float>::Bind(this, &GamePanel::OnCarSpeedUpEndNotify)));
     Keep(EM::OnCollectKeysNotify.Subscribe(Action<>::Bind(this, &GamePanel::OnCollectKeysNotify)));
     Keep(EM::OnCreateStageNotify.Subscribe(Action<>::Bind(this, &GamePanel::OnCreateStageNotify)));
+    Keep(EM::OnReviveNotify.Subscribe(Action<>::Bind(this, &GamePanel::OnReviveNotify)));
 }
 
 void GamePanel::Start() {
@@ -83,8 +84,11 @@ void GamePanel::OnShow() {
     MeasureLayout();
     GameDataMgr* data = GameDataMgr::Instance();
     PlayerDataMgr* player = PlayerDataMgr::Instance();
-    // A heart car adds its heart at every showing: the first drive and every return.
-    if (StoreDataMgr::Instance()->IsAddHeartCarById(player->CurCarId())) data->OnChangeHeartNum(data->HeartNum() + 1);
+    if (m_CarHeartDue) {
+        m_CarHeartDue = false;
+        if (StoreDataMgr::Instance()->IsAddHeartCarById(player->CurCarId()))
+            data->OnChangeHeartNum(data->HeartNum() + 1);
+    }
     if (const engine::Canvas* canvas = engine::Canvas::FindCanvasOf(GetGameObject()))
         m_OrderLayer = canvas->sortingOrder + 1;
 
@@ -211,6 +215,9 @@ void GamePanel::OnSpeedUpNumNotify() {
     SetShown(m_AcceleratingImage, x >= 1.0f);
     if (x < 1.0f) return;
     if (m_SpeedUpImage != nullptr) m_SpeedUpImage->color = m_SpeedUpColor;
+    // A re-showing with the meter still full only redraws it.
+    if (m_SpeedUpRunning) return;
+    m_SpeedUpRunning = true;
     EventManager::OnCarUiSpeedUpNotify.BroadCastEvent();
     if (EffectsMgr* fx = EffectsMgr::Instance()) {
         engine::Vector3 at = m_AcceleratingImage != nullptr ? m_AcceleratingImage->GetTransform().GetPosition()
@@ -223,12 +230,24 @@ void GamePanel::OnSpeedUpNumNotify() {
 }
 
 void GamePanel::OnSpeedUpTimeOut() {
+    m_SpeedUpRunning = false;
     if (EffectsMgr* fx = EffectsMgr::Instance()) fx->StopEffects(GlobalEnum::EffectsType::Energy);
     EventManager::OnCarSpeedUpEndNotify.BroadCastEvent(1.0f);
 }
 
 void GamePanel::OnCarSpeedUpEndNotify(float) {
+    // Ended otherwise (the car landed from a jump): the pending end belongs to this
+    // speed-up and must not end the next one.
+    if (m_SpeedUpRunning) {
+        m_SpeedUpRunning = false;
+        if (TimeMgr* time = TimeMgr::Instance()) time->RemoveTask(Action<>::Bind(this, &GamePanel::OnSpeedUpTimeOut));
+        if (EffectsMgr* fx = EffectsMgr::Instance()) fx->StopEffects(GlobalEnum::EffectsType::Energy);
+    }
     GameDataMgr::Instance()->OnChangeSpeedUpNum(0);
+}
+
+void GamePanel::OnReviveNotify() {
+    m_CarHeartDue = true;
 }
 
 void GamePanel::OnCollectKeysNotify() {
@@ -255,7 +274,14 @@ void GamePanel::OnSetPauseBtn(bool isShow) {
     SetShown(m_PauseBtn, isShow);
 }
 
+void GamePanel::OnEnable() {
+    // Active while the playing screen is open: each opening is a new level.
+    m_CarHeartDue = true;
+    PlayingSubPanel::OnEnable();
+}
+
 void GamePanel::OnDisable() {
+    m_SpeedUpRunning = false;
     if (TimeMgr* time = TimeMgr::Instance()) time->RemoveTask(Action<>::Bind(this, &GamePanel::OnSpeedUpTimeOut));
     // The playing screen closed mid-flight: the next showing refreshes the slots.
     StopFlight(m_TrophyFlyer);

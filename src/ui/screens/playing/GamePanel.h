@@ -75,6 +75,8 @@ public:
     void OnSetPauseBtn(bool isShow);
     // The timer's end of the speed-up.
     void OnSpeedUpTimeOut();
+    // A revive: the next showing gives the heart car's heart again.
+    void OnReviveNotify();
     // The ends of the flights: the slots take the new count, the flyer hides.
     void OnTrophyArrived();
     void OnKeyArrived();
@@ -87,6 +89,7 @@ protected:
     void OnShow() override;
     void RegisterEvents() override;
     void Start() override;
+    void OnEnable() override;
     void OnDisable() override;
 
 private:
@@ -120,6 +123,12 @@ private:
     std::vector<std::string> m_StarPaths;
     // Measured before the run: measuring allocates, the bar moves every frame.
     float m_ProgressBgWidth = 0.0f;
+    // The heart car's heart is given at the level's first showing and after a revive,
+    // not on a return from the pause screen.
+    bool m_CarHeartDue = false;
+    // A speed-up raised by this HUD is under way and its end task is scheduled: a
+    // re-showing with the meter still full must not raise it a second time.
+    bool m_SpeedUpRunning = false;
     Flyer m_TrophyFlyer;
     Flyer m_KeyFlyer;
 };

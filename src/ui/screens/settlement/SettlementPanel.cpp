@@ -23,6 +23,7 @@
 #include "foundation/TimeMgr.h"
 #include "foundation/Tools.h"
 #include "game/flow/GameDataMgr.h"
+#include "menus/TextAutoScrolling.h"
 #include "platform/VelbriskADManager.h"
 #include "progress/PlayerDataMgr.h"
 #include "ui/widgets/ButtonTransition.h"
@@ -153,7 +154,7 @@ void SettlementPanel::OnSetData() {
     GameDataMgr* level = GameDataMgr::Instance();
     PlayerDataMgr* player = PlayerDataMgr::Instance();
 
-    const int stars = level->GameCupNum();
+    const int stars = std::clamp(level->GameCupNum(), 0, kMaxStars);
     NetworkManager::OnLogEvent("Show_Settlement", {{"song_id", m_CurMuscId}, {"star", stars}});
     EffectsAudioMgr::Instance()->Play(stars >= kWinStars ? GlobalEnum::EffectAudioType::Win
                                                          : GlobalEnum::EffectAudioType::Lose);
@@ -171,7 +172,7 @@ void SettlementPanel::OnSetData() {
 
     const std::optional<MusicData>& song = level->CurPlayMusicData();
     if (m_Ctrl != nullptr && m_Ctrl->MusicNameText != nullptr)
-        m_Ctrl->MusicNameText->text = song ? song->name : std::string();
+        m_Ctrl->MusicNameText->OnInit(song ? std::string_view(song->name) : std::string_view());
 
     const CarTable* car = CurrentCar();
     const int skillType = car != nullptr ? car->skill_type : 0;

@@ -27,6 +27,8 @@ public:
     static constexpr float kCupInterval = 0.25f;
     // Stars from which the run counts as won (the Win sound instead of Lose).
     static constexpr int kWinStars = 2;
+    // A run earns at most one star per star slot, however many cups its chart holds.
+    static constexpr int kMaxStars = 3;
     // Gold per collected common note.
     static constexpr int kGoldPerStone = 3;
 

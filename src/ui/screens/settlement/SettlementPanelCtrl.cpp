@@ -10,6 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "foundation/Tools.h"
+#include "menus/TextAutoScrolling.h"
 #include "ui/widgets/ButtonTransition.h"
 #include "ui/screens/settlement/SettlementSongScroller.h"
 #include "ui/widgets/UIButton.h"

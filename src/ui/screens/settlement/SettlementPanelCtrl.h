@@ -20,6 +20,7 @@ namespace CarGame {
 
 class ButtonTransition;
 class SettlementSongScroller;
+class TextAutoScrolling;
 class UIButton;
 
 class SettlementPanelCtrl : public UIBasePanelCtrl {
@@ -30,7 +31,8 @@ public:
 
     // One animator per star slot, in slot order.
     std::vector<engine::Animator*> CupAnimList;
-    engine::Text* MusicNameText = nullptr;
+    // The song name, rolled when it is wider than its frame.
+    TextAutoScrolling* MusicNameText = nullptr;
     engine::Text* GameScoreText = nullptr;
     engine::Text* AddGoldNumText = nullptr;
     // Shows the shared car render texture.
