@@ -241,7 +241,8 @@ TEST_F(MusicListPanelTest, WithTheMusicTurnedOffRedrawingTheListKeepsThePreviewP
         {"back to the top", [&] { page->OnBackTop(); }},
         {"a drag", [&] { DragUp(300.0f); }},
         {"the current song changing", [&] { EventManager::OnPlayMusicAudio.BroadCastEvent(); }},
-        {"hidden and shown again", [&] {
+        {"hidden and shown again",
+         [&] {
              Show(false);
              Show(true);
          }},

@@ -388,7 +388,8 @@ TEST_F(SettlementPanelTest, WithTheMusicOffTheSongLoopsPausedWhetherHeldOrLoaded
         SCOPED_TRACE(c.how);
         const std::string name = std::to_string(c.song);
         if (c.held)
-            music->OnAddMusic(engine::AudioClip::FromSamples(name, 8000, 1, std::vector<float>(8000, 0.0f)), true);
+            music->OnAddMusic(engine::AudioClip::FromSamples(name, 8000, 1, std::vector<float>(8000, 0.0f)),
+                              true);
         player->OnChangePlayMusicId(c.song);
         auto source = [&]() -> engine::AudioSource* {
             auto it = music->NameToLoopAudioDatas().find(name);
