@@ -123,8 +123,9 @@ bool MusicAudioMgr::GetIsPlaying(const std::string& audioName, bool isLoop) {
     const bool holdsIt = source != nullptr && source->GetClip() && source->GetClip()->GetName() == audioName;
     if (!isLoop) return holdsIt;
     if (source != nullptr && source->GetClip() && !holdsIt) return false;
-    // A preview that has stopped by itself is started again.
-    if (source == nullptr || !source->IsPlaying()) entry->Play();
+    // A preview that has stopped is started again; a paused one (the music setting is
+    // off) stays paused.
+    if (source == nullptr || (!source->IsPlaying() && !source->IsPaused())) entry->Play();
     return true;
 }
 

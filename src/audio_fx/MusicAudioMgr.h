@@ -43,6 +43,8 @@ public:
     void StopAllLoop();
     void StopAll();
 
+    // For a preview: whether its source still holds it, starting it again when it has
+    // stopped (a paused one is left paused). For a one-shot song: whether its source holds it.
     bool GetIsPlaying(const std::string& audioName, bool isLoop);
 
     // The oldest free source, or a new one on the manager's object.

@@ -3,7 +3,9 @@
 // page) and those of a level (loading, guide card and guide, ready screen and its car
 // store, run, pause, countdown, fail, settlement). Each frame must be a picture (not one
 // flat colour) and is written as a PNG for a person to look at: under the build folder
-// (engine_gl/pages/), or in QUORRAND_PAGE_SHOTS_DIR when that is set.
+// (engine_gl/pages/), or in QUORRAND_PAGE_SHOTS_DIR when that is set. A colour tapped in
+// the car store must show on the store's car as drawn.
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -16,7 +18,15 @@
 #include "engine/render/gl/UiRenderer.h"
 #include "engine/ui/UiAutomation.h"
 #include "foundation/GlobalEnum.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/ScrollList.h"
+#include "game/previews/StorePanelCarCtrl.h"
 #include "menus/HomePanel.h"
+#include "menus/StoreCellView.h"
+#include "menus/StoreItem.h"
+#include "menus/StorePanel.h"
+#include "ui/widgets/UIButton.h"
 #include "progress/PlayerDataMgr.h"
 #include "ui/screens/playing/PlayingPanel.h"
 #include "ui/screens/settlement/SettlementPanel.h"
@@ -143,6 +153,75 @@ TEST(PageShots, EveryHomePageIsDrawn) {
     for (int i = 0; i < 20; ++i) ASSERT_TRUE(s.Click("VersionBtn")) << "tap " << i + 1;
     s.game->host->RunFrames(10);
     s.Shoot("debug_page");
+}
+
+// The store's turning car, drawn into the shared render texture and shown on the page,
+// takes the colour tapped in the colours tab: its pixels in the page's car view take
+// that colour's hue.
+TEST(PageShots, AColourTappedInTheStoreRepaintsTheCarOnThePage) {
+    Shooter s;
+    REQUIRE_GL(s.ctx);
+    ASSERT_TRUE(s.Start());
+    ASSERT_TRUE(s.game->BuildLevel(false));
+    ASSERT_TRUE(s.WaitFor("GuidePlayBtn", 300));
+    CarGame::EventManager::OnSwitchPlayingPanelState.BroadCastEvent(State::CloseToHome);
+    ASSERT_TRUE(s.WaitForHome());
+    ASSERT_TRUE(s.Click("HomeStoreBtn"));
+    s.game->host->RunFrames(30);
+    engine::Scene& scene = s.game->GetScene();
+    auto* page = scene.FindObjectOfType<CarGame::StorePanel>();
+    auto* turntable = scene.FindObjectOfType<CarGame::StorePanelCarCtrl>();
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(turntable, nullptr);
+    ASSERT_NE(page->m_CarRawImage, nullptr);
+    turntable->m_RotateSpeed = 0.0f;  // the same view of the car in every picture
+    ASSERT_TRUE(s.Click("StoreColorTabBtn"));
+    s.game->host->RunFrames(2);
+
+    // Pixels of the page's car view in a hue: a lit rust body is well redder than green
+    // or blue, a lit teal one well greener and bluer than red; the white body, black
+    // tyres and the dark backdrop are neither.
+    const engine::Rect view = engine::RectTransform::GetScreenRectOf(page->m_CarRawImage->GetGameObject());
+    ASSERT_FALSE(view.IsEmpty());
+    using Hue = bool (*)(int r, int g, int b);
+    const Hue rust = [](int r, int g, int b) { return r > 80 && r > std::max(g, b) + 40; };
+    const Hue teal = [](int r, int g, int b) { return std::min(g, b) > 80 && std::min(g, b) > r + 40; };
+    auto pixels = [&](Hue hue) {
+        s.scene3d.Render(scene, Shooter::kW, Shooter::kH);
+        s.ui.Render(scene, Shooter::kW, Shooter::kH);
+        const Frame f = Frame::Read(Shooter::kW, Shooter::kH);
+        int n = 0;
+        for (int y = std::max(0, int(view.y)); y < std::min(Shooter::kH, int(view.y + view.height)); ++y)
+            for (int x = std::max(0, int(view.x)); x < std::min(Shooter::kW, int(view.x + view.width)); ++x) {
+                const uint8_t* p = f.AtBottomUp(x, y);
+                n += hue(p[0], p[1], p[2]) ? 1 : 0;
+            }
+        return n;
+    };
+    auto tapColour = [&](int id) -> ::testing::AssertionResult {
+        for (engine::ScrollListCellView* c : page->StoreScroller->GetActiveCellViews())
+            if (auto* row = dynamic_cast<CarGame::StoreCellView*>(c))
+                for (CarGame::StoreItem* e : row->rowCellViews)
+                    if (e != nullptr && e->Id() == id && e->m_PreviewBtn != nullptr) {
+                        engine::UiAutomation::ClickResult r =
+                            engine::UiAutomation::Click(scene, *e->m_PreviewBtn);
+                        s.game->host->RunFrames(2);
+                        if (r) return ::testing::AssertionSuccess();
+                        return ::testing::AssertionFailure() << r.message;
+                    }
+        return ::testing::AssertionFailure() << "no colour entry " << id << " in view";
+    };
+    const int rustBefore = pixels(rust);
+    const int tealBefore = pixels(teal);
+    ASSERT_TRUE(tapColour(1102));  // Rust Ember
+    const int rusty = pixels(rust);
+    s.Shoot("home_store_recoloured");
+    ASSERT_TRUE(tapColour(1106));  // Frost Teal
+    const int teals = pixels(teal);
+    const int rustLeft = pixels(rust);
+    EXPECT_GT(rusty, rustBefore + 500) << "rust before " << rustBefore << ", after " << rusty;
+    EXPECT_GT(teals, tealBefore + 500) << "teal before " << tealBefore << ", after " << teals;
+    EXPECT_LT(rustLeft, rusty / 4) << "the rust is painted over";
 }
 
 TEST(PageShots, EveryScreenOfALevelIsDrawn) {

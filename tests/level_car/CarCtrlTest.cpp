@@ -40,6 +40,25 @@ protected:
                         Hex(color.decal_color), "decal");
         ExpectColorNear(body->GetEffectiveColor(engine::ShaderProperty::ToId("_PearlescentColor")),
                         Hex(color.pearlescent_color), "pearlescent");
+        // What the renderer draws: every painted part in the decal colour, the other parts
+        // in their materials' own colours.
+        const int drawn = engine::ShaderProperty::ToId(CarTemplates::kBaseColorProperty);
+        std::vector<engine::MeshRenderer*> parts;
+        Car()->GetGameObject().GetComponentsInChildren<engine::MeshRenderer>(parts, true);
+        int painted = 0;
+        for (const engine::MeshRenderer* part : parts) {
+            const engine::Material* material = part->GetSharedMaterial();
+            ASSERT_NE(material, nullptr) << part->GetGameObject().GetName();
+            if (material == body->GetSharedMaterial()) {
+                ++painted;
+                ExpectColorNear(part->GetEffectiveColor(drawn), Hex(color.decal_color),
+                                part->GetGameObject().GetName().c_str());
+            } else {
+                ExpectColorNear(part->GetEffectiveColor(drawn), material->GetColor(drawn),
+                                part->GetGameObject().GetName().c_str());
+            }
+        }
+        EXPECT_GE(painted, 1);
         for (engine::ParticleSystem* exhaust : Car()->m_ExhaustFx)
             ExpectColorNear(exhaust->main.startColor, Hex(color.exhaust_color), "exhaust");
     }
@@ -126,7 +145,8 @@ TEST_F(CarCtrlTest, ADoorChangesTheBodyWhereTheCarIsAndKeepsTheBoost) {
 }
 
 TEST_F(CarCtrlTest, ADoorRecoloursTheCar) {
-    BuildAndBegin(1001);
+    BuildAndBegin(1002);
+    ExpectPainted(Color(DefaultColor(1002)));
     const int other = StoreDataMgr::Instance()->ColorTableList()->at(3).id;
     EventManager::OnChangeCarColorNotify.BroadCastEvent(other);
     ExpectPainted(Color(other));

@@ -118,7 +118,7 @@ TEST_F(MusicAudioMgrTest, AddingTheSameClipTwiceKeepsOneEntryAndANullClipIsLogge
     EXPECT_TRUE(music->NameToLoopAudioDatas().empty());
 }
 
-TEST_F(MusicAudioMgrTest, AStoppedPreviewIsRestartedWhenAskedWhetherItPlays) {
+TEST_F(MusicAudioMgrTest, AStoppedPreviewIsRestartedWhenAskedWhetherItPlaysAndAPausedOneIsNot) {
     music->Play(Tone("4", 1.0), true);
     engine::AudioSource* source = music->NameToLoopAudioDatas().at("4")->AudioSource();
     source->Stop();
@@ -130,6 +130,13 @@ TEST_F(MusicAudioMgrTest, AStoppedPreviewIsRestartedWhenAskedWhetherItPlays) {
 
     RunSeconds(2.5);
     EXPECT_TRUE(source->IsPlaying()) << "a preview loops";
+
+    music->PauceLoop("4");
+    RunSeconds(0.5);
+    EXPECT_TRUE(music->GetIsPlaying("4", true));
+    EXPECT_TRUE(source->IsPaused()) << "a paused preview is not started again";
+    RunSeconds(0.5);
+    EXPECT_TRUE(source->IsPaused());
 }
 
 TEST_F(MusicAudioMgrTest, StoppingAllPreviewsReturnsTheirSourcesForTheNextPreviews) {

@@ -18,6 +18,7 @@
 #include "game/previews/CameraPreviewCars.h"
 #include "game/previews/MusicListPanelCarCtrl.h"
 #include "menus_songlist/SongListFixture.h"
+#include "support/CarPaint.h"
 #include "ui/widgets/UIButton.h"
 
 namespace CarGame::songlisttest {
@@ -92,6 +93,7 @@ TEST_F(CarStripTest, ThePreviewAndTheStripFollowEachCarShown) {
                                          "CoinBonus +50%",
                                          "SmashObstacles +2"};
     engine::Transform* lineFrame = page->m_CarDataText->GetTransform().GetParent();
+    PlayerDataMgr::Instance()->OnChangeCarUsedColor(IdAt(3), 1107);  // not its default colour
     for (int index = 0; index < 7; ++index) {
         SCOPED_TRACE("car index " + std::to_string(index));
         if (index > 0) {
@@ -104,6 +106,10 @@ TEST_F(CarStripTest, ThePreviewAndTheStripFollowEachCarShown) {
                   (*cars)[static_cast<size_t>(index)].defaul_color_id);
         ASSERT_NE(car->m_Car, nullptr);
         EXPECT_EQ(car->m_Car->GetName(), std::to_string(id));
+        ASSERT_NE(car->m_Car->GetComponent<CarEntity>(), nullptr);
+        EXPECT_EQ(carpaint::DrawnColourId(*car->m_Car->GetComponent<CarEntity>()),
+                  PlayerDataMgr::Instance()->GetCarUsedColor(id))
+            << "drawn in its colour in use";
         EXPECT_EQ(car->m_Car->GetTransform().GetParent(), car->m_CarParent);
         EXPECT_FLOAT_EQ(car->m_Car->GetTransform().GetLocalPosition().x, 0.0f) << "slid in";
         EXPECT_EQ(page->m_CarDataText->text, lines[static_cast<size_t>(index)]);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -218,6 +219,44 @@ TEST_F(MusicListPanelTest, ListeningToASongSwitchesThePreviewInEveryVisibleEntry
     page->OnBackTop();
     Run(1);
     expectOnly(1);
+}
+
+// Every redraw binds the entries again and each asks whether the current preview plays;
+// with the music off the answer must not start it again.
+TEST_F(MusicListPanelTest, WithTheMusicTurnedOffRedrawingTheListKeepsThePreviewPaused) {
+    PlayerDataMgr* player = PlayerDataMgr::Instance();
+    ASSERT_TRUE(player->IsOpenSound());
+    player->OnChangePlayMusicId(2);
+    page->OnBackTop();
+    Run(1);
+    ASSERT_TRUE(host->RunUntil([] { return LoopPlaying(2); }, 100));
+    engine::AudioSource* source = MusicAudioMgr::Instance()->NameToLoopAudioDatas().at("2")->AudioSource();
+
+    player->OnSetSound();
+    ASSERT_TRUE(source->IsPaused());
+    const struct {
+        const char* redraw;
+        std::function<void()> act;
+    } redraws[] = {
+        {"back to the top", [&] { page->OnBackTop(); }},
+        {"a drag", [&] { DragUp(300.0f); }},
+        {"the current song changing", [&] { EventManager::OnPlayMusicAudio.BroadCastEvent(); }},
+        {"hidden and shown again",
+         [&] {
+             Show(false);
+             Show(true);
+         }},
+    };
+    for (const auto& r : redraws) {
+        SCOPED_TRACE(r.redraw);
+        r.act();
+        Run(5);
+        EXPECT_TRUE(source->IsPaused());
+        EXPECT_FALSE(LoopPlaying(2));
+    }
+
+    player->OnSetSound();
+    EXPECT_TRUE(LoopPlaying(2)) << "turned on again, the preview goes on";
 }
 
 TEST_F(MusicListPanelTest, TheSearchPageTakesThePlaceOfHeaderAndList) {

@@ -38,6 +38,7 @@
 #include "menus_store/StoreFixture.h"
 #include "sdk/AnalyticsService.h"
 #include "sdk_platform/PlatformTestSupport.h"
+#include "support/CarPaint.h"
 #include "ui/framework/UIPath.h"
 #include "ui/UiSceneFixture.h"
 
@@ -128,19 +129,10 @@ protected:
         return ::testing::AssertionFailure() << name << ": " << r.message;
     }
 
-    // The id of the colour the 3D car's body is painted in, or none.
+    // The id of the colour the 3D car is drawn in, or none.
     std::optional<int> PaintedColour() const {
-        if (carCtrl->m_CarEntity == nullptr || carCtrl->m_CarEntity->m_CarRenderer == nullptr)
-            return std::nullopt;
-        const engine::Color body = carCtrl->m_CarEntity->m_CarRenderer->GetEffectiveColor(
-            engine::ShaderProperty::ToId(CarTemplates::kDecalColorProperty));
-        for (const CarColorTable& c : *StoreDataMgr::Instance()->ColorTableList()) {
-            const std::optional<engine::Color> decal = HtmlColor::TryParse("#" + c.decal_color);
-            if (decal && std::abs(decal->r - body.r) < 1e-4f && std::abs(decal->g - body.g) < 1e-4f &&
-                std::abs(decal->b - body.b) < 1e-4f)
-                return c.id;
-        }
-        return std::nullopt;
+        if (carCtrl->m_CarEntity == nullptr) return std::nullopt;
+        return carpaint::DrawnColourId(*carCtrl->m_CarEntity);
     }
     // Whether the object and everything under it is on that layer.
     static bool AllOnLayer(const engine::GameObject& o, const char* layerName) {

@@ -19,6 +19,7 @@
 #include "game/car/CarTemplates.h"
 #include "game/previews/SettlementPanelCarCtrl.h"
 #include "progress/PlayerDataMgr.h"
+#include "support/CarPaint.h"
 
 namespace CarGame {
 namespace {
@@ -63,6 +64,10 @@ TEST_F(SettlementPanelCarCtrlTest, ShowingPlacesThePooledMileageCarAndHidingGive
     CameraPreviewCars::OnSettlementPanelIsOpen(ctrl, true);
     engine::GameObject* car = ctrl->m_Car;
     ASSERT_NE(car, nullptr);
+    ASSERT_NE(car->GetComponent<CarEntity>(), nullptr);
+    EXPECT_EQ(carpaint::DrawnColourId(*car->GetComponent<CarEntity>()),
+              StoreDataMgr::Instance()->GetCarTableById(carId)->defaul_color_id)
+        << "drawn in its default colour";
     EXPECT_TRUE(ctrl->GetGameObject().ActiveSelf());
     EXPECT_TRUE(car->ActiveSelf());
     EXPECT_EQ(car->GetTransform().GetParent(), ctrl->m_CarParent);

@@ -15,6 +15,7 @@
 #include "audio_fx/MusicAudioMgr.h"
 #include "content/MusicListDataMgr.h"
 #include "content/StoreDataMgr.h"
+#include "content/VelbriskMusicManager.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
@@ -25,6 +26,7 @@
 #include "foundation/EventManager.h"
 #include "game/flow/GameDataMgr.h"
 #include "progress/PlayerDataMgr.h"
+#include "sdk/ContentService.h"
 #include "ui/widgets/ButtonTransition.h"
 #include "ui/screens/settlement/SettlementPanel.h"
 #include "ui/screens/settlement/SettlementPanelCtrl.h"
@@ -410,6 +412,47 @@ TEST_F(SettlementPanelTest, AHeldSongLoopsWhileTheScreenShowsAndReplayStopsIt) {
     EXPECT_TRUE(loopPlaying());
     ASSERT_TRUE(engine::UiAutomation::ClickByName(ui->Scene(), "ReplayBtn"));
     EXPECT_FALSE(loopPlaying());
+}
+
+// The song comes either from the music player's cache or from the content service; with
+// the music off it loops paused either way, and redrawing the recommended songs (whose
+// entries ask after the current song) leaves it paused.
+TEST_F(SettlementPanelTest, WithTheMusicOffTheSongLoopsPausedWhetherHeldOrLoaded) {
+    auto content = sdk::ContentService::Register(ui->host.GetBridge(), ui->host.GetMessages(),
+                                                 {QUORRAND_TEST_SHARE_DIR "/content"});
+    VelbriskMusicManager::Create(ui->Scene());
+    MusicAudioMgr* music = MusicAudioMgr::Instance();
+    PlayerDataMgr* player = PlayerDataMgr::Instance();
+    player->OnSetSound();
+    ASSERT_FALSE(player->IsOpenSound());
+    const struct {
+        const char* how;
+        int song;
+        bool held;
+    } cases[] = {{"held by the music player", 11, true}, {"loaded from the content", 1, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        const std::string name = std::to_string(c.song);
+        if (c.held)
+            music->OnAddMusic(engine::AudioClip::FromSamples(name, 8000, 1, std::vector<float>(8000, 0.0f)),
+                              true);
+        player->OnChangePlayMusicId(c.song);
+        auto source = [&]() -> engine::AudioSource* {
+            auto it = music->NameToLoopAudioDatas().find(name);
+            return it != music->NameToLoopAudioDatas().end() ? it->second->AudioSource() : nullptr;
+        };
+        Run(1, 10, 0, 0);
+        SettlementPanel* p = Open();
+        ASSERT_TRUE(ui->host.RunUntil([&] { return source() != nullptr; }, 60)) << "the song is there";
+        EXPECT_TRUE(source()->IsPaused());
+        EM::OnPlayMusicAudio.BroadCastEvent();
+        ui->Run(5);
+        EXPECT_TRUE(source()->IsPaused());
+        EXPECT_FALSE(source()->IsPlaying());
+        p->Close();
+        ui->Run(2);
+        music->StopAllLoop();
+    }
 }
 
 TEST_F(SettlementPanelTest, ThePlayingScreenOpensTheSettlementByName) {

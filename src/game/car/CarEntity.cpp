@@ -20,6 +20,7 @@
 #include "foundation/Tools.h"
 #include "game/props/SweptContact.h"
 #include "game/car/CarSeams.h"
+#include "game/car/CarTemplates.h"
 #include "game/flow/GameDataMgr.h"
 
 #if __has_include("game/props/PropEntity.h")
@@ -481,15 +482,20 @@ void CarEntity::OnBoomNotify() {
 
 void CarEntity::OnChangeCarColor(const CarColorTable* colorTable) {
     if (colorTable == nullptr) return;
-    if (auto decal = ParseTableColor(colorTable->decal_color))
+    if (auto decal = ParseTableColor(colorTable->decal_color)) {
         m_Block.SetColor(m_PropertyName_1, *decal);
-    else
+        // The decal colour is the paint: it is also the base colour every renderer draws.
+        m_Block.SetColor(CarTemplates::kBaseColorProperty, *decal);
+    } else {
         LogBadColor(*colorTable, colorTable->decal_color);
+    }
     if (auto pearl = ParseTableColor(colorTable->pearlescent_color))
         m_Block.SetColor(m_PropertyName_2, *pearl);
     else
         LogBadColor(*colorTable, colorTable->pearlescent_color);
     if (m_CarRenderer != nullptr) m_CarRenderer->SetPropertyBlock(m_Block);
+    for (engine::Renderer* part : m_CarPaintRenderers)
+        if (part != nullptr) part->SetPropertyBlock(m_Block);
     const std::optional<engine::Color> exhaust = ParseTableColor(colorTable->exhaust_color);
     if (!exhaust) LogBadColor(*colorTable, colorTable->exhaust_color);
     for (engine::ParticleSystem* ps : m_ExhaustFx) {
@@ -532,9 +538,9 @@ void CarEntity::SetMoveLight(bool on) {
     if (m_MoveLightAnimator == nullptr) return;
     m_MoveLightAnimator->SetEnabled(on);
     if (on) return;
-    m_Block.SetFloat("_Speed", 1.0f);
+    m_MoveLightBlock.SetFloat("_Speed", 1.0f);
     if (auto* renderer = m_MoveLightAnimator->GetGameObject().GetComponent<engine::Renderer>())
-        renderer->SetPropertyBlock(m_Block);
+        renderer->SetPropertyBlock(m_MoveLightBlock);
 }
 
 void CarEntity::OnSetCarWheels(bool on) {

@@ -120,6 +120,8 @@ public:
     bool m_God = false;
     engine::MaterialPropertyBlock m_Block;
     engine::Renderer* m_CarRenderer = nullptr;
+    // Further parts painted like the body (a nose); each gets the body's block.
+    std::vector<engine::Renderer*> m_CarPaintRenderers;
     std::string m_PropertyName_1 = "_DecalColor";
     std::string m_PropertyName_2 = "_PearlescentColor";
     std::vector<engine::ParticleSystem*> m_ExhaustFx;
@@ -170,6 +172,9 @@ private:
     float m_FlyDownTime = 0.0f;
     Landing m_Landing = Landing::Platform;
     bool m_Flying = false;
+    // The moving light's own values: the body's block carries the paint colour, which
+    // must not tint the light.
+    engine::MaterialPropertyBlock m_MoveLightBlock;
 };
 
 }  // namespace CarGame

@@ -252,6 +252,7 @@ void BuildCar(GameObject& root, const CarShape& s, const CarLooks& looks) {
             AddMeshChild(*jump, "Nose", looks.noseMesh, looks.paint,
                          {s.body.x * 0.5f + s.body.x * 0.125f, s.wheelRadius + s.body.y * 0.4f, 0.0f});
         nose->GetTransform().SetLocalEulerAngles({0.0f, 180.0f, 0.0f});
+        car->m_CarPaintRenderers.push_back(nose->GetComponent<engine::MeshRenderer>());
     }
     if (s.spoilerHeight > 0.0f) {
         const float rearX = -s.body.x * 0.5f + 0.1f;

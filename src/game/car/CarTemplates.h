@@ -19,6 +19,8 @@ public:
     // The body colours a colour record paints, set per car through its property block.
     static constexpr std::string_view kDecalColorProperty = "_DecalColor";
     static constexpr std::string_view kPearlescentColorProperty = "_PearlescentColor";
+    // The colour the renderers draw a surface in; the paint's decal colour goes there too.
+    static constexpr std::string_view kBaseColorProperty = "_Color";
 
     // The template of car id, named after it; an empty (invalid) template for an id
     // without a model.

@@ -57,6 +57,12 @@ const CarTable* CurrentCar() {
     PlayerDataMgr* player = PlayerDataMgr::Instance();
     return StoreDataMgr::Instance()->GetCarTableById(player->CurCarId());
 }
+
+// With the music setting off the loop is started paused: the setting's switch resumes it
+// later, and a paused loop is not restarted by the song entries asking after it.
+void HoldWhileMusicOff(MusicAudioMgr& music, const std::string& name) {
+    if (!PlayerDataMgr::Instance()->IsOpenSound()) music.PauceLoop(name);
+}
 }  // namespace
 
 SettlementPanel::SettlementPanel(std::shared_ptr<UIOpenParameterBase> param)
@@ -99,6 +105,7 @@ void SettlementPanel::Playcurrentmusical() {
     if (std::shared_ptr<engine::AudioClip> clip = music->GetAudioClip(name, true)) {
         Tools::Debug(GlobalEnum::DebugColor::Red, "PLaying " + name);
         music->Play(name, true);
+        HoldWhileMusicOff(*music, name);
         return;
     }
     NetworkManager* network = NetworkManager::Instance();
@@ -113,6 +120,7 @@ void SettlementPanel::Playcurrentmusical() {
             Tools::Debug(GlobalEnum::DebugColor::Red, "Load end " + name);
             m->OnAddMusic(clip, true);
             m->Play(clip, true);
+            HoldWhileMusicOff(*m, name);
         },
         nullptr);
 }
