@@ -11,6 +11,7 @@
 #include "foundation/Action.h"
 #include "foundation/EventManager.h"
 #include "foundation/GameConfig.h"
+#include "game/car/CarCtrl.h"
 #include "game/flow/GameDataMgr.h"
 #include "game/props/PropEntity.h"
 #include "game/road/RoadCtrl.h"
@@ -84,13 +85,15 @@ struct LevelEnding : ::testing::Test {
     fs::path data = folder.path / "data";
     fs::path content = folder.path / "content";
 
-    // Plays the chart as a new player's first song, the runner stepping before each frame;
-    // eachFrame runs after every frame. Gives up after maxSeconds of simulated time.
-    Outcome Play(const nlohmann::json& chart, const SimOptions& options = {},
+    // Plays the chart as a new player's first song, the runner stepping before each frame,
+    // with the flow's end guarantee on or off; eachFrame runs after every frame. Gives up
+    // after maxSeconds of simulated time.
+    Outcome Play(const nlohmann::json& chart, bool safetyNet, const SimOptions& options = {},
                  const SteerScript* steer = nullptr, const std::function<void(SimSession&)>& eachFrame = {},
                  const std::function<void(SimSession&, EndingLog&)>& atStart = {}, double maxSeconds = 60.0) {
         WriteContentWithChart(content, chart);
         SimSession s(data, content);
+        s.root->m_EndingSafetyNet = safetyNet;
         EndingLog endLog(*s.root, log);
         if (atStart) atStart(s, endLog);
         LevelRunner runner(s.host.GetScene(), *s.root, s.ads.get(), options, steer);
@@ -115,7 +118,7 @@ TEST_F(LevelEnding, AFlightOverTheEndingComesDownOntoIt) {
     // A platform whose flight (2 s to 14 s) spans the ending at 6 s: the car is at the
     // flight's full height when the ending's platforms pass under it.
     const nlohmann::json chart = {Row(1, kPlatform, 2000, 3, 14000), Row(2, kNote, 6000)};
-    ASSERT_EQ(Play(chart), Outcome::Settled);
+    ASSERT_EQ(Play(chart, /*safetyNet=*/false), Outcome::Settled);
     EXPECT_EQ(report.result, "completed");
     EXPECT_GT(log.stageAt, 6.0f);
     EXPECT_LT(log.stageAt, 7.0f) << "the final jump begins where the ending is, not after the flight";
@@ -123,7 +126,7 @@ TEST_F(LevelEnding, AFlightOverTheEndingComesDownOntoIt) {
 }
 
 TEST_F(LevelEnding, AnEmptyChartReachesTheSettlement) {
-    ASSERT_EQ(Play(nlohmann::json::array()), Outcome::Settled);
+    ASSERT_EQ(Play(nlohmann::json::array(), /*safetyNet=*/false), Outcome::Settled);
     EXPECT_EQ(report.result, "completed");
     EXPECT_EQ(log.endGames, 1);
     EXPECT_LT(log.stageAt, 1.0f) << "the ending stands at the start of the road";
@@ -147,7 +150,7 @@ TEST_F(LevelEnding, PlatformsRunOutAndStageFollowTheLatestRowOfAChartOutOfOrder)
             if (!st.empty()) stageX = st.front()->GetTransform().GetPosition().x;
         };
     };
-    ASSERT_EQ(Play(chart, {}, nullptr, {}, atStart), Outcome::Settled);
+    ASSERT_EQ(Play(chart, /*safetyNet=*/false, {}, nullptr, {}, atStart), Outcome::Settled);
     EXPECT_GT(log.stageAt, 9.0f);
     ASSERT_EQ(platforms, 5);
     ASSERT_EQ(stages, 1);
@@ -165,11 +168,70 @@ TEST_F(LevelEnding, PropsTheCarLeftBehindDoNotReactToTheEnding) {
     SteerScript lane5;
     std::string error;
     ASSERT_TRUE(SteerScript::Parse("0 5\n", lane5, error)) << error;
-    ASSERT_EQ(Play(chart, {}, &lane5), Outcome::Settled);
+    ASSERT_EQ(Play(chart, /*safetyNet=*/false, {}, &lane5), Outcome::Settled);
     EXPECT_EQ(report.result, "completed");
     EXPECT_EQ(log.skinChanges, 0) << "no body swap during the final jump";
     EXPECT_EQ(report.notes, 0) << "the passed note stays missed";
     EXPECT_EQ(log.endGames, 1);
+}
+
+TEST_F(LevelEnding, ALevelWhoseEndingIsNeverMetIsEndedByTheFlowOnceItIsOverdue) {
+    // The ending's platforms are taken off the road as soon as they are laid: nothing in
+    // the level can begin the final jump.
+    const nlohmann::json chart = {Row(1, kNote, 2000), Row(2, kNote, 4000)};
+    auto takeAwayTheEnding = [](SimSession& s) {
+        for (CarGame::PropEntity* p : EndingPlatforms(s.host.GetScene())) p->DestroyObj();
+    };
+    float deadline = 0.0f, expected = 0.0f;
+    auto readDeadline = [&](SimSession& s) {
+        if (deadline == 0.0f && s.root->IsBeginGame) {
+            deadline = s.root->EndingDeadline();
+            // The latest row at 4 s, the ending's length at the song's speed, the margin.
+            const CarGame::GameDataMgr* level = CarGame::GameDataMgr::Instance();
+            expected = 4.0f + level->EndRoadLength() / level->MoveSpeed() +
+                       CarGame::GameRoot::kEndingSafetyMarginSeconds;
+        }
+        takeAwayTheEnding(s);
+    };
+
+    // Without the net the level runs on.
+    EXPECT_EQ(Play(chart, /*safetyNet=*/false, {}, nullptr, readDeadline, {}, 60.0), Outcome::TimedOut);
+    EXPECT_EQ(log.endGames, 0);
+    EXPECT_LT(log.stageAt, 0.0f);
+    EXPECT_FLOAT_EQ(deadline, expected);
+    ASSERT_LT(deadline + 5.0f, 60.0f) << "the run without the net went well past it";
+
+    log = {};
+    testing::internal::CaptureStdout();
+    const Outcome withNet = Play(chart, /*safetyNet=*/true, {}, nullptr, takeAwayTheEnding);
+    const std::string out = testing::internal::GetCapturedStdout();
+    ASSERT_EQ(withNet, Outcome::Settled);
+    EXPECT_EQ(report.result, "completed");
+    EXPECT_EQ(log.endGames, 1);
+    EXPECT_GT(log.stageAt, deadline) << "not before the ending was due";
+    EXPECT_LT(log.stageAt, deadline + 0.05f) << "the frame it became overdue";
+    EXPECT_NE(out.find("<color=#ff0000ff>Quorrand debug: 时钟"), std::string::npos) << "a red line says why";
+    EXPECT_NE(out.find("终跳仍未开始"), std::string::npos);
+
+    // With no car left to jump, the level ends where it stands.
+    log = {};
+    auto noCarNoEnding = [&](SimSession& s) {
+        takeAwayTheEnding(s);
+        if (s.root->IsBeginGame && s.root->m_CarCtrl->m_CurCarEntify != nullptr)
+            s.root->m_CarCtrl->OnDestroyObj(CarGame::Action<>{});
+    };
+    ASSERT_EQ(Play(chart, /*safetyNet=*/true, {}, nullptr, noCarNoEnding), Outcome::Settled);
+    EXPECT_EQ(report.result, "completed");
+    EXPECT_EQ(log.endGames, 1);
+}
+
+TEST_F(LevelEnding, TheNetStaysOutOfALevelThatEndsByItself) {
+    testing::internal::CaptureStdout();
+    const Outcome outcome = Play(nlohmann::json::array({Row(1, kNote, 2000)}), /*safetyNet=*/true);
+    const std::string out = testing::internal::GetCapturedStdout();
+    ASSERT_EQ(outcome, Outcome::Settled);
+    EXPECT_LT(log.stageAt, 3.0f);
+    EXPECT_EQ(out.find("终跳仍未开始"), std::string::npos);
 }
 
 }  // namespace

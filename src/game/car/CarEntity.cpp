@@ -333,6 +333,8 @@ void CarEntity::StartPlatformFlight(float interval) {
 }
 
 void CarEntity::StartFinalJump(float interval) {
+    // Once per level: the flow may have begun it before the car met the ending.
+    if (m_Flying && m_Landing == Landing::Ending) return;
     CarSeams::StopAllMusic();
     if (m_Temp != nullptr) m_Temp->SetLocalPosition(Vector3::Zero());
     if (auto* tweens = GetScene().GetService<engine::TweenManager>()) {

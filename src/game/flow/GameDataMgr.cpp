@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-
 #include "content/MusicListDataMgr.h"
 #include "content/TableParser.h"
 #include "progress/PlayerDataMgr.h"
@@ -54,7 +53,8 @@ void GameDataMgr::OnGetCurMusicScore(const std::string& content) {
     m_LatestRowTime = 0;
     if (m_CurPlayMusicScore && !m_CurPlayMusicScore->empty()) {
         m_LatestRowTime = m_CurPlayMusicScore->front().st;
-        for (const MusicScore& row : *m_CurPlayMusicScore) m_LatestRowTime = std::max(m_LatestRowTime, row.st);
+        for (const MusicScore& row : *m_CurPlayMusicScore)
+            m_LatestRowTime = std::max(m_LatestRowTime, row.st);
     }
 }
 
