@@ -159,6 +159,20 @@ TEST_F(FlightTest, TheFinalJumpEndsTheLevel) {
     EXPECT_EQ(log.closeToSettlement.size(), 1u);
 }
 
+TEST_F(FlightTest, AnEndingMetAgainDuringTheFinalJumpDoesNotBeginItAgain) {
+    BuildAndBegin();
+    SetChartLastId(50);
+    const double t0 = log.Now();
+    Car()->StartFinalJump(6.0f);  // as the flow begins it for a level that missed its ending
+    Frames(20);
+    Platform(52, 6.0f);  // the ending's platforms still come by, under the car in the air
+    EXPECT_EQ(log.createStage.size(), 1u);
+    ASSERT_TRUE(host.RunUntil([&] { return !log.endGame.empty(); }, 400));
+    EXPECT_NEAR(log.endGame[0] - t0, 3.0, 2 * kFrame) << "the first jump's landing, not restarted";
+    Frames(200);
+    EXPECT_EQ(log.endGame.size(), 1u);
+}
+
 TEST_F(FlightTest, ACarPutAwayMidFlightRaisesNothingLater) {
     BuildAndBegin();
     SetChartLastId(50);

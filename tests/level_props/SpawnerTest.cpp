@@ -210,7 +210,7 @@ TEST_F(SpawnerTest, AnEmptyChartEndsTheLevelAndAnEmptyPropTablePlacesNothing) {
     BuildLevel({});
     std::string log = testing::internal::GetCapturedStdout();
     EXPECT_NE(log.find("关卡乐谱为空"), std::string::npos) << log;
-    EXPECT_EQ(rec.endings, 1) << "the car still reaches a finish";
+    EXPECT_EQ(rec.endings, 1) << "the ending is still laid out";
     EXPECT_EQ(Props().size(), 5u);
     for (PropEntity* p : Props()) EXPECT_GT(p->Id, PropEntity::LastChartId());
 

@@ -266,8 +266,14 @@ void CarEntity::OnPropCollisionNotify(PropEntity* obj, float d) {
 
 void CarEntity::OnPropContact(const CarPropContact& contact, float d) {
     const Vector3 carPos = CarPos();
-    if (!SweptContact(contact.prevPos, contact.curPos, carPos, d)) return;
     GameDataMgr* data = GameDataMgr::Instance();
+    const bool ending =
+        contact.type == GlobalEnum::NoteType::DivingPlatform && contact.id > data->LastChartId();
+    // The ending is met at any height: a car in a flight over it takes the final jump
+    // from the air instead of flying past the finish.
+    Vector3 judged = carPos;
+    if (ending) judged.y = contact.curPos.y;
+    if (!SweptContact(contact.prevPos, contact.curPos, judged, d)) return;
     switch (contact.type) {
         case GlobalEnum::NoteType::CommonNote:
             EventManager::OnCommonNoteNotify.BroadCastEvent(carPos + kNoteFxOffset);
@@ -299,15 +305,13 @@ void CarEntity::OnPropContact(const CarPropContact& contact, float d) {
             EventManager::OnGoldNotify.BroadCastEvent(carPos + kNoteFxOffset);
             EventManager::OnPropCollidedNotify.BroadCastEvent(contact.id);
             break;
-        case GlobalEnum::NoteType::DivingPlatform: {
+        case GlobalEnum::NoteType::DivingPlatform:
             EventManager::OnPropCollidedNotify.BroadCastEvent(contact.id);
-            const MusicScore* last = data->LastMusicScore();
-            if (last != nullptr && contact.id > last->ID)
+            if (ending)
                 StartFinalJump(contact.interval);
             else
                 StartPlatformFlight(contact.interval);
             break;
-        }
         default:
             EventManager::OnPropCollidedNotify.BroadCastEvent(contact.id);
             break;
@@ -330,6 +334,8 @@ void CarEntity::StartPlatformFlight(float interval) {
 }
 
 void CarEntity::StartFinalJump(float interval) {
+    // Once per level: the flow may have begun it before the car met the ending.
+    if (m_Flying && m_Landing == Landing::Ending) return;
     CarSeams::StopAllMusic();
     if (m_Temp != nullptr) m_Temp->SetLocalPosition(Vector3::Zero());
     if (auto* tweens = GetScene().GetService<engine::TweenManager>()) {

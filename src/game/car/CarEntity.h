@@ -96,6 +96,10 @@ public:
     void OnDoorChangeCarSpeedNotify();
     void OnDoorChangeCarSpeedDownNotify();
 
+    // The final jump onto the stage, for an ending platform interval seconds long; also
+    // begun by the flow for a level whose ending was never met.
+    void StartFinalJump(float interval);
+
     // Whether a flight (platform or final jump) is in the air.
     bool IsFlying() const;
     // The jump animator's current state value (kJump...), 0 without an animator.
@@ -159,7 +163,6 @@ private:
     void OnEndingMoveZDone();
 
     void StartPlatformFlight(float interval);
-    void StartFinalJump(float interval);
     void SetJumpState(int value);
     void SetSpeedUpFx(bool on);
     void WriteSpeedNum();

@@ -1,5 +1,7 @@
 #include "game/flow/GameDataMgr.h"
 
+#include <algorithm>
+
 #include "content/MusicListDataMgr.h"
 #include "content/TableParser.h"
 #include "progress/PlayerDataMgr.h"
@@ -48,6 +50,12 @@ void GameDataMgr::OnInitPropTableList(const std::string& content) {
 void GameDataMgr::OnGetCurMusicScore(const std::string& content) {
     m_CurPlayMusicScore = TableParser::Parse<MusicScore>("chart", content);
     if (!m_CurPlayMusicScore) Tools::Debug(kRed, "关卡乐谱获取失败");
+    m_LatestRowTime = 0;
+    if (m_CurPlayMusicScore && !m_CurPlayMusicScore->empty()) {
+        m_LatestRowTime = m_CurPlayMusicScore->front().st;
+        for (const MusicScore& row : *m_CurPlayMusicScore)
+            m_LatestRowTime = std::max(m_LatestRowTime, row.st);
+    }
 }
 
 const SceneTable* GameDataMgr::OnGetSceneTableById(int id) const {
@@ -88,6 +96,11 @@ const PropTable* GameDataMgr::GetPropTableById(int id) const {
 const MusicScore* GameDataMgr::LastMusicScore() const {
     if (!m_CurPlayMusicScore || m_CurPlayMusicScore->empty()) return nullptr;
     return &m_CurPlayMusicScore->back();
+}
+
+int GameDataMgr::LastChartId() const {
+    const MusicScore* last = LastMusicScore();
+    return last != nullptr ? last->ID : 0;
 }
 
 float GameDataMgr::MoveSpeedFor(float bpm, float propMoveSpeed) {

@@ -48,6 +48,12 @@ public:
     const std::optional<std::vector<MusicScore>>& CurPlayMusicScore() const { return m_CurPlayMusicScore; }
     // The chart's last row; none when there is no chart or it has no rows.
     const MusicScore* LastMusicScore() const;
+    // The ID above which a row is one of the ending's platforms: the last row's ID, 0
+    // without rows.
+    int LastChartId() const;
+    // Where the ending begins (ms): the latest start time of any row, whatever the rows'
+    // order, 0 without rows. The ending's platforms, its road and the stage start from it.
+    int LatestRowTime() const { return m_LatestRowTime; }
 
     // Chart timing: road units per second, and the conversions of a chart moment
     // (milliseconds) to a distance ahead of the car at the game clock, and back.
@@ -116,6 +122,7 @@ private:
     std::optional<std::vector<PropTable>> m_PropTableList;
     std::optional<MusicData> m_CurPlayMusicData;
     std::optional<std::vector<MusicScore>> m_CurPlayMusicScore;
+    int m_LatestRowTime = 0;
     int m_ChangeColorIndex = 0;
     float m_EndRoadLength = 0.0f;
     int m_HeartNum = 1;

@@ -1,5 +1,7 @@
 #include "game/flow/GameRoot.h"
 
+#include <cstdio>
+
 #include "audio_fx/EffectsAudioMgr.h"
 #include "audio_fx/EffectsMgr.h"
 #include "audio_fx/MusicAudioMgr.h"
@@ -13,6 +15,7 @@
 #include "content/StoreDataMgr.h"
 #include "game/camera/CameraCtrl.h"
 #include "game/car/CarCtrl.h"
+#include "game/car/CarEntity.h"
 #include "game/flow/GameDataMgr.h"
 #include "game/props/PropCtrl.h"
 #include "game/road/RoadCtrl.h"
@@ -57,6 +60,7 @@ void GameRoot::OnEnable() {
     EventManager::OnMusicItemPlayGame.AddEventHandler(Action<int>::Bind(this, &GameRoot::OnMusicItemPlayGame));
     EventManager::OnClearGameNotify.AddEventHandler(Action<>::Bind(this, &GameRoot::OnClearGameNotify));
     EventManager::OnRegainGameNotify.AddEventHandler(Action<>::Bind(this, &GameRoot::OnRegainGameNotify));
+    EventManager::OnCreateStageNotify.AddEventHandler(Action<>::Bind(this, &GameRoot::OnCreateStageNotify));
 }
 
 void GameRoot::OnDisable() {
@@ -67,6 +71,8 @@ void GameRoot::OnDisable() {
     EventManager::OnMusicItemPlayGame.RemoveEventHandler(Action<int>::Bind(this, &GameRoot::OnMusicItemPlayGame));
     EventManager::OnClearGameNotify.RemoveEventHandler(Action<>::Bind(this, &GameRoot::OnClearGameNotify));
     EventManager::OnRegainGameNotify.RemoveEventHandler(Action<>::Bind(this, &GameRoot::OnRegainGameNotify));
+    EventManager::OnCreateStageNotify.RemoveEventHandler(
+        Action<>::Bind(this, &GameRoot::OnCreateStageNotify));
 }
 
 void GameRoot::Start() {
@@ -111,6 +117,7 @@ void GameRoot::Update() {
     if (IsBeginGame) {
         GameTimer += dt;
         EventManager::OnUpdateGameProgress.BroadCastEvent();
+        CheckEndingReached();
     }
     Timer += dt;
     if (Timer >= 1.0f && secondSpan > 0.0) {
@@ -119,6 +126,37 @@ void GameRoot::Update() {
         EventManager::OnCntTimeNotity.BroadCastEvent(GameClock::FormatHms(secondSpan));
     }
     if (!IsBeginGame) ShowTapEffects();
+}
+
+float GameRoot::EndingDeadline() const {
+    const GameDataMgr* data = GameDataMgr::Instance();
+    return static_cast<float>(data->LatestRowTime()) / 1000.0f + data->EndRoadLength() / data->MoveSpeed() +
+           kEndingSafetyMarginSeconds;
+}
+
+void GameRoot::OnCreateStageNotify() { m_AwaitingEnding = false; }
+
+// A level whose car never meets the ending (a fault elsewhere) would run for ever: past
+// the time the ending should have been met, the final jump is begun here.
+void GameRoot::CheckEndingReached() {
+    if (!m_EndingSafetyNet || !m_AwaitingEnding) return;
+    const float deadline = EndingDeadline();
+    if (GameTimer <= deadline) return;
+    m_AwaitingEnding = false;
+    char reason[192];
+    std::snprintf(reason, sizeof reason, "时钟%.2f秒已过终点应到时间%.2f秒，终跳仍未开始，现在开始终跳",
+                  GameTimer, deadline);
+    Tools::Debug(GlobalEnum::DebugColor::Red, reason);
+    CarEntity* car = m_CarCtrl != nullptr ? m_CarCtrl->m_CurCarEntify : nullptr;
+    if (car != nullptr) {
+        const GameDataMgr* data = GameDataMgr::Instance();
+        car->StartFinalJump(data->EndRoadLength() / data->MoveSpeed());
+        return;
+    }
+    // No car to jump: the level ends where it is.
+    if (MusicAudioMgr* music = MusicAudioMgr::Instance()) music->StopAll();
+    EventManager::OnEndGame.BroadCastEvent();
+    EventManager::OnSwitchPlayingPanelState.BroadCastEvent(GlobalEnum::PlayingPanelState::CloseToSettlement);
 }
 
 void GameRoot::ShowTapEffects() {
@@ -185,6 +223,7 @@ void GameRoot::OnPreLoadGameRes(const std::function<void()>& action) {
     if (auto* tweens = GetScene().GetService<engine::TweenManager>()) tweens->Reserve(512, 64);
     GameDataMgr* data = GameDataMgr::Instance();
     data->OnChangeEndingSpeedOffset(1.0f);
+    m_AwaitingEnding = true;
     const SceneResTable* resTable = data->OnGetSceneResTable();
     const SceneTable* sceneTable = resTable != nullptr ? data->OnGetSceneTableById(resTable->id) : nullptr;
     if (resTable == nullptr || sceneTable == nullptr) {
@@ -204,6 +243,7 @@ void GameRoot::OnPreLoadGameRes(const std::function<void()>& action) {
 
 void GameRoot::OnClearGameNotify() {
     GameTimer = 0.0f;
+    m_AwaitingEnding = false;
     // Each step starts when the previous one has finished.
     TearDownScenery();
 }

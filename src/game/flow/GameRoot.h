@@ -44,8 +44,18 @@ public:
     bool IsSmallMemory = false;
     // Open the start-up loading screen on the first frame (off only in tests of one part).
     bool m_StartUpLoading = true;
+    // The flow's guarantee that a level ends: once the clock is past EndingDeadline() and
+    // the final jump has not begun, it is begun (off only in tests that show a level
+    // ends by itself).
+    bool m_EndingSafetyNet = true;
 
     static constexpr int kSmallMemoryMB = 2400;
+    // Seconds of slack past the time the ending should have been met.
+    static constexpr float kEndingSafetyMarginSeconds = 3.0f;
+
+    // The game clock by which the level should have met its ending: the latest row, the
+    // ending's length at the road's speed, and the margin.
+    float EndingDeadline() const;
 
     // Writes the save file.
     void SaveData();
@@ -67,14 +77,21 @@ public:
     void OnEndGame();
     void OnClearGameNotify();
     void OnMusicItemPlayGame(int musicId);
+    void OnCreateStageNotify();
 
 private:
+    // The safety net's check, each frame of a run.
+    void CheckEndingReached();
+
     // The level's teardown, one step after another.
     void TearDownScenery();
     void TearDownRoad();
     void TearDownProps();
     void TearDownCar();
     void ResetCamera();
+
+    // A level built here has not begun its final jump yet: the safety net watches it.
+    bool m_AwaitingEnding = false;
 
 protected:
     // The tap ripple of the menus: stopped when a touch begins, shown where it ends.

@@ -240,12 +240,9 @@ void PropCtrl::OnCreate(int time) {
 void PropCtrl::CreateEnding() {
     m_EndingCreated = true;
     GameDataMgr& data = *GameDataMgr::Instance();
-    const MusicScore* last = data.LastMusicScore();
-    const int lastId = last != nullptr ? last->ID : 0;
-    // After every placed row, also when a reordered chart's last row is not its latest.
-    int endSt = last != nullptr ? last->st : 0;
-    if (!m_Plan.empty()) endSt = std::max(endSt, m_Plan.back().st);
-    const float posX = data.GetPosX(endSt);
+    const int lastId = data.LastChartId();
+    // The latest row in time, as the ending's road and stage have it.
+    const float posX = data.GetPosX(data.LatestRowTime());
     EventManager::OnCreateEndingNotify.BroadCastEvent();
     for (int i = 1; i <= kEndingPlatformCount; ++i) {
         MusicScore row;

@@ -8,6 +8,8 @@
 #include "engine/render/ShaderProperty.h"
 #include "foundation/EventManager.h"
 #include "foundation/GameConfig.h"
+#include "game/car/CarCtrl.h"
+#include "game/car/CarEntity.h"
 #include "game/flow/GameDataMgr.h"
 #include "game/flow/GameRoot.h"
 #include "game/props/PropFeedback.h"
@@ -42,9 +44,15 @@ void AddScore(GameDataMgr& data, int points) {
 }
 }  // namespace
 
+bool PropEntity::IsBehindCar() const {
+    const GameRoot* root = GameRoot::Instance();
+    const CarCtrl* cars = root != nullptr ? root->m_CarCtrl : nullptr;
+    const CarEntity* car = cars != nullptr ? cars->m_CurCarEntify : nullptr;
+    return car != nullptr && GetTransform().GetPosition().x < car->GetTransform().GetPosition().x;
+}
+
 int PropEntity::LastChartId() {
-    const MusicScore* last = GameDataMgr::Instance()->LastMusicScore();
-    return last != nullptr ? last->ID : 0;
+    return GameDataMgr::Instance()->LastChartId();
 }
 
 void PropEntity::OnEnable() {
@@ -150,7 +158,15 @@ void PropEntity::OnPropCollisionNotify() {
 }
 
 void PropEntity::OnPropCollidedNotify(int obj) {
-    if (obj != Id && obj <= LastChartId()) return;
+    if (obj != Id) {
+        // Only an ending platform's touch makes other props react: the other ending
+        // platforms and every chart prop still ahead of the car. A prop the car has
+        // passed stays as it was (a door behind the car must not change the body that
+        // is taking the final jump).
+        const int lastId = LastChartId();
+        if (obj <= lastId) return;
+        if (Id <= lastId && IsBehindCar()) return;
+    }
     m_IsCollision = true;
     GameDataMgr& data = *GameDataMgr::Instance();
     switch (NoteType()) {

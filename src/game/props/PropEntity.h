@@ -82,6 +82,8 @@ protected:
 
 private:
     void ApplyLooks();
+    // Whether the level's car has already passed this prop; false without a car.
+    bool IsBehindCar() const;
 
     engine::Vector3 m_LastPosition;
 };

@@ -168,12 +168,9 @@ void RoadCtrl::OnResetRoadNotify(RoadEntity* segment) {
 }
 
 void RoadCtrl::OnCreateEndingNotify() {
-    const MusicScore* lastRow = GameDataMgr::Instance()->LastMusicScore();
-    if (lastRow == nullptr) {
-        LogRed("没有谱面数据，无法铺设终点道路");
-        return;
-    }
-    const float start = GameDataMgr::Instance()->GetPosX(lastRow->st) + m_PosOffset;
+    // From the latest row in time, where the spawner puts the ending's platforms.
+    GameDataMgr* data = GameDataMgr::Instance();
+    const float start = data->GetPosX(data->LatestRowTime()) + m_PosOffset;
     if (m_LastChunk != nullptr) {
         engine::Transform& last = m_LastChunk->GetTransform();
         const float lastX = last.GetLocalPosition().x;
@@ -196,14 +193,14 @@ void RoadCtrl::OnCreateEndingNotify() {
 }
 
 void RoadCtrl::OnCreateStageNotify() {
-    const MusicScore* lastRow = GameDataMgr::Instance()->LastMusicScore();
-    if (!m_StageObj || lastRow == nullptr) {
-        LogRed("没有舞台模板或谱面数据，不放置舞台");
+    if (!m_StageObj) {
+        LogRed("没有舞台模板，不放置舞台");
         return;
     }
     engine::GameObject* stage = TakeFromPool(m_StageObj->name, "舞台");
     if (stage == nullptr) return;
-    const float x = GameDataMgr::Instance()->GetPosX(lastRow->st) + m_StagePosOffset;
+    GameDataMgr* data = GameDataMgr::Instance();
+    const float x = data->GetPosX(data->LatestRowTime()) + m_StagePosOffset;
     stage->GetTransform().SetLocalPosition({x, kStageHeight, 0.0f});
     if (auto* entity = stage->GetComponent<StageEntity>()) entity->OnInit(nullptr);
 }
