@@ -14,7 +14,9 @@
 #include "foundation/GameClock.h"
 #include "foundation/GameScene.h"
 #include "game/flow/GameRoot.h"
+#include "game/flow/GameDataMgr.h"
 #include "game/flow/GameSceneBuilder.h"
+#include "ui/screens/playing/PlayingSubPanel.h"
 
 namespace CarGame {
 namespace {
@@ -102,6 +104,23 @@ TEST_F(GameRootTest, ClockRunsOnlyWhileARunIsActive) {
     EXPECT_FLOAT_EQ(root->GameTimer, ended);
     EventManager::OnClearGameNotify.BroadCastEvent();
     EXPECT_FLOAT_EQ(root->GameTimer, 0.0f);
+}
+
+TEST_F(GameRootTest, TheSongsProgressRunsToTheLatestRowWhateverTheRowsOrder) {
+    Build();
+    // The last row in the file is not the latest in time: the progress bar must reach its
+    // end where the ending does, at 4 s, not at the last row's 1 s.
+    GameDataMgr::Instance()->OnGetCurMusicScore(
+        R"([{"ID":1,"t":1,"st":4000,"l":3},{"ID":2,"t":1,"st":1000,"l":3}])");
+    host.RunFrames(1);  // the root starts and listens
+    EventManager::OnBeginGame.BroadCastEvent();
+    host.RunFrames(100);  // 2 s
+    ASSERT_NEAR(root->GameTimer, 2.0f, 1e-3f);
+    float fraction = 0.0f;
+    ASSERT_TRUE(PlayingSubPanel::SongFraction(fraction));
+    EXPECT_NEAR(fraction, 0.5f, 1e-3f);
+    GameDataMgr::Instance()->OnGetCurMusicScore("[]");
+    EXPECT_FALSE(PlayingSubPanel::SongFraction(fraction)) << "no rows, no progress";
 }
 
 TEST_F(GameRootTest, MidnightCountdownTicksEachSecondAndStopsAtZero) {

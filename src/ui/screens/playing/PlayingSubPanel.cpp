@@ -52,10 +52,11 @@ void PlayingSubPanel::LightSlots(const std::vector<engine::Image*>& slots, int n
 }
 
 bool PlayingSubPanel::SongFraction(float& out) {
-    const MusicScore* last = GameDataMgr::Instance()->LastMusicScore();
+    // The song's length as the ending sees it: the latest row in time, whatever the rows' order.
+    const int endMs = GameDataMgr::Instance()->LatestRowTime();
     const GameRoot* root = GameRoot::Instance();
-    if (last == nullptr || last->st <= 0 || root == nullptr) return false;
-    out = root->GameTimer / (static_cast<float>(last->st) / 1000.0f);
+    if (endMs <= 0 || root == nullptr) return false;
+    out = root->GameTimer / (static_cast<float>(endMs) / 1000.0f);
     return true;
 }
 

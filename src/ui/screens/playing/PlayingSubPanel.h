@@ -42,7 +42,7 @@ public:
     static void SetShown(engine::Component* c, bool shown);
     // Slots 1 to n lit (opaque), the others clear: star and key rows.
     static void LightSlots(const std::vector<engine::Image*>& slots, int n);
-    // How far the run is through its song (the game clock over the last row's time), not
+    // How far the run is through its song (the game clock over the latest row's time), not
     // clamped; false while no song or clock is there.
     static bool SongFraction(float& out);
 
