@@ -92,7 +92,8 @@ std::string MissingTable(const std::string& address) {
 // parser's answer other than the empty text is why start-up cannot go on.
 NetworkManager::Step TableStep(NetworkManager* net, std::string address,
                                std::function<std::string(const std::string&)> parse) {
-    return [net, address = std::move(address), parse = std::move(parse)](const NetworkManager::Completion& done) {
+    return [net, address = std::move(address),
+            parse = std::move(parse)](const NetworkManager::Completion& done) {
         ResourceMgr::GetManager(LoadType::Resource)
             ->LoadAsset<const engine::TextAsset>(
                 address,
@@ -218,7 +219,8 @@ void NetworkManager::OnLoadMusic(int musicId) {
             GameDataMgr::Instance()->OnChangeCurPlayMusicData(firstId);
             GetMusicConfig(firstId, [this, firstId, addThenDone] {
                 GetMusicAudio(firstId, false, addThenDone, [this, firstId](int) {
-                    FailSongLoad("the audio of song " + std::to_string(firstId) + ", the first song, could not be loaded");
+                    FailSongLoad("the audio of song " + std::to_string(firstId) +
+                                 ", the first song, could not be loaded");
                 });
             });
         });

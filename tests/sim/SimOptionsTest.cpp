@@ -15,9 +15,9 @@ namespace sim {
 namespace {
 
 TEST(SimOptions, ParsesEveryFlag) {
-    SimParseResult r = ParseSimCommandLine({"--content", "c", "--data-dir", "d", "--assets", "a", "--song", "12", "--fps", "50",
-                                            "--steer", "s.txt", "--revive", "2", "--seed", "9", "--ad-ready",
-                                            "--max-seconds", "30.5"});
+    SimParseResult r = ParseSimCommandLine({"--content", "c", "--data-dir", "d", "--assets", "a", "--song", "12",
+                                            "--fps", "50", "--steer", "s.txt", "--revive", "2", "--seed", "9",
+                                            "--ad-ready", "--max-seconds", "30.5"});
     ASSERT_EQ(r.error, "");
     const SimOptions& o = r.options;
     EXPECT_EQ(o.contentDir, "c");
