@@ -1,6 +1,6 @@
 # Runs the headless level runner and checks its exit status and its report, the last
 # line of its standard output.
-#   -DSIM=<runner> -DARGS=<a;b;c> -DEXIT=<status> -DREPORT=<regex;regex> [-DCLEAN=<dir>]
+#   -DSIM=<runner> -DARGS=<a;b;c> -DEXIT=<status> -DREPORT=<regex;regex> [-DSTDERR=<regex>] [-DCLEAN=<dir>]
 if(DEFINED CLEAN)
   file(REMOVE_RECURSE "${CLEAN}")
 endif()
@@ -30,4 +30,7 @@ foreach(pattern IN LISTS REPORT)
     message(FATAL_ERROR "the report does not match '${pattern}': ${last}")
   endif()
 endforeach()
+if(DEFINED STDERR AND NOT err MATCHES "${STDERR}")
+  message(FATAL_ERROR "standard error does not match '${STDERR}'")
+endif()
 message(STATUS "report: ${last}")

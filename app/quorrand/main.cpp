@@ -69,10 +69,13 @@ int RunHeadless(const app::Options& opt) {
     int exitCode = 0;
     for (long long frame = 0; opt.frames < 0 || frame < opt.frames; ++frame) {
         if (g_Interrupted || host.GetScene().GetApplication().IsQuitRequested()) break;
-        // A start-up that cannot complete would wait for ever: a headless run says why and
-        // ends with a failure status (the screen shows the reason in a window).
-        if (const std::string error = StartUpError(); !error.empty()) {
-            std::fprintf(stderr, "quorrand: start-up failed: %s\n", error.c_str());
+        // A start-up or song load that cannot complete would wait for ever with nobody to
+        // go back: a headless run says why and ends with a failure status (in a window the
+        // loading screen shows it).
+        const CarGame::NetworkManager* net = CarGame::NetworkManager::Instance();
+        if (const std::string reason = net != nullptr ? net->GiveUpReason() : std::string();
+            !reason.empty()) {
+            std::fprintf(stderr, "quorrand: %s\n", reason.c_str());
             exitCode = 1;
             break;
         }

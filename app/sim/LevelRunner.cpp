@@ -1,6 +1,8 @@
 #include "sim/LevelRunner.h"
 
 #include <cmath>
+#include <string>
+#include <utility>
 
 #include "content/MusicListDataMgr.h"
 #include "engine/core/Scene.h"
@@ -130,12 +132,8 @@ bool LevelRunner::Click(engine::Button& button) {
 
 std::optional<LevelRunner::Outcome> LevelRunner::Step() {
     if (CarGame::NetworkManager* net = CarGame::NetworkManager::Instance()) {
-        if (!net->StartUpError().empty()) {
-            m_Message = "start-up failed: " + net->StartUpError();
-            return Outcome::GameGaveUp;
-        }
-        if (!net->SongLoadError().empty()) {
-            m_Message = "song loading failed: " + net->SongLoadError();
+        if (std::string reason = net->GiveUpReason(); !reason.empty()) {
+            m_Message = std::move(reason);
             return Outcome::GameGaveUp;
         }
     }

@@ -35,6 +35,9 @@ SimParseResult ParseSimCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--data-dir") {
             if (!value()) return r;
             o.dataDir = v;
+        } else if (a == "--assets") {
+            if (!value()) return r;
+            o.assetsDir = v;
         } else if (a == "--steer") {
             if (!value()) return r;
             o.steerFile = v;
@@ -91,6 +94,7 @@ std::string SimUsageText() {
       << "\n"
       << "  --content DIR      content folder (songs, charts, audio, covers)\n"
       << "  --data-dir DIR     private data folder (save file, analytics); created when missing\n"
+      << "  --assets DIR       packaged assets folder (tables, templates, pictures, sounds)\n"
       << "  --song ID          the song to play (default: a new player's first song, else the\n"
       << "                     first song of the list); for a new player it must be that song\n"
       << "  --fps N            frames per simulated second (default 60); each lasts exactly 1/N s\n"

@@ -11,6 +11,7 @@ namespace sim {
 struct SimOptions {
     std::string contentDir;      // empty: the built-in content beside the executable
     std::string dataDir;         // empty: the XDG data home
+    std::string assetsDir;       // empty: the packaged assets beside the executable
     std::optional<int> song;     // none: the new player's song, or the first of the list
     int fps = 60;
     std::string steerFile;       // empty: no script

@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
 
     engine::HeadlessConfig config;
     config.framesPerSecond = opt.fps;
-    config.assetsDir = app::DefaultAssetsDir();
+    config.assetsDir = opt.assetsDir.empty() ? app::DefaultAssetsDir() : opt.assetsDir;
     config.dataDir = opt.dataDir.empty() ? app::DefaultDataDir() : opt.dataDir;
     sim::RunReport report;
     long long frames = 0;

@@ -16,6 +16,7 @@
 #include "engine/host/DataFolder.h"
 #include "foundation/ResourceMgr.h"
 #include "game/flow/GameDataMgr.h"
+#include "game/props/PropCtrl.h"
 #include "progress/PlayerDataMgr.h"
 #include "content/VelbriskMusicManager.h"
 #include "foundation/EventManager.h"
@@ -75,15 +76,35 @@ void NetworkManager::FailStartUp(const std::string& reason) {
     if (onStartUpFailed) onStartUpFailed(reason);
 }
 
+std::string NetworkManager::GiveUpReason() const {
+    if (!m_StartUpError.empty()) return "start-up failed: " + m_StartUpError;
+    if (!m_SongLoadError.empty()) return "song loading failed: " + m_SongLoadError;
+    return {};
+}
+
 namespace {
-// A step that loads the text asset at the address and hands its text to the parser.
-NetworkManager::Step TableStep(std::string address, std::function<void(const std::string&)> parse) {
-    return [address = std::move(address), parse = std::move(parse)](const NetworkManager::Completion& done) {
+// Why start-up ends when a table file is missing from the packaged assets or unreadable.
+std::string MissingTable(const std::string& address) {
+    return "the table '" + address + "' could not be loaded from the packaged assets";
+}
+
+// A step that loads the text asset at the address and hands its text to the parser; a
+// parser's answer other than the empty text is why start-up cannot go on.
+NetworkManager::Step TableStep(NetworkManager* net, std::string address,
+                               std::function<std::string(const std::string&)> parse) {
+    return [net, address = std::move(address),
+            parse = std::move(parse)](const NetworkManager::Completion& done) {
         ResourceMgr::GetManager(LoadType::Resource)
-            ->LoadAsset<const engine::TextAsset>(address, [parse, done](std::shared_ptr<const engine::TextAsset> text) {
-                parse(text ? text->text : std::string());
-                done();
-            });
+            ->LoadAsset<const engine::TextAsset>(
+                address,
+                [net, parse, done](std::shared_ptr<const engine::TextAsset> text) {
+                    if (const std::string problem = parse(text->text); !problem.empty()) {
+                        net->FailStartUp(problem);
+                        return;
+                    }
+                    done();
+                },
+                false, [net, address] { net->FailStartUp(MissingTable(address)); });
     };
 }
 }  // namespace
@@ -92,20 +113,35 @@ void NetworkManager::OnInint() {
     m_NetWorkList.clear();
     m_StartUpError.clear();
     m_NetWorkList.push_back([this](const Completion& done) { GetMusicList(done); });
-    m_NetWorkList.push_back(TableStep("scene", [](const std::string& t) { GameDataMgr::Instance()->OnInitSceneData(t); }));
-    m_NetWorkList.push_back(TableStep("prop", [](const std::string& t) { GameDataMgr::Instance()->OnInitPropTableList(t); }));
-    m_NetWorkList.push_back(
-        TableStep("ScenesResTable", [](const std::string& t) { GameDataMgr::Instance()->OnInitSceneResData(t); }));
+    m_NetWorkList.push_back(TableStep(this, "scene", [](const std::string& t) {
+        GameDataMgr::Instance()->OnInitSceneData(t);
+        return std::string();
+    }));
+    // Every level ends on diving platforms placed through the prop table.
+    m_NetWorkList.push_back(TableStep(this, "prop", [](const std::string& t) {
+        GameDataMgr::Instance()->OnInitPropTableList(t);
+        return PropCtrl::PropTableProblem();
+    }));
+    m_NetWorkList.push_back(TableStep(this, "ScenesResTable", [](const std::string& t) {
+        GameDataMgr::Instance()->OnInitSceneResData(t);
+        return std::string();
+    }));
     // The car table, and only then the colour table, as one step.
-    m_NetWorkList.push_back([](const Completion& done) {
+    m_NetWorkList.push_back([this](const Completion& done) {
         IResourceMgr* loader = ResourceMgr::GetManager(LoadType::Resource);
-        loader->LoadAsset<const engine::TextAsset>("car_table", [loader, done](std::shared_ptr<const engine::TextAsset> cars) {
-            StoreDataMgr::Instance()->OnInitCarTableList(cars ? cars->text : std::string());
-            loader->LoadAsset<const engine::TextAsset>("car_color_table", [done](std::shared_ptr<const engine::TextAsset> colors) {
-                StoreDataMgr::Instance()->OnInitColorTableList(colors ? colors->text : std::string());
-                done();
-            });
-        });
+        loader->LoadAsset<const engine::TextAsset>(
+            "car_table",
+            [this, loader, done](std::shared_ptr<const engine::TextAsset> cars) {
+                StoreDataMgr::Instance()->OnInitCarTableList(cars->text);
+                loader->LoadAsset<const engine::TextAsset>(
+                    "car_color_table",
+                    [done](std::shared_ptr<const engine::TextAsset> colors) {
+                        StoreDataMgr::Instance()->OnInitColorTableList(colors->text);
+                        done();
+                    },
+                    false, [this] { FailStartUp(MissingTable("car_color_table")); });
+            },
+            false, [this] { FailStartUp(MissingTable("car_table")); });
     });
     m_NetWorkList.push_back([this](const Completion& done) {
         Tools::Debug(GlobalEnum::DebugColor::Red, "===初始化玩家数据===");
@@ -115,9 +151,14 @@ void NetworkManager::OnInint() {
         const StoreDataMgr* store = StoreDataMgr::Instance();
         const bool noCars = !store->CarTableList() || store->CarTableList()->empty();
         const bool noColors = !store->ColorTableList() || store->ColorTableList()->empty();
-        if (player->IsNewUser() && (noCars || noColors)) {
-            FailStartUp(noCars ? "the car table is empty: a new player has no car"
-                               : "the colour table is empty: a new player's car has no colour");
+        // Without cars no level can be driven; a returning player's car keeps its colour
+        // from the save, a new player's takes one from the colour table.
+        if (noCars) {
+            FailStartUp("the car table is empty or unreadable: there is no car to drive");
+            return;
+        }
+        if (player->IsNewUser() && noColors) {
+            FailStartUp("the colour table is empty or unreadable: a new player's car has no colour");
             return;
         }
         Tools::Debug(GlobalEnum::DebugColor::Red, "===玩家数据初始化成功===");
@@ -168,11 +209,20 @@ void NetworkManager::OnLoadMusic(int musicId) {
             if (MusicAudioMgr* music = MusicAudioMgr::Instance()) music->OnAddMusic(std::move(clip), false);
             done();
         };
-        GetMusicAudio(musicId, false, addThenDone, [this, addThenDone](int firstId) {
+        GetMusicAudio(musicId, false, addThenDone, [this, musicId, addThenDone](int firstId) {
+            if (firstId == musicId) {
+                FailSongLoad("the audio of song " + std::to_string(musicId) + " could not be loaded");
+                return;
+            }
             // The level goes on with the first song: its record, its chart, its audio.
             PlayerDataMgr::Instance()->OnChangePlayMusicId(firstId);
             GameDataMgr::Instance()->OnChangeCurPlayMusicData(firstId);
-            GetMusicConfig(firstId, [this, firstId, addThenDone] { GetMusicAudio(firstId, false, addThenDone, nullptr); });
+            GetMusicConfig(firstId, [this, firstId, addThenDone] {
+                GetMusicAudio(firstId, false, addThenDone, [this, firstId](int) {
+                    FailSongLoad("the audio of song " + std::to_string(firstId) +
+                                 ", the first song, could not be loaded");
+                });
+            });
         });
     });
     m_NetWorkList.push_back([](const Completion& done) {
@@ -187,6 +237,11 @@ void NetworkManager::OnLoadMusic(int musicId) {
             done();
     });
     OnRunNetWorkList();
+}
+
+void NetworkManager::FailSongLoad(const std::string& reason) {
+    Tools::Debug(GlobalEnum::DebugColor::Red, "song loading cannot complete: " + reason);
+    m_SongLoadError = reason;
 }
 
 void NetworkManager::GetMusicConfig(int musicId, const Completion& action) {
@@ -210,8 +265,7 @@ void NetworkManager::OnMusicConfigFailure(int musicId) {
     VelbriskMusicManager* bridge = VelbriskMusicManager::instance;
     if (bridge == nullptr) return;
     if (m_MusicConfigRetryNum <= 0) {
-        m_SongLoadError = "the chart of song " + std::to_string(musicId) + " could not be loaded";
-        Tools::Debug(GlobalEnum::DebugColor::Red, m_SongLoadError);
+        FailSongLoad("the chart of song " + std::to_string(musicId) + " could not be loaded");
         return;
     }
     bridge->onTableCallBackFailure = [this, musicId] { OnMusicConfigFailure(musicId); };

@@ -78,14 +78,19 @@ public:
     std::function<void(const std::string&)> onStartUpFailed;
     void FailStartUp(const std::string& reason);
     bool IsRunning() const { return m_Running; }
-    // A song that cannot be loaded (its chart still refused after the retries): the
-    // reason; empty while loading can still complete. Cleared when a song starts loading.
+    // A song that cannot be loaded (its chart still refused after the retries, its audio
+    // unreadable and so is the first song's it falls back to): the reason; empty while
+    // loading can still complete. Cleared when a song starts loading.
     const std::string& SongLoadError() const { return m_SongLoadError; }
+    // Why the game gave up waiting, as "start-up failed: <reason>" or "song loading
+    // failed: <reason>"; empty while loading can still complete.
+    std::string GiveUpReason() const;
 
 private:
     engine::Routine RunList();
     void OnMusicListFailure();
     void OnMusicConfigFailure(int musicId);
+    void FailSongLoad(const std::string& reason);
     // Stores the path answer and failure slots, then asks (again, with retry).
     void AwaitMusicPath(int musicId, bool isLoop, ClipAction action, FailAction failAction, bool retry);
     void OnMusicPathFailed(const FailAction& failAction);

@@ -106,9 +106,13 @@ TEST_F(StartUpChainTest, BrokenOrMissingInputIsLoggedAndHandledSafely) {
         bool completes;
         const char* log;
     } cases[] = {
-        {"assets/prop.json", "[{\"id\": 2001, \"t\": [1,", true, "道具数据出错"},
+        {"assets/prop.json", "[{\"id\": 2001, \"t\": [1,", false, "道具数据出错"},
+        // Every level ends on diving platforms, placed through the prop table.
+        {"assets/prop.json", "[{\"id\": 2001, \"t\": [1]}]", false, "no row for diving platforms"},
+        {"assets/prop.json", "[{\"id\": 2003, \"t\": [2]}, {\"id\": 2999, \"t\": [2]}]", false,
+         "use prop 2999, which has no template"},
         {"content/songs.json", "[]", false, "the song list is empty"},
-        {"assets/car_table.json", "not json", false, "a new player has no car"},
+        {"assets/car_table.json", "not json", false, "there is no car to drive"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);

@@ -15,13 +15,14 @@ namespace sim {
 namespace {
 
 TEST(SimOptions, ParsesEveryFlag) {
-    SimParseResult r = ParseSimCommandLine({"--content", "c", "--data-dir", "d", "--song", "12", "--fps", "50",
-                                            "--steer", "s.txt", "--revive", "2", "--seed", "9", "--ad-ready",
-                                            "--max-seconds", "30.5"});
+    SimParseResult r = ParseSimCommandLine({"--content", "c", "--data-dir", "d", "--assets", "a", "--song", "12",
+                                            "--fps", "50", "--steer", "s.txt", "--revive", "2", "--seed", "9",
+                                            "--ad-ready", "--max-seconds", "30.5"});
     ASSERT_EQ(r.error, "");
     const SimOptions& o = r.options;
     EXPECT_EQ(o.contentDir, "c");
     EXPECT_EQ(o.dataDir, "d");
+    EXPECT_EQ(o.assetsDir, "a");
     EXPECT_EQ(o.song, 12);
     EXPECT_EQ(o.fps, 50);
     EXPECT_EQ(o.steerFile, "s.txt");

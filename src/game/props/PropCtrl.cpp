@@ -67,6 +67,19 @@ const PropTable* PropCtrl::FindPropTable(int t) {
     return found;
 }
 
+std::string PropCtrl::PropTableProblem() {
+    const auto& list = GameDataMgr::Instance()->PropTableList();
+    if (!list || list->empty())
+        return "the prop table is empty or unreadable: nothing can be placed on the road";
+    const PropTable* platform = FindPropTable(static_cast<int>(GlobalEnum::NoteType::DivingPlatform));
+    if (platform == nullptr) return "the prop table has no row for diving platforms: a level could not end";
+    if (std::find(PropTemplates::kPropIds.begin(), PropTemplates::kPropIds.end(), platform->id) ==
+        PropTemplates::kPropIds.end())
+        return "the prop table's diving platforms use prop " + std::to_string(platform->id) +
+               ", which has no template: a level could not end";
+    return {};
+}
+
 void PropCtrl::Awake() {
     if (noteParent == nullptr)
         noteParent = &GetScene().CreateGameObject("NoteParent", &GetTransform())->GetTransform();

@@ -64,6 +64,9 @@ public:
     static const PropTable* FindPropTable(int t);
     // The name of a prop kind, or its number when it has none.
     static std::string NoteTypeName(int t);
+    // Why no level could end with the loaded prop table (the ending is a row of diving
+    // platforms placed through it); empty when levels can end.
+    static std::string PropTableProblem();
 
 protected:
     void Awake() override;
