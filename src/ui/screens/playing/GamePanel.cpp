@@ -52,6 +52,9 @@ void GamePanel::RegisterEvents() {
     Keep(EM::OnCarSpeedUpEndNotify.Subscribe(Action<float>::Bind(this, &GamePanel::OnCarSpeedUpEndNotify)));
     Keep(EM::OnCollectKeysNotify.Subscribe(Action<>::Bind(this, &GamePanel::OnCollectKeysNotify)));
     Keep(EM::OnCreateStageNotify.Subscribe(Action<>::Bind(this, &GamePanel::OnCreateStageNotify)));
+    Keep(EM::OnApplicationPauseNotify.Subscribe(Action<>::Bind(this, &GamePanel::OnRunHeld)));
+    Keep(EM::OnGameFail.Subscribe(Action<>::Bind(this, &GamePanel::OnRunHeld)));
+    Keep(EM::OnRegainGameNotify.Subscribe(Action<>::Bind(this, &GamePanel::OnRegainGameNotify)));
 }
 
 void GamePanel::Start() {
@@ -225,6 +228,18 @@ void GamePanel::OnSpeedUpNumNotify() {
 void GamePanel::OnSpeedUpTimeOut() {
     if (EffectsMgr* fx = EffectsMgr::Instance()) fx->StopEffects(GlobalEnum::EffectsType::Energy);
     EventManager::OnCarSpeedUpEndNotify.BroadCastEvent(1.0f);
+}
+
+void GamePanel::OnRunHeld() {
+    TimeMgr* time = TimeMgr::Instance();
+    const Action<> timeOut = Action<>::Bind(this, &GamePanel::OnSpeedUpTimeOut);
+    if (time != nullptr && time->ContainsTask(timeOut)) time->PauseTask(timeOut);
+}
+
+void GamePanel::OnRegainGameNotify() {
+    TimeMgr* time = TimeMgr::Instance();
+    const Action<> timeOut = Action<>::Bind(this, &GamePanel::OnSpeedUpTimeOut);
+    if (time != nullptr && time->ContainsTask(timeOut)) time->ResumeTask(timeOut);
 }
 
 void GamePanel::OnCarSpeedUpEndNotify(float) {

@@ -75,6 +75,9 @@ public:
     void OnSetPauseBtn(bool isShow);
     // The timer's end of the speed-up.
     void OnSpeedUpTimeOut();
+    // A pause or a fail holds the speed-up's timer; the run going on releases it.
+    void OnRunHeld();
+    void OnRegainGameNotify();
     // The ends of the flights: the slots take the new count, the flyer hides.
     void OnTrophyArrived();
     void OnKeyArrived();
