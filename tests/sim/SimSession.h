@@ -58,8 +58,9 @@ struct SimSession {
     std::shared_ptr<sdk::DeviceTools> tools;
     CarGame::GameRoot* root = nullptr;
 
-    SimSession(const fs::path& dataDir, const fs::path& contentDir, bool adReady = false)
-        : host({.framesPerSecond = 60, .assetsDir = (kShare / "assets").string(), .dataDir = dataDir.string()}) {
+    SimSession(const fs::path& dataDir, const fs::path& contentDir, bool adReady = false,
+               const fs::path& assetsDir = kShare / "assets")
+        : host({.framesPerSecond = 60, .assetsDir = assetsDir.string(), .dataDir = dataDir.string()}) {
         CarGame::GameScene::ResetDataManagersForTests();
         content = sdk::ContentService::Register(host.GetBridge(), host.GetMessages(), {contentDir.string()});
         sdk::AdServiceConfig config;
