@@ -12,6 +12,7 @@
 #include "engine/render/ShaderProperty.h"
 #include "game/car/WheelsRotation.h"
 #include "support/AllocationCounter.h"
+#include "support/LogCapture.h"
 
 namespace CarGame::car_test {
 namespace {
@@ -142,6 +143,93 @@ TEST_F(CarCtrlTest, ADoorChangesTheBodyWhereTheCarIsAndKeepsTheBoost) {
     // The old body was put away, so both pooled copies keep serving body changes.
     for (int i = 0; i < 4; ++i) EventManager::OnChangeCarSkinNotify.BroadCastEvent(i % 2 ? 1001 : 1005);
     EXPECT_NE(Car(), nullptr);
+}
+
+// A body change in the air: the new body goes on with the flight from where the old one
+// was and lands when the old one would have, with one landing.
+TEST_F(CarCtrlTest, ADoorInTheAirHandsTheFlightToTheNewBody) {
+    struct Case {
+        const char* name;
+        int frames;  // into the flight when the door is met
+        bool ending;
+    } cases[] = {
+        {"rising", 20, false},
+        {"holding", 60, false},
+        {"falling", 100, false},
+        {"final jump, holding", 60, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ctrl->OnDestroyObj(Action<>{});
+        BuildAndBegin(1001);
+        SetChartLastId(50);
+        log.speedUpEnd.clear();
+        log.endGame.clear();
+        log.closeToSettlement.clear();
+        const double t0 = log.Now();
+        CarPropContact platform = PropAtCar(GlobalEnum::NoteType::DivingPlatform, c.ending ? 51 : 20);
+        platform.interval = c.ending ? 6.0f : 2.0f;
+        Car()->OnPropContact(platform, 0.5f);
+        Frames(c.frames);
+        const float y = CarPos().y;
+        ASSERT_GT(y, 0.1f);
+        CarEntity* old = Car();
+
+        EventManager::OnChangeCarSkinNotify.BroadCastEvent(1005);
+        ASSERT_NE(Car(), old);
+        EXPECT_FLOAT_EQ(CarPos().y, y) << "the new body starts where the old one was";
+        EXPECT_TRUE(Car()->IsFlying());
+        EXPECT_TRUE(Car()->m_SpeedUpFxList[0]->GetGameObject().ActiveSelf()) << "still in its take-off";
+        Frames(1);
+        EXPECT_NEAR(CarPos().y, y, 0.8f / 30.0f) << "no jump in height";
+        const double landing = c.ending ? 3.0 : 2.0;
+        if (c.ending) {
+            EXPECT_TRUE(ctrl->m_isCreateStage) << "the finale keeps steering off";
+            ASSERT_TRUE(host.RunUntil([&] { return !log.closeToSettlement.empty(); }, 600));
+            ASSERT_EQ(log.endGame.size(), 1u);
+            EXPECT_NEAR(log.endGame[0] - t0, landing, 3.0 / 60.0);
+            EXPECT_EQ(Car()->GetJumpState(), CarEntity::kJumpLanded);
+        } else {
+            ASSERT_TRUE(host.RunUntil([&] { return !log.speedUpEnd.empty(); }, 600));
+            EXPECT_NEAR(log.speedUpEnd[0].at - t0, landing, 3.0 / 60.0);
+            EXPECT_FLOAT_EQ(log.speedUpEnd[0].value, 0.6f) << "the flight's own fall time";
+            EXPECT_EQ(Car()->GetJumpState(), CarEntity::kJumpGround);
+            EXPECT_FALSE(Car()->m_SpeedUpFxList[0]->GetGameObject().ActiveSelf());
+        }
+        EXPECT_NEAR(CarPos().y, 0.0f, 1e-4f) << "on the ground, not hovering";
+        EXPECT_FALSE(Car()->IsFlying());
+        Frames(120);
+        EXPECT_EQ(c.ending ? log.endGame.size() : log.speedUpEnd.size(), 1u);
+    }
+}
+
+// A door with no body to give leaves the car driving: no id, a car without a template,
+// and a car whose two pooled bodies are both out.
+TEST_F(CarCtrlTest, ADoorWhoseCarCannotBeBuiltKeepsTheCurrentCar) {
+    BuildAndBegin(1001);
+    Car()->OnSetCarPos({-0.7f, 0.0f, 0.6f});
+    CarEntity* current = Car();
+    engine::GameObject* spare1 = ObjectPoolMgr::Instance()->GetObjectFromPool("1005");
+    engine::GameObject* spare2 = ObjectPoolMgr::Instance()->GetObjectFromPool("1005");
+    ASSERT_NE(spare2, nullptr);
+    testing_support::LogCapture capture;
+    for (int id : {-1, 4242, 1005}) {
+        EventManager::OnChangeCarSkinNotify.BroadCastEvent(id);
+        ASSERT_EQ(Car(), current) << id;
+        EXPECT_TRUE(current->GetGameObject().ActiveSelf()) << id;
+        EXPECT_EQ(CarPos(), (Vector3{-0.7f, 0.0f, 0.6f})) << id;
+    }
+    const std::string text = capture.Take();
+    const std::string line = "换车门的车辆无法创建";
+    ASSERT_NE(text.find(line), std::string::npos) << text;
+    EXPECT_EQ(text.find(line, text.find(line) + 1), std::string::npos) << "logged once: " << text;
+
+    // A change to the car's own id reuses its body.
+    EventManager::OnChangeCarSkinNotify.BroadCastEvent(1001);
+    ASSERT_NE(Car(), nullptr);
+    EXPECT_EQ(Car()->GetGameObject().GetName(), "1001");
+    ObjectPoolMgr::Instance()->ReturnObjectToPool(spare1);
+    ObjectPoolMgr::Instance()->ReturnObjectToPool(spare2);
 }
 
 TEST_F(CarCtrlTest, ADoorRecoloursTheCar) {

@@ -173,6 +173,62 @@ TEST_F(FlightTest, AnEndingMetAgainDuringTheFinalJumpDoesNotBeginItAgain) {
     EXPECT_EQ(log.endGame.size(), 1u);
 }
 
+// A pause and a fail hold the car in the air: no height, turn or landing moves until the
+// run goes on, and then the flight ends as late as it stood still.
+TEST_F(FlightTest, APauseOrAFailHoldsAFlightWhereItStandsUntilTheRunGoesOn) {
+    struct Case {
+        const char* name;
+        FEvent<>* hold;
+        bool ending;
+    } cases[] = {
+        {"pause during a platform's rise", &EventManager::OnApplicationPauseNotify, false},
+        {"fail during a platform's rise", &EventManager::OnGameFail, false},
+        {"pause during the final jump's turn", &EventManager::OnApplicationPauseNotify, true},
+        {"fail during the final jump's turn", &EventManager::OnGameFail, true},
+    };
+    SetChartLastId(50);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ctrl->OnDestroyObj(Action<>{});
+        BuildAndBegin();
+        log.speedUpEnd.clear();
+        log.endGame.clear();
+        log.closeToSettlement.clear();
+        Car()->OnSetCarPos({CarEntity::kDrivePosX, 0.0f, 1.2f});
+        const double t0 = log.Now();
+        Platform(c.ending ? 51 : 20, c.ending ? 6.0f : 2.0f);
+        Frames(15);  // a quarter of a second: rising, and the final jump still turning
+        const Vector3 held = CarPos();
+        ASSERT_GT(held.y, 0.1f);
+        if (c.ending) {
+            ASSERT_GT(held.z, 0.1f);
+        }
+
+        c.hold->BroadCastEvent();
+        EXPECT_FALSE(root->IsBeginGame);
+        Frames(300);  // five seconds: longer than the whole flight
+        EXPECT_EQ(CarPos(), held) << "nothing moves the car";
+        EXPECT_TRUE(Car()->IsFlying());
+        EXPECT_TRUE(log.speedUpEnd.empty());
+        EXPECT_TRUE(log.endGame.empty());
+
+        EventManager::OnRegainGameNotify.BroadCastEvent();
+        const double landing = c.ending ? 3.0 : 2.0;
+        if (c.ending) {
+            ASSERT_TRUE(host.RunUntil([&] { return !log.closeToSettlement.empty(); }, 600));
+            ASSERT_EQ(log.endGame.size(), 1u);
+            EXPECT_NEAR(log.endGame[0] - t0, landing + 5.0, 3 * kFrame);
+            EXPECT_NEAR(log.closeToSettlement[0] - log.endGame[0], 2.5, 0.02 + kFrame);
+            EXPECT_NEAR(CarPos().z, 0.0f, 1e-4f) << "the turn went on to the middle";
+        } else {
+            ASSERT_TRUE(host.RunUntil([&] { return !log.speedUpEnd.empty(); }, 600));
+            EXPECT_NEAR(log.speedUpEnd[0].at - t0, landing + 5.0, 3 * kFrame);
+        }
+        EXPECT_NEAR(CarPos().y, 0.0f, 1e-4f);
+        EXPECT_FALSE(Car()->IsFlying());
+    }
+}
+
 TEST_F(FlightTest, ACarPutAwayMidFlightRaisesNothingLater) {
     BuildAndBegin();
     SetChartLastId(50);

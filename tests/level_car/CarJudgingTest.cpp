@@ -105,6 +105,21 @@ TEST_F(JudgingTest, AHitWithHeartsLeftRaisesTheShieldForOneSecond) {
     EXPECT_FALSE(Car()->m_God);
 }
 
+TEST_F(JudgingTest, APauseHoldsTheShieldsSecond) {
+    BuildAndBegin();
+    data->OnChangeHeartNum(3);
+    Car()->OnPropContact(PropAtCar(NoteType::RedObstacles, 5), 0.5f);
+    Frames(30);
+    EventManager::OnApplicationPauseNotify.BroadCastEvent();
+    Frames(120);
+    EXPECT_TRUE(Car()->m_God) << "the shield's time does not pass while paused";
+    EventManager::OnRegainGameNotify.BroadCastEvent();
+    Frames(27);
+    EXPECT_TRUE(Car()->m_God);
+    Frames(6);  // half a second of running since the resume
+    EXPECT_FALSE(Car()->m_God);
+}
+
 TEST_F(JudgingTest, TwoHitsWithinASecondOnTwoHeartsFailTheShieldDoesNotProtect) {
     BuildAndBegin();
     data->OnChangeHeartNum(2);

@@ -10,6 +10,7 @@
 #include "foundation/GameSpriteCtrl.h"
 #include "game/props/PropDoorEntity.h"
 #include "level_props/PropsFixture.h"
+#include "support/LogCapture.h"
 
 namespace CarGame::testing_props {
 namespace {
@@ -254,6 +255,43 @@ TEST_F(ContactTest, APictureWithoutAnIdIsLoggedAndTheDoorKeepsItsFace) {
         EXPECT_EQ(door->m_TexId, texId);
         EXPECT_EQ(door->m_Mesh->GetEffectiveTexture(mainTex), face);
     }
+}
+
+// A door placed again after a draw that found nothing keeps no id from its last
+// placement: it is passed as a plain door, and the level logs it once.
+TEST_F(ContactTest, AChangeDoorWithNothingToGiveIsPassedAsAPlainDoorLoggedOnce) {
+    auto* first = dynamic_cast<PropDoorEntity*>(Place(Row(1, T(NT::OneChangeCar), 3000)));
+    ASSERT_NE(first, nullptr);
+    ASSERT_GE(first->m_TexId, 0);
+    EventManager::OnPropCollidedNotify.BroadCastEvent(1);
+    ASSERT_EQ(rec.skins.size(), 1u);
+    ASSERT_FALSE(first->GetGameObject().ActiveSelf()) << "back in its pool for the next door";
+
+    StoreDataMgr::Instance()->OnInitCarTableList("[]");
+    StoreDataMgr::Instance()->OnInitColorTableList("[]");
+    PropDoorEntity::ResetLevelLog();
+    rec.skins.clear();
+    rec.colors.clear();
+    rec.sounds.clear();
+    rec.vibrations = 0;
+    testing_support::LogCapture capture;
+    int id = 2;
+    for (NT type : {NT::OneChangeCar, NT::TwoChangeCar, NT::OneChangeCarColor, NT::TwoChangeCarColor}) {
+        auto* door = dynamic_cast<PropDoorEntity*>(Place(Row(id, T(type), 3000, 3)));
+        ASSERT_NE(door, nullptr);
+        EXPECT_EQ(door->m_TexId, -1) << T(type);
+        EventManager::OnPropCollidedNotify.BroadCastEvent(id);
+        EXPECT_FALSE(door->GetGameObject().ActiveSelf()) << "passed like any door";
+        ++id;
+    }
+    EXPECT_TRUE(rec.skins.empty()) << "no car id -1 for the car";
+    EXPECT_TRUE(rec.colors.empty());
+    EXPECT_TRUE(rec.sounds.empty());
+    EXPECT_EQ(rec.vibrations, 0);
+    const std::string text = capture.Take();
+    const std::string line = "换车门没有可换的车辆或颜色";
+    ASSERT_NE(text.find(line), std::string::npos) << text;
+    EXPECT_EQ(text.find(line, text.find(line) + 1), std::string::npos) << "logged once: " << text;
 }
 
 TEST_F(ContactTest, PassedPropsArePutAwaySixUnitsBehindCountingMissedNotesAndCups) {

@@ -31,6 +31,10 @@ constexpr int kFramesMidFlight = 30;
 constexpr int kFramesPastFlight = 35;
 
 class HudTest : public uitest::SubPanelFixture {
+public:
+    void Frames(int n) { ui->Run(n); }
+    bool ClickButton(const char* name) { return Click(name); }
+
 protected:
     GamePanel* Drive(PlayingPanel* p) {
         p->OnPanelState(State::Game);
@@ -229,6 +233,41 @@ TEST_F(HudTest, AHeartCarGetsItsHeartAtTheLevelsFirstShowingAndAfterARevive) {
     p = Open();
     Drive(p);
     EXPECT_EQ(data->HeartNum(), 2);
+}
+
+// The ten seconds of a speed-up count only running play: the pause screen and the fail
+// screen hold them, through the resume countdown too, and driving again finishes what was
+// left. seconds: how long the screen shows (the fail screen gives up after six); goOn:
+// its button that goes on.
+void ExpectTheSpeedUpHeld(HudTest& t, PlayingPanel* p, FEvent<>& hold, int seconds, const char* goOn) {
+    GameDataMgr* data = GameDataMgr::Instance();
+    SpeedUpLog log;
+    data->OnChangeSpeedUpNum(GameDataMgr::SpeedUpNeedNoteNum);
+    ASSERT_EQ(log.starts, 1);
+    t.Frames(4 * kFramesPerSecond);
+    hold.BroadCastEvent();
+    t.Frames(seconds * kFramesPerSecond);
+    ASSERT_TRUE(t.ClickButton(goOn));
+    t.Frames(3 * kFramesPerSecond + 1);  // the resume countdown
+    ASSERT_EQ(p->m_PanelState, State::Game);
+    EXPECT_TRUE(log.ends.empty()) << "held";
+    t.Frames(6 * kFramesPerSecond - 3);
+    EXPECT_TRUE(log.ends.empty());
+    t.Frames(4);
+    ASSERT_FALSE(log.ends.empty()) << "six seconds were left";
+    EXPECT_EQ(data->SpeedUpNum(), 0);
+}
+
+TEST_F(HudTest, ThePauseScreenHoldsTheSpeedUpsTenSeconds) {
+    PlayingPanel* p = Open();
+    Drive(p);
+    ExpectTheSpeedUpHeld(*this, p, EventManager::OnApplicationPauseNotify, 20, "PauseContinueBtn");
+}
+
+TEST_F(HudTest, TheFailScreenHoldsTheSpeedUpsTenSeconds) {
+    PlayingPanel* p = Open();
+    Drive(p);
+    ExpectTheSpeedUpHeld(*this, p, EventManager::OnGameFail, 5, "ReviveBtn");
 }
 
 TEST_F(HudTest, TheComboShowsItsDigitsAtTheirStepsAndZeroLeavesThemInPlace) {

@@ -1,5 +1,6 @@
 #include "game/car/CarCtrl.h"
 
+#include <charconv>
 #include <string>
 
 #include "content/StoreDataMgr.h"
@@ -190,10 +191,31 @@ void CarCtrl::Update() {
 
 // --- Body and colour changes ---
 
+bool CarCtrl::CanBuildCar(int id) const {
+    const ObjectPoolMgr* pools = ObjectPoolMgr::Instance();
+    if (pools == nullptr || id < 0) return false;
+    char buffer[16];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, id);
+    const std::string_view name(buffer, static_cast<size_t>(result.ptr - buffer));
+    // The current body goes back to its pool first, so it serves a change to its own car.
+    if (m_CurCarEntify != nullptr && m_CurCarEntify->GetGameObject().GetName() == name) return true;
+    return pools->IsContains(name, 0);
+}
+
 void CarCtrl::OnChangeCarSkinNotify(int skinId) {
+    // A body that cannot be built leaves the current one driving.
+    CreatePools();
+    if (!CanBuildCar(skinId)) {
+        if (!m_NoBodyLogged) Tools::Debug(GlobalEnum::DebugColor::Red, "换车门的车辆无法创建，保留当前车辆");
+        m_NoBodyLogged = true;
+        return;
+    }
     engine::Vector3 p = engine::Vector3::Zero();
+    CarFlight flight;
+    const bool createStage = m_isCreateStage;
     if (m_CurCarEntify != nullptr) {
         p = m_CurCarEntify->GetTransform().GetPosition();
+        flight = m_CurCarEntify->GetFlight();
         m_CurCarEntify->DestroyObj();
         m_CurCarEntify = nullptr;
     }
@@ -203,12 +225,16 @@ void CarCtrl::OnChangeCarSkinNotify(int skinId) {
     }
     OnInit(skinId);
     if (m_CurCarEntify == nullptr) return;
+    // A change during the finale keeps the finale's steering off.
+    m_isCreateStage = createStage;
     m_CurCarEntify->OnSetCarPos(p);
     m_CurCarEntify->SetActiveSpeedNum(true);
     m_CurCarEntify->OnSetLightFx(false);
     m_CurCarEntify->SetMoveLight(false);
     if (GameDataMgr::Instance()->SpeedUpNum() >= GameDataMgr::SpeedUpNeedNoteNum)
         m_CurCarEntify->OnCarSpeedUpNotify(0.0f);
+    // The new body goes on with the old one's flight: it must come down where that would.
+    m_CurCarEntify->TakeOverFlight(flight);
 }
 
 void CarCtrl::OnChangeCarColorNotify(int colorId) {
@@ -305,6 +331,7 @@ void CarCtrl::OnDestroyObj(const Action<>& callBack) {
     GetGameObject().GetComponentsInChildren<CarEntity>(cars);
     for (CarEntity* car : cars) car->DestroyObj();
     m_CurCarEntify = nullptr;
+    m_NoBodyLogged = false;
     callBack();
     GameDataMgr::Instance()->OnChangeCarSpeed(kDefaultCarSpeed);
 }

@@ -85,7 +85,11 @@ protected:
 
 private:
     void KillCarTweens();
+    // A pooled body of car id is free (or is the current one).
+    bool CanBuildCar(int id) const;
     bool m_PoolsCreated = false;
+    // The level has logged a body change that could not be built.
+    bool m_NoBodyLogged = false;
 };
 
 }  // namespace CarGame

@@ -136,6 +136,8 @@ void CarEntity::OnEnable() {
         Action<>::Bind(this, &CarEntity::OnDoorChangeCarSpeedNotify));
     EventManager::OnDoorChangeCarSpeedDownNotify.AddEventHandler(
         Action<>::Bind(this, &CarEntity::OnDoorChangeCarSpeedDownNotify));
+    EventManager::OnApplicationPauseNotify.AddEventHandler(Action<>::Bind(this, &CarEntity::OnRunHeld));
+    EventManager::OnGameFail.AddEventHandler(Action<>::Bind(this, &CarEntity::OnRunHeld));
 }
 
 void CarEntity::OnDisable() {
@@ -157,6 +159,8 @@ void CarEntity::OnDisable() {
         Action<>::Bind(this, &CarEntity::OnDoorChangeCarSpeedNotify));
     EventManager::OnDoorChangeCarSpeedDownNotify.RemoveEventHandler(
         Action<>::Bind(this, &CarEntity::OnDoorChangeCarSpeedDownNotify));
+    EventManager::OnApplicationPauseNotify.RemoveEventHandler(Action<>::Bind(this, &CarEntity::OnRunHeld));
+    EventManager::OnGameFail.RemoveEventHandler(Action<>::Bind(this, &CarEntity::OnRunHeld));
 }
 
 // --- Life cycle ---
@@ -181,12 +185,14 @@ void CarEntity::OnInit(const BaseTable* table) {
     PlayObstaclesFx(false);
     m_God = false;
     m_Flying = false;
+    m_Held = false;
     OnSetExhaustFx(true);
 }
 
 void CarEntity::DestroyObj() {
     if (auto* tweens = GetScene().GetService<engine::TweenManager>()) tweens->Kill(&GetTransform());
     m_Flying = false;
+    m_Held = false;
     if (m_JumpAnimator != nullptr) {
         m_JumpAnimator->SetEnabled(false);
         m_JumpAnimator->GetTransform().SetLocalPosition(Vector3::Zero());
@@ -338,13 +344,7 @@ void CarEntity::StartFinalJump(float interval) {
     if (m_Flying && m_Landing == Landing::Ending) return;
     CarSeams::StopAllMusic();
     if (m_Temp != nullptr) m_Temp->SetLocalPosition(Vector3::Zero());
-    if (auto* tweens = GetScene().GetService<engine::TweenManager>()) {
-        engine::Transform& t = GetTransform();
-        tweens->MoveZ(t, 0.0f, kEndingTurnTime).SetEase(engine::Ease::Linear).OnComplete([this] {
-            OnEndingMoveZDone();
-        });
-        tweens->RotateQuaternion(t, Quaternion::Identity(), kEndingTurnTime).SetEase(engine::Ease::Linear);
-    }
+    StartEndingTurn(kEndingTurnTime);
     EventManager::OnCarSpeedUpNotify.BroadCastEvent(kEndingCameraSpeedUp);
     SetActiveSpeedNum(false);
     GameDataMgr::Instance()->m_EndingSpeedOffset = kEndingSpeedOffset;
@@ -353,11 +353,21 @@ void CarEntity::StartFinalJump(float interval) {
     EventManager::OnCreateStageNotify.BroadCastEvent();
 }
 
+void CarEntity::StartEndingTurn(float time) {
+    auto* tweens = GetScene().GetService<engine::TweenManager>();
+    if (tweens == nullptr) return;
+    engine::Transform& t = GetTransform();
+    m_EndingMoveZ = tweens->MoveZ(t, 0.0f, time);
+    m_EndingMoveZ.SetEase(engine::Ease::Linear).OnComplete([this] { OnEndingMoveZDone(); });
+    m_EndingTurn = tweens->RotateQuaternion(t, Quaternion::Identity(), time);
+    m_EndingTurn.SetEase(engine::Ease::Linear);
+}
+
 void CarEntity::OnEndingMoveZDone() {
     EventManager::OnSetCameraFollow.BroadCastEvent(nullptr);
 }
 
-void CarEntity::Fly(float y, float upT, float conT, float downT, Landing landing) {
+void CarEntity::Fly(float y, float upT, float conT, float downT, Landing landing, float elapsed) {
     auto* tweens = GetScene().GetService<engine::TweenManager>();
     if (tweens == nullptr) {
         Tools::Debug(GlobalEnum::DebugColor::Red, "没有补间管理器，车辆无法起飞");
@@ -366,22 +376,63 @@ void CarEntity::Fly(float y, float upT, float conT, float downT, Landing landing
     // A new flight replaces one still in the air.
     if (m_FlySequence.IsActive()) m_FlySequence.Kill();
     m_Landing = landing;
+    m_FlyHeight = y;
     m_FlyUpTime = std::max(upT, 0.0f);
+    m_FlyHoldTime = std::max(conT, 0.0f);
     m_FlyDownTime = std::max(downT, 0.0f);
     m_Flying = true;
+    // A flight taken over leaves out the parts already flown; the part under way runs
+    // for its time left, from the height the body has now.
+    const bool fresh = elapsed <= 0.0f;
+    const float upLeft = std::clamp(m_FlyUpTime - elapsed, 0.0f, m_FlyUpTime);
+    const float holdLeft = std::clamp(m_FlyUpTime + m_FlyHoldTime - elapsed, 0.0f, m_FlyHoldTime);
+    const float downLeft =
+        std::clamp(m_FlyUpTime + m_FlyHoldTime + m_FlyDownTime - elapsed, 0.0f, m_FlyDownTime);
     engine::Transform& t = GetTransform();
     m_FlySequence = tweens->CreateSequence(&t);
-    m_FlySequence
-        .Append(tweens->MoveY(t, y, m_FlyUpTime).SetEase(engine::Ease::Linear).OnStart([this] {
-            OnFlyRiseStart();
-        }))
-        .Append(tweens->MoveY(t, y, std::max(conT, 0.0f)).SetEase(engine::Ease::Linear).OnStart([this] {
+    if (fresh || upLeft > 0.0f) {
+        m_FlySequence.Append(
+            tweens->MoveY(t, y, upLeft).SetEase(engine::Ease::Linear).OnStart([this] { OnFlyRiseStart(); }));
+    } else if (holdLeft > 0.0f) {
+        SetJumpState(kJumpRising);
+    }
+    if (fresh || holdLeft > 0.0f) {
+        m_FlySequence.Append(tweens->MoveY(t, y, holdLeft).SetEase(engine::Ease::Linear).OnStart([this] {
             OnFlyHoldStart();
-        }))
-        .Append(tweens->MoveY(t, 0.0f, m_FlyDownTime).SetEase(engine::Ease::Linear).OnStart([this] {
+        }));
+    }
+    m_FlySequence
+        .Append(tweens->MoveY(t, 0.0f, downLeft).SetEase(engine::Ease::Linear).OnStart([this] {
             OnFlyFallStart();
         }))
         .OnComplete([this] { OnFlyComplete(); });
+}
+
+CarFlight CarEntity::GetFlight() const {
+    CarFlight flight;
+    if (!m_Flying || !m_FlySequence.IsActive()) return flight;
+    flight.active = true;
+    flight.ending = m_Landing == Landing::Ending;
+    flight.height = m_FlyHeight;
+    flight.upTime = m_FlyUpTime;
+    flight.holdTime = m_FlyHoldTime;
+    flight.downTime = m_FlyDownTime;
+    // The sequence holds only what was left when it began: count back from the end.
+    const float left = m_FlySequence.Duration() * (1.0f - m_FlySequence.ElapsedPercentage());
+    flight.elapsed = std::max(m_FlyUpTime + m_FlyHoldTime + m_FlyDownTime - left, 0.0f);
+    return flight;
+}
+
+void CarEntity::TakeOverFlight(const CarFlight& flight) {
+    if (!flight.active) return;
+    SetSpeedUpFx(true);
+    if (flight.ending) {
+        if (m_Temp != nullptr) m_Temp->SetLocalPosition(Vector3::Zero());
+        SetActiveSpeedNum(false);
+        StartEndingTurn(std::max(kEndingTurnTime - flight.elapsed, 0.0f));
+    }
+    Fly(flight.height, flight.upTime, flight.holdTime, flight.downTime,
+        flight.ending ? Landing::Ending : Landing::Platform, flight.elapsed);
 }
 
 float CarEntity::JumpClipLength(const char* clipName) const {
@@ -473,6 +524,35 @@ void CarEntity::OnDoorChangeCarSpeedDownNotify() {
 void CarEntity::OnBeginGame() {
     OnSetLightFx(false);
     OnSetRiseFx(false);
+    if (!m_Held) return;
+    m_Held = false;
+    HoldTweens(false);
+    if (TimeMgr* timers = TimeMgr::Instance()) {
+        const Action<> godTimeEnd = Action<>::Bind(this, &CarEntity::OnGodTimeEnd);
+        if (timers->ContainsTask(godTimeEnd)) timers->ResumeTask(godTimeEnd);
+    }
+}
+
+void CarEntity::OnRunHeld() {
+    if (m_Held) return;
+    m_Held = true;
+    HoldTweens(true);
+    if (TimeMgr* timers = TimeMgr::Instance()) {
+        const Action<> godTimeEnd = Action<>::Bind(this, &CarEntity::OnGodTimeEnd);
+        if (timers->ContainsTask(godTimeEnd)) timers->PauseTask(godTimeEnd);
+    }
+}
+
+void CarEntity::HoldTweens(bool hold) {
+    if (hold) {
+        m_FlySequence.Pause();
+        m_EndingMoveZ.Pause();
+        m_EndingTurn.Pause();
+    } else {
+        m_FlySequence.Play();
+        m_EndingMoveZ.Play();
+        m_EndingTurn.Play();
+    }
 }
 
 void CarEntity::OnReviveNotify() {

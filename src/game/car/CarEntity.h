@@ -30,6 +30,19 @@ namespace CarGame {
 
 class PropEntity;
 
+// A flight in the air, as a body being put away hands it to the body that replaces it.
+struct CarFlight {
+    bool active = false;
+    // The final jump (it lands on the finishing stage) rather than a platform flight.
+    bool ending = false;
+    float height = 0.0f;
+    float upTime = 0.0f;
+    float holdTime = 0.0f;
+    float downTime = 0.0f;
+    // Seconds of the flight already flown.
+    float elapsed = 0.0f;
+};
+
 // What the judging needs to know of a prop asking for a contact test this frame.
 struct CarPropContact {
     int id = 0;
@@ -95,6 +108,9 @@ public:
     void OnBoomNotify();
     void OnDoorChangeCarSpeedNotify();
     void OnDoorChangeCarSpeedDownNotify();
+    // A pause or a fail: the flight, the final jump's turn and the shield's timer stand
+    // still until the run goes on (OnBeginGame, also for OnRegainGameNotify).
+    void OnRunHeld();
 
     // The final jump onto the stage, for an ending platform interval seconds long; also
     // begun by the flow for a level whose ending was never met.
@@ -102,6 +118,11 @@ public:
 
     // Whether a flight (platform or final jump) is in the air.
     bool IsFlying() const;
+    // The flight in the air now (inactive when on the ground).
+    CarFlight GetFlight() const;
+    // Goes on with a flight another body began, from where that body was in it; the
+    // body already stands where the other one was. An inactive flight changes nothing.
+    void TakeOverFlight(const CarFlight& flight);
     // The jump animator's current state value (kJump...), 0 without an animator.
     int GetJumpState() const;
 
@@ -150,7 +171,8 @@ private:
     // What runs when a flight has landed.
     enum class Landing { Platform, Ending };
 
-    void Fly(float y, float upT, float conT, float downT, Landing landing);
+    // elapsed: seconds of the flight already flown (by a body this one replaces).
+    void Fly(float y, float upT, float conT, float downT, Landing landing, float elapsed = 0.0f);
     void OnFlyRiseStart();
     void OnFlyHoldStart();
     void OnFlyFallStart();
@@ -163,6 +185,9 @@ private:
     void OnEndingMoveZDone();
 
     void StartPlatformFlight(float interval);
+    // The final jump's move to the middle of the road and turn straight, in time seconds.
+    void StartEndingTurn(float time);
+    void HoldTweens(bool hold);
     void SetJumpState(int value);
     void SetSpeedUpFx(bool on);
     void WriteSpeedNum();
@@ -171,13 +196,19 @@ private:
 
     // The current flight's timing and landing, read by its tween callbacks.
     engine::Sequence m_FlySequence;
+    engine::Tween m_EndingMoveZ;
+    engine::Tween m_EndingTurn;
+    float m_FlyHeight = 0.0f;
     float m_FlyUpTime = 0.0f;
+    float m_FlyHoldTime = 0.0f;
     float m_FlyDownTime = 0.0f;
     Landing m_Landing = Landing::Platform;
     bool m_Flying = false;
     // The moving light's own values: the body's block carries the paint colour, which
     // must not tint the light.
     engine::MaterialPropertyBlock m_MoveLightBlock;
+    // A pause or fail holds the car.
+    bool m_Held = false;
 };
 
 }  // namespace CarGame

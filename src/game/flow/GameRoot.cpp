@@ -18,6 +18,7 @@
 #include "game/car/CarEntity.h"
 #include "game/flow/GameDataMgr.h"
 #include "game/props/PropCtrl.h"
+#include "game/props/PropDoorEntity.h"
 #include "game/road/RoadCtrl.h"
 #include "game/road/SenceCtrl.h"
 #include "platform/VelbriskADManager.h"
@@ -219,6 +220,7 @@ void GameRoot::OnPreLoadGameRes(const std::function<void()>& action) {
     // The door pictures and the native tools object: looked up here rather than at the
     // first door or vibration of the run.
     GameSpriteCtrl::Instance();
+    PropDoorEntity::ResetLevelLog();
     VelbriskToolsManager::Prepare();
     if (auto* tweens = GetScene().GetService<engine::TweenManager>()) tweens->Reserve(512, 64);
     GameDataMgr* data = GameDataMgr::Instance();

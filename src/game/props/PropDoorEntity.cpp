@@ -24,6 +24,9 @@ int BackdropId() {
     return id;
 }
 
+// A change door without a car or colour to give has been logged this level.
+bool g_NothingToGiveLogged = false;
+
 // The whole text as a decimal integer, or false.
 bool ParseId(std::string_view text, int& out) {
     if (text.empty()) return false;
@@ -33,8 +36,14 @@ bool ParseId(std::string_view text, int& out) {
 }
 }  // namespace
 
+void PropDoorEntity::ResetLevelLog() {
+    g_NothingToGiveLogged = false;
+}
+
 void PropDoorEntity::OnInit(const MusicScore& row) {
     m_DoorBlock.Clear();
+    // A pooled door forgets the last placement's picture: a draw that fails gives nothing.
+    m_TexId = -1;
     PropEntity::OnInit(row);
     switch (NoteType()) {
         case NoteType::OneChangeCar:
@@ -98,7 +107,27 @@ void PropDoorEntity::PrepareLooks() {
     m_DoorBlock.Clear();
 }
 
+bool PropDoorEntity::HasNothingToGive() const {
+    switch (NoteType()) {
+        case NoteType::OneChangeCar:
+        case NoteType::TwoChangeCar:
+        case NoteType::OneChangeCarColor:
+        case NoteType::TwoChangeCarColor:
+            return m_TexId < 0;
+        default:
+            return false;
+    }
+}
+
 void PropDoorEntity::OnPropCollided() {
+    if (HasNothingToGive()) {
+        // No picture was drawn for it: the door is passed as a plain prop.
+        if (!g_NothingToGiveLogged)
+            Tools::Debug(GlobalEnum::DebugColor::Red, "换车门没有可换的车辆或颜色，按普通道具处理");
+        g_NothingToGiveLogged = true;
+        PropEntity::OnPropCollided();
+        return;
+    }
     GameDataMgr& data = *GameDataMgr::Instance();
     const int v = m_Score.v;
     switch (NoteType()) {

@@ -34,6 +34,9 @@ public:
 
     void PrepareLooks() override;
 
+    // A new level logs a change door with nothing to give again (once).
+    static void ResetLevelLog();
+
     // The text on the door (a world-space UI text, child of the door), or null.
     engine::Text* m_Text = nullptr;
     // The door face renderer, or null.
@@ -47,6 +50,8 @@ protected:
     void OnPropCollided() override;
 
 private:
+    // A change door whose draw found no car or colour.
+    bool HasNothingToGive() const;
     void SetSignedText(std::string_view sign, int value);
 };
 

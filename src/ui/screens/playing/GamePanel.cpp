@@ -53,6 +53,9 @@ void GamePanel::RegisterEvents() {
     Keep(EM::OnCollectKeysNotify.Subscribe(Action<>::Bind(this, &GamePanel::OnCollectKeysNotify)));
     Keep(EM::OnCreateStageNotify.Subscribe(Action<>::Bind(this, &GamePanel::OnCreateStageNotify)));
     Keep(EM::OnReviveNotify.Subscribe(Action<>::Bind(this, &GamePanel::OnReviveNotify)));
+    Keep(EM::OnApplicationPauseNotify.Subscribe(Action<>::Bind(this, &GamePanel::OnRunHeld)));
+    Keep(EM::OnGameFail.Subscribe(Action<>::Bind(this, &GamePanel::OnRunHeld)));
+    Keep(EM::OnRegainGameNotify.Subscribe(Action<>::Bind(this, &GamePanel::OnRegainGameNotify)));
 }
 
 void GamePanel::Start() {
@@ -233,6 +236,18 @@ void GamePanel::OnSpeedUpTimeOut() {
     m_SpeedUpRunning = false;
     if (EffectsMgr* fx = EffectsMgr::Instance()) fx->StopEffects(GlobalEnum::EffectsType::Energy);
     EventManager::OnCarSpeedUpEndNotify.BroadCastEvent(1.0f);
+}
+
+void GamePanel::OnRunHeld() {
+    TimeMgr* time = TimeMgr::Instance();
+    const Action<> timeOut = Action<>::Bind(this, &GamePanel::OnSpeedUpTimeOut);
+    if (time != nullptr && time->ContainsTask(timeOut)) time->PauseTask(timeOut);
+}
+
+void GamePanel::OnRegainGameNotify() {
+    TimeMgr* time = TimeMgr::Instance();
+    const Action<> timeOut = Action<>::Bind(this, &GamePanel::OnSpeedUpTimeOut);
+    if (time != nullptr && time->ContainsTask(timeOut)) time->ResumeTask(timeOut);
 }
 
 void GamePanel::OnCarSpeedUpEndNotify(float) {

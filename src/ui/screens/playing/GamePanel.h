@@ -77,6 +77,9 @@ public:
     void OnSpeedUpTimeOut();
     // A revive: the next showing gives the heart car's heart again.
     void OnReviveNotify();
+    // A pause or a fail holds the speed-up's timer; the run going on releases it.
+    void OnRunHeld();
+    void OnRegainGameNotify();
     // The ends of the flights: the slots take the new count, the flyer hides.
     void OnTrophyArrived();
     void OnKeyArrived();
