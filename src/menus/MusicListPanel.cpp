@@ -1,7 +1,6 @@
 #include "menus/MusicListPanel.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <functional>
 #include <string_view>
 #include <utility>
@@ -23,6 +22,7 @@
 #include "foundation/EventManager.h"
 #include "foundation/RendererTextureMgr.h"
 #include "foundation/Tools.h"
+#include "menus/CarSkillLine.h"
 #include "menus/DailyMusicItem.h"
 #include "menus/HomePanelDataMgr.h"
 #include "menus/MusicItem.h"
@@ -38,7 +38,6 @@ namespace CarGame {
 
 namespace {
 using TitleType = GlobalEnum::MusicTitleType;
-using SkillType = GlobalEnum::CarSkillType;
 
 constexpr int kNewTag = 1;      // MusicTag.New
 constexpr int kHardHard = 2;    // MusicHard.Hard
@@ -56,13 +55,6 @@ void SetShown(engine::Component* c, bool shown) {
     c->GetTransform().SetLocalScale({s, s, s});
 }
 
-// General decimal form without trailing zeros, as "%g" writes it (20, 0.5, 1.25).
-std::string Number(double v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%g", v);
-    return buf;
-}
-
 // Sets a reference from the object at its path: the component of its type there, if any.
 template <class R>
 std::function<bool(engine::GameObject*)> Into(R*& field) {
@@ -70,20 +62,6 @@ std::function<bool(engine::GameObject*)> Into(R*& field) {
         field = o != nullptr ? o->GetComponent<R>() : nullptr;
         return field != nullptr;
     };
-}
-
-const char* SkillName(int type) {
-    switch (static_cast<SkillType>(type)) {
-        case SkillType::None:
-            return "None";
-        case SkillType::ScoreBonus:
-            return "ScoreBonus";
-        case SkillType::CoinBonus:
-            return "CoinBonus";
-        case SkillType::SmashObstacles:
-            return "SmashObstacles";
-    }
-    return nullptr;
 }
 }  // namespace
 
@@ -395,22 +373,8 @@ void MusicListPanel::OnCreateCar(int index) {
     OnUpdataCarState(table);
 }
 
-std::string MusicListPanel::SkillLine(const CarTable& table) {
-    if (table.skill_type == static_cast<int>(SkillType::None)) return {};
-    const char* name = SkillName(table.skill_type);
-    std::string line = name != nullptr ? name : std::to_string(table.skill_type);
-    line += " +";
-    const auto type = static_cast<SkillType>(table.skill_type);
-    if (type == SkillType::ScoreBonus || type == SkillType::CoinBonus)
-        // Through float, as the table holds it, so 0.1 reads 10 and not 10.0000001.
-        line += Number(static_cast<double>(static_cast<float>(table.skill_num * 100.0f))) + "%";
-    else
-        line += Number(static_cast<double>(table.skill_num));
-    return line;
-}
-
 void MusicListPanel::OnUpdataCarState(const CarTable& table) {
-    const std::string line = SkillLine(table);
+    const std::string line = CarSkillLine::Of(table);
     if (m_CarDataText != nullptr) {
         m_CarDataText->text = line;
         engine::Transform* parent = m_CarDataText->GetTransform().GetParent();

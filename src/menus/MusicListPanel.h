@@ -103,9 +103,6 @@ public:
     // Puts the previewed car to use.
     void OnCarUse();
 
-    // The skill line of a car: its skill's name, " +", and its size (a percentage for
-    // the bonuses); empty for a car without a skill.
-    static std::string SkillLine(const CarTable& table);
     // The rows of a category's view, in catalogue order.
     static std::vector<MusicListScrollerData> BuildRows(GlobalEnum::MusicTitleType titleType);
 

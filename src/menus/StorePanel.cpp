@@ -1,6 +1,5 @@
 #include "menus/StorePanel.h"
 
-#include <cstdio>
 
 #include "content/NetworkManager.h"
 #include "content/StoreDataMgr.h"
@@ -14,6 +13,7 @@
 #include "foundation/EventManager.h"
 #include "foundation/RendererTextureMgr.h"
 #include "foundation/Tools.h"
+#include "menus/CarSkillLine.h"
 #include "menus/PlayerTitleDataCtrl.h"
 #include "menus/StoreCellView.h"
 #include "progress/PlayerDataMgr.h"
@@ -26,15 +26,7 @@ namespace CarGame {
 
 namespace {
 
-using SkillType = GlobalEnum::CarSkillType;
 using TabCallback = UIEvent::Callback;
-
-// General decimal form without trailing zeros: 10, 12.5, 0.25.
-std::string GeneralNumber(double value) {
-    char buffer[32];
-    const int n = std::snprintf(buffer, sizeof buffer, "%g", value);
-    return n > 0 ? std::string(buffer, static_cast<size_t>(n)) : std::string();
-}
 
 }  // namespace
 
@@ -119,26 +111,11 @@ bool StorePanel::EnsureRowTemplate() {
     return true;
 }
 
-std::string StorePanel::SkillLine(const CarTable& table) {
-    switch (static_cast<SkillType>(table.skill_type)) {
-        case SkillType::None:
-            return {};
-        case SkillType::ScoreBonus:
-            return "ScoreBonus +" + GeneralNumber(static_cast<double>(table.skill_num) * 100.0) + "%";
-        case SkillType::CoinBonus:
-            return "CoinBonus +" + GeneralNumber(static_cast<double>(table.skill_num) * 100.0) + "%";
-        case SkillType::SmashObstacles:
-            return "SmashObstacles +" + GeneralNumber(table.skill_num);
-    }
-    // A kind this build does not know: its number stands for its name.
-    return std::to_string(table.skill_type) + " +" + GeneralNumber(table.skill_num);
-}
-
 void StorePanel::OnStoreCreateCarNotify(int id) {
     const CarTable* table = StoreDataMgr::Instance()->GetCarTableById(id);
     if (table == nullptr) return;
     if (m_CarDataText != nullptr) {
-        const std::string line = SkillLine(*table);
+        const std::string line = CarSkillLine::Of(*table);
         engine::Transform* parent = m_CarDataText->GetTransform().GetParent();
         engine::Transform& shown = parent != nullptr ? *parent : m_CarDataText->GetTransform();
         shown.SetLocalScale(line.empty() ? engine::Vector3::Zero() : engine::Vector3::One());

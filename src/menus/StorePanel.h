@@ -74,10 +74,6 @@ public:
     float GetCellViewSize(engine::ScrollList& list, int dataIndex) override;
     engine::ScrollListCellView* GetCellView(engine::ScrollList& list, int dataIndex, int cellIndex) override;
 
-    // A car's skill line: empty for a car without a skill, else the skill's name, " +"
-    // and its size ("ScoreBonus +10%", "SmashObstacles +1").
-    static std::string SkillLine(const CarTable& table);
-
     // Reads the page from a layout ("StorePanel"): each reference by its path below the
     // page, "StoreItem" as the address of the entry template, "numberOfCellsPerRow".
     static engine::UiLayoutLoader::ComponentReader LayoutReader();

@@ -295,6 +295,40 @@ TEST_F(UiTest, TextWrapsAtItsRectangleWidthAndGlyphsAreBakedOnce) {
     EXPECT_FALSE(ui->GetFont().IsDirty());
 }
 
+// An image that draws one triangle of its own: the lower-left half of its rectangle
+// (pivot-relative units), or nothing at all.
+class HalfImage : public Image {
+public:
+    bool empty = false;
+    bool OnPopulateMesh(engine::VertexHelper& vh) override {
+        if (empty) return true;
+        const engine::Rect r = GetRectTransform()->GetRect();
+        for (engine::Vector2 p : {engine::Vector2{r.x, r.y}, {r.x, r.YMax()}, {r.XMax(), r.y}})
+            vh.AddVert({p.x, p.y, 0.0f}, color, {0.0f, 0.0f});
+        vh.AddTriangle(0, 1, 2);
+        return true;
+    }
+};
+
+TEST_F(UiTest, AGraphicsOwnMeshIsDrawnInsteadOfItsRectangle) {
+    GameObject* go = uitest::MakeRect(scene, canvas, "Half", 16, 16, 32, 32);
+    go->GetComponent<engine::RectTransform>()->pivot = {0.5f, 0.5f};  // the mesh is pivot-relative
+    go->GetComponent<engine::RectTransform>()->anchoredPosition = {32, 32};
+    HalfImage* half = go->AddComponent<HalfImage>();
+    half->color = kRed;
+    Frame f = Draw();
+    EXPECT_TRUE(f.Is(16 + 4, 63 - (16 + 4), kRed)) << Describe(f, 20, 43);
+    EXPECT_TRUE(f.Is(16 + 28, 63 - (16 + 28), kBlack)) << "the other half is left: " << Describe(f, 44, 19);
+    EXPECT_NEAR(CountBottomUp(f, 16, 16, 32, 32, kRed, 100), 32 * 32 / 2, 40);
+
+    go->AddComponent<engine::CanvasGroup>()->alpha = 0.5f;
+    f = Draw();
+    EXPECT_TRUE(f.Is(20, 43, {0.5f, 0, 0}, 4)) << "faded by its group: " << Describe(f, 20, 43);
+
+    half->empty = true;
+    EXPECT_EQ(Draw().Count(0, 0, 64, 64, kBlack), 64 * 64) << "an empty mesh draws nothing";
+}
+
 TEST(UiRendererFont, MissingFontIsLoggedAndTextsAreSkipped) {
     GlContext ctx(32, 32);
     REQUIRE_GL(ctx);

@@ -6,6 +6,7 @@
 #include "game/props/DivingPlatformPropEntity.h"
 #include "game/props/PropLanes.h"
 #include "level_props/PropsFixture.h"
+#include "support/AllocationCounter.h"
 
 namespace CarGame::testing_props {
 namespace {
@@ -226,17 +227,70 @@ TEST_F(SpawnerTest, AnEmptyChartEndsTheLevelAndAnEmptyPropTablePlacesNothing) {
     EXPECT_EQ(rec.endings, 2);
 }
 
-TEST_F(SpawnerTest, AnExhaustedPoolSkipsTheRowWithALogLine) {
+TEST_F(SpawnerTest, TheLevelBuildGrowsEachPoolToWhatTheChartHasOnTheRoadAtOnce) {
+    // 130 obstacles and 60 cups within a tenth of a second: more than either pool holds
+    // when the spawner is made.
     std::vector<MusicScore> rows;
-    for (int i = 1; i <= 101; ++i) rows.push_back(Row(i, T(NT::RedObstacles), 1000 + i));
-    rows.push_back(Row(102, T(NT::Cup), 1200));
+    int id = 1;
+    for (int i = 0; i < 130; ++i, ++id) rows.push_back(Row(id, T(NT::RedObstacles), 6000 + i, 1 + i % 5));
+    for (int i = 0; i < 60; ++i, ++id) rows.push_back(Row(id, T(NT::Cup), 6050 + i, 1 + i % 5));
+    rows.push_back(Row(id, T(NT::CommonNote), 30000));
     testing::internal::CaptureStdout();
     BuildLevel(rows);
+    Begin();
+    host->RunFrames(50 * 2 + 5);  // the pass that places them
     const std::string log = testing::internal::GetCapturedStdout();
-    EXPECT_NE(log.find("道具对象池2001没有空闲的道具，跳过乐谱行ID101"), std::string::npos) << log;
-    EXPECT_EQ(PropsWithId(101).size(), 0u);
-    EXPECT_EQ(Props().size(), 100u + 1u + 5u) << "the full pool, the cup and the ending";
-    EXPECT_EQ(ctrl->m_LastScore.ID, 102) << "the skipped row counts as placed";
+    EXPECT_EQ(log.find("没有空闲"), std::string::npos) << log;
+    size_t obstacles = 0, cups = 0;
+    for (PropEntity* p : Props()) {
+        obstacles += p->NoteType() == NT::RedObstacles;
+        cups += p->NoteType() == NT::Cup;
+    }
+    EXPECT_EQ(obstacles, 130u);
+    EXPECT_EQ(cups, 60u);
+    // The next level's build, with the grown pools: the same again without making more.
+    ctrl->OnDestroyObj({});
+    BuildLevel(rows);
+    EXPECT_TRUE(ObjectPoolMgr::Instance()->IsContains("2001", 129));
+}
+
+TEST_F(SpawnerTest, AnExhaustedPoolSkipsItsRowsSayingSoOnceWithoutAllocating) {
+    std::vector<MusicScore> rows;
+    for (int i = 1; i <= 20; ++i) rows.push_back(Row(i, T(NT::RedObstacles), 6000 + 100 * i));
+    rows.push_back(Row(21, T(NT::Cup), 8500));
+    BuildLevel(rows);
+    // Something else holds every waiting obstacle (out of play) when the rows come due.
+    std::vector<engine::GameObject*> held;
+    while (engine::GameObject* obj = ObjectPoolMgr::Instance()->GetObjectFromPool("2001")) {
+        obj->SetActive(false);
+        held.push_back(obj);
+    }
+    Begin();
+    host->RunFrames(1);
+
+    testing::internal::CaptureStdout();
+    testing_support::CountAllocations count;
+    host->RunFrames(50 * 5);
+    const size_t allocations = count.Stop();
+    const std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(allocations, 0u);
+    const std::string said = "道具对象池没有空闲的道具，本关卡跳过其多余的行：2001";
+    ASSERT_NE(log.find(said), std::string::npos) << log;
+    EXPECT_EQ(log.find(said, log.find(said) + 1), std::string::npos) << "once a level: " << log;
+    EXPECT_EQ(Props().size(), 1u + 5u) << "the cup and the ending";
+    EXPECT_EQ(ctrl->m_LastScore.ID, 21) << "the skipped rows count as placed";
+
+    // The next level says it again.
+    for (engine::GameObject* obj : held) ObjectPoolMgr::Instance()->ReturnObjectToPool(obj);
+    ctrl->OnDestroyObj({});
+    BuildLevel(rows);
+    while (engine::GameObject* obj = ObjectPoolMgr::Instance()->GetObjectFromPool("2001"))
+        obj->SetActive(false);
+    testing::internal::CaptureStdout();
+    Begin();
+    host->RunFrames(50 * 5);
+    const std::string again = testing::internal::GetCapturedStdout();
+    EXPECT_NE(again.find(said), std::string::npos) << again;
 }
 
 TEST_F(SpawnerTest, TeardownPutsEveryPropAwayThenCallsBack) {

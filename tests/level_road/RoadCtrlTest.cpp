@@ -11,6 +11,7 @@
 #include "game/road/ending/EndRoadEntity.h"
 #include "game/road/RoadLightEntity.h"
 #include "game/road/ending/StageEntity.h"
+#include "support/AllocationCounter.h"
 
 namespace CarGame::testing_road {
 namespace {
@@ -153,18 +154,59 @@ TEST_F(RoadCtrlTest, ALightSweepsFromBehindChangesTheColourSetOnceAndGoesBack) {
     EXPECT_TRUE(Below<RoadLightEntity>(*road).empty());
 }
 
-TEST_F(RoadCtrlTest, ExhaustedPoolsSkipWithALogLine) {
+TEST_F(RoadCtrlTest, ExhaustedPoolsSkipSayingSoOnceALevelWithoutAllocating) {
     BuildLevel(3002);
+    BeginRun();
     ::testing::internal::CaptureStdout();
-    for (int i = 0; i < 3; ++i) EventManager::OnCreateRoadLightNotify.BroadCastEvent();
+    testing_support::CountAllocations count;
+    for (int i = 0; i < 5; ++i) EventManager::OnCreateRoadLightNotify.BroadCastEvent();
     EventManager::OnCreateStageNotify.BroadCastEvent();  // puts the lights away, lays the stage
     EventManager::OnCreateStageNotify.BroadCastEvent();
-    const std::string out = ::testing::internal::GetCapturedStdout();
-    EXPECT_NE(out.find("路灯对象池已空"), std::string::npos) << out;
-    EXPECT_NE(out.find("舞台对象池已空"), std::string::npos) << out;
+    EventManager::OnCreateStageNotify.BroadCastEvent();
+    const size_t allocations = count.Stop();
+    std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(allocations, 0u);
+    auto times = [](const std::string& text, const std::string& what) {
+        int n = 0;
+        for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(times(out, "路灯对象池已空，本次不放置：RoadLight"), 1) << out;
+    EXPECT_EQ(times(out, "舞台对象池已空，本次不放置：Stage"), 1) << out;
     EXPECT_EQ(Below<StageEntity>(*road).size(), 1u);
     EXPECT_TRUE(Below<RoadLightEntity>(*road).empty()) << "the stage puts the lights away";
     EXPECT_TRUE(PoolHolds(RoadTemplates::kRoadLight, RoadCtrl::kLightPoolSize));
+
+    // The next level says it again.
+    road->OnDestroyObj({});
+    BuildLevel(3002);
+    ::testing::internal::CaptureStdout();
+    for (int i = 0; i < 3; ++i) EventManager::OnCreateRoadLightNotify.BroadCastEvent();
+    out = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(times(out, "路灯对象池已空"), 1) << out;
+}
+
+TEST_F(RoadCtrlTest, TheLevelBuildMakesAsManyLightsAsTheChartSweepsAtOnce) {
+    // A lighting note every half second for 20 s; a light sweeps 260 units at 40 units a
+    // second, so about 13 are out at once.
+    std::string chart = "[";
+    for (int i = 0; i < 40; ++i)
+        chart += (i ? "," : "") + std::string(R"({"ID":)") + std::to_string(i + 1) + R"(,"t":0,"b":1,"l":3,"st":)" +
+                 std::to_string(1000 + 500 * i) + "}";
+    GameDataMgr::Instance()->OnGetCurMusicScore(chart + "]");
+    BuildLevel(3001);
+    BeginRun();
+    ::testing::internal::CaptureStdout();
+    testing_support::CountAllocations count;
+    for (int i = 0; i < 40; ++i) {
+        EventManager::OnCreateRoadLightNotify.BroadCastEvent();  // as its note is collected
+        host.RunFrames(25);
+    }
+    const size_t allocations = count.Stop();
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out.find("路灯对象池已空"), std::string::npos) << out;
+    EXPECT_EQ(allocations, 0u);
+    EXPECT_GE(Below<RoadLightEntity>(*road).size(), 12u);
 }
 
 TEST_F(RoadCtrlTest, TeardownPutsEveryPieceBackThenCompletes) {

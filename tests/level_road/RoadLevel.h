@@ -18,6 +18,7 @@
 #include "foundation/ObjectPoolMgr.h"
 #include "game/flow/GameDataMgr.h"
 #include "game/flow/GameRoot.h"
+#include "game/props/PropTemplates.h"
 #include "game/road/RoadCtrl.h"
 #include "game/road/RoadEntity.h"
 #include "game/road/RoadSceneryBuilder.h"
@@ -68,10 +69,12 @@ protected:
         (void)GameRoot::Instance();
         GameScene::Install(&host.GetScene());
         RoadSceneryBuilder::RegisterTemplates(host.GetAssets());
-        // The board template belongs with the props; a plain object stands in for it.
+        // The board template belongs with the props; unless asked for, a plain object
+        // stands in for it.
         host.GetAssets().RegisterTemplate(
             std::string(RoadTemplates::kEndRoadBroken),
-            engine::Prefab{std::string(RoadTemplates::kEndRoadBroken), [](engine::GameObject&) {}});
+            m_RealBoards ? PropTemplates::MakeBrokenBoard()
+                         : engine::Prefab{std::string(RoadTemplates::kEndRoadBroken), [](engine::GameObject&) {}});
         root = host.GetScene().CreateGameObject("GameRoot")->AddComponent<GameRoot>();
         root->m_StartUpLoading = false;  // this part alone, without the start-up screen
         root->PropMoveSpeed = kPropMoveSpeed;
@@ -130,6 +133,8 @@ protected:
         return pools->IsContains(name, count - 1) && !pools->IsContains(name, count);
     }
 
+    // Set by a fixture's constructor: the props' smashable boards on the ending road.
+    bool m_RealBoards = false;
     engine::HeadlessHost host{{.framesPerSecond = 50, .assetsDir = kAssets}};
     GameRoot* root = nullptr;
     RoadCtrl* road = nullptr;

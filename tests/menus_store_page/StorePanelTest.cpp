@@ -9,6 +9,7 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "menus/CarSkillLine.h"
 #include "menus_store_page/StorePageFixture.h"
 #include "progress/PlayerDataMgr.h"
 #include "support/LogCapture.h"
@@ -141,12 +142,13 @@ TEST_F(StorePanelTest, SkillLinesWriteNumbersWithoutTrailingZeros) {
         {2, 1.0f, "CoinBonus +100%"},
         {3, 1.0f, "SmashObstacles +1"},
         {3, 2.5f, "SmashObstacles +2.5"},
+        {9, 0.5f, "9 +0.5"},  // a kind this build does not know
     };
     for (const auto& c : cases) {
         CarTable car;
         car.skill_type = c.type;
         car.skill_num = c.num;
-        EXPECT_EQ(StorePanel::SkillLine(car), c.line) << c.type << " " << c.num;
+        EXPECT_EQ(CarSkillLine::Of(car), c.line) << c.type << " " << c.num;
     }
 }
 

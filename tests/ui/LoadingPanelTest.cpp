@@ -24,6 +24,7 @@
 #include "ui/screens/loading/LoadingPanelCtrl.h"
 #include "ui/screens/loading/MusicLoadingPanel.h"
 #include "ui/screens/loading/MusicLoadingPanelCtrl.h"
+#include "ui/framework/UIEvent.h"
 #include "ui/framework/UIPath.h"
 #include "ui/UiSceneFixture.h"
 #include "menus/HomePanel.h"
@@ -283,6 +284,26 @@ TEST_F(LoadingPanelTest, BackButtonStaysHiddenAfterItsNotifyUntilTheScreenOpensA
     OpenSong(a);
     EXPECT_TRUE(engine::UiAutomation::ClickByName(ui->Scene(), "BackBtn")) << "shown on the next opening";
     EXPECT_FALSE(ui->manager->IsOpen(panel));
+}
+
+TEST_F(LoadingPanelTest, TheBackButtonsClickListenerIsOnlyThereWhileTheScreenIsOpen) {
+    SetSong("Night Drive", "The Lanes", 0);
+    Actions a;
+    auto listeners = [&]() -> size_t {
+        engine::GameObject* back = ui->Scene().Find("BackBtn");
+        const auto& hubs = UIEvent::Hubs();
+        const auto it = back != nullptr ? hubs.find(back) : hubs.end();
+        return it == hubs.end() ? 0 : it->second->OnPointerClickrNotify.size();
+    };
+    for (int opening = 1; opening <= 2; ++opening) {
+        SCOPED_TRACE(opening);
+        MusicLoadingPanel* panel = OpenSong(a);
+        EXPECT_EQ(listeners(), 1u) << "one pointer-click listener on the button";
+        Finish();
+        ui->Run(kFramesPerSecond * 2);  // the screen's one second
+        ASSERT_FALSE(ui->manager->IsOpen(panel));
+        EXPECT_EQ(listeners(), 0u) << "removed when the screen closes";
+    }
 }
 
 TEST_F(LoadingPanelTest, BackDuringSongLoadingGoesHomeWithoutThePlayingScreen) {

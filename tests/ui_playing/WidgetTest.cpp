@@ -11,6 +11,7 @@
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiAutomation.h"
+#include "engine/ui/UiRaycaster.h"
 #include "ui/widgets/ButtonTransition.h"
 #include "ui/widgets/CircleImage.h"
 #include "ui/widgets/EmptyImage.h"
@@ -381,6 +382,30 @@ TEST_F(ShapedImageTest, ARingIsHitOnlyBetweenItsRimsAndWithoutASpriteEverywhere)
     c->OnPopulateMesh(vh);
     EXPECT_TRUE(c->IsRaycastLocationValid(at(0.0f))) << "a disc is hit at its centre";
     EXPECT_TRUE(c->IsRaycastLocationValid(at(35.0f)));
+}
+
+TEST_F(ShapedImageTest, TheRaycasterFindsARingWithASpriteOnlyOnTheRing) {
+    CircleImage* c = Make<CircleImage>("CircleImage", 100, 100);
+    ASSERT_NE(c, nullptr);
+    c->fill = false;
+    c->thickness = 10.0f;
+    c->sprite = SomeSprite();
+    ui->Run(1);  // nobody builds the mesh by hand: the frame does
+    const engine::Vector2 centre = Centre();
+    const float scale = engine::RectTransform::GetScreenRectOf(*ui->Scene().Find("Shape")).width / 100.0f;
+    auto hit = [&](float localX) {
+        const engine::RaycastResult r =
+            engine::UiRaycaster::Raycast(ui->Scene(), {centre.x + localX * scale, centre.y + 0.3f * scale});
+        return r.gameObject != nullptr && r.gameObject->GetName() == "Shape";
+    };
+    EXPECT_TRUE(hit(45.0f)) << "on the ring";
+    EXPECT_TRUE(hit(-45.0f));
+    EXPECT_FALSE(hit(0.0f)) << "the hole";
+
+    // A change shows from the next frame on.
+    c->fill = true;
+    ui->Run(1);
+    EXPECT_TRUE(hit(0.0f)) << "a disc is hit at its centre";
 }
 
 TEST_F(ShapedImageTest, RoundedRadiusIsBoundedByTheRectangleAndCornersUseTriangleNum) {

@@ -1,6 +1,7 @@
 // A dense chart for measuring a level at its busiest: three minutes of notes every 90 ms
-// flowing across the lanes, with every other prop kind in turn once a second between
-// them. The benchmark and the runner's allocation check play it.
+// flowing across the lanes, every tenth lighting the road, with every other prop kind in
+// turn once a second and doors of every kind three times a second between them. The
+// benchmark and the runner's allocation check play it.
 #pragma once
 
 #include <string>

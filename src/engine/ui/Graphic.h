@@ -1,11 +1,13 @@
 // Base of every visible UI element: a colour and whether it takes pointer events over
-// its rectangle. Graphics are plain data; a renderer reads them, hit testing works alone.
+// its rectangle. Graphics are plain data; a renderer reads them (and asks shaped ones for
+// their mesh), hit testing works alone.
 #pragma once
 
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
 #include "engine/core/Vector2.h"
 #include "engine/ui/Rect.h"
+#include "engine/ui/VertexHelper.h"
 
 namespace engine {
 
@@ -35,6 +37,15 @@ public:
     virtual bool IsRaycastLocationValid(Vector2 screenPoint) const {
         (void)screenPoint;
         return true;
+    }
+
+    // The graphic's own geometry, asked for each time it is drawn: a shaped graphic fills
+    // vh (cleared beforehand) and returns true, and the renderer draws those triangles,
+    // textured by an image's sprite, instead of the rectangle; an empty mesh draws nothing.
+    // False, the default, draws the graphic the usual way.
+    virtual bool OnPopulateMesh(VertexHelper& vh) {
+        (void)vh;
+        return false;
     }
 };
 

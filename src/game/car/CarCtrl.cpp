@@ -15,12 +15,8 @@
 #include "game/car/CarSeams.h"
 #include "game/flow/GameDataMgr.h"
 #include "game/flow/GameRoot.h"
-#include "progress/PlayerDataMgr.h"
-
-#if __has_include("game/props/FxEntity.h")
 #include "game/props/FxEntity.h"
-#define CARGAME_HAS_FX_ENTITY 1
-#endif
+#include "progress/PlayerDataMgr.h"
 
 namespace CarGame {
 
@@ -313,15 +309,9 @@ void CarCtrl::PlayFx(std::string_view objName, const engine::Vector3& fxPos) {
         Tools::Debug(GlobalEnum::DebugColor::Red, "缓存的" + std::string(objName) + "预制体不够");
         return;
     }
-#ifdef CARGAME_HAS_FX_ENTITY
     FxEntity* entity = fx->GetComponent<FxEntity>();
     if (entity == nullptr) entity = fx->AddComponent<FxEntity>();
     entity->OnInit(fxPos);
-#else
-    // Without the effect class nothing would bring the copy back: return it at once.
-    fx->GetTransform().SetPosition(fxPos);
-    pools->ReturnObjectToPool(fx);
-#endif
 }
 
 // --- Teardown ---

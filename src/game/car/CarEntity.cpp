@@ -22,11 +22,7 @@
 #include "game/car/CarSeams.h"
 #include "game/car/CarTemplates.h"
 #include "game/flow/GameDataMgr.h"
-
-#if __has_include("game/props/PropEntity.h")
 #include "game/props/PropEntity.h"
-#define CARGAME_HAS_PROP_ENTITY 1
-#endif
 
 namespace CarGame {
 
@@ -254,7 +250,6 @@ void CarEntity::OnResetRotation() {
 // --- Judging ---
 
 void CarEntity::OnPropCollisionNotify(PropEntity* obj, float d) {
-#ifdef CARGAME_HAS_PROP_ENTITY
     if (obj == nullptr) return;
     CarPropContact contact;
     contact.id = obj->Id;
@@ -263,11 +258,6 @@ void CarEntity::OnPropCollisionNotify(PropEntity* obj, float d) {
     contact.prevPos = obj->GetLastPosition();
     contact.curPos = obj->GetTransform().GetPosition();
     OnPropContact(contact, d);
-#else
-    // Without the prop class no prop exists to ask.
-    (void)obj;
-    (void)d;
-#endif
 }
 
 void CarEntity::OnPropContact(const CarPropContact& contact, float d) {

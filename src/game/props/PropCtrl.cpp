@@ -4,6 +4,8 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <unordered_set>
 
 #include "engine/assets/AssetLoader.h"
@@ -12,6 +14,7 @@
 #include "foundation/EventManager.h"
 #include "foundation/GameConfig.h"
 #include "foundation/ObjectPoolMgr.h"
+#include "foundation/PoolSizing.h"
 #include "foundation/Tools.h"
 #include "game/flow/Entity.h"
 #include "game/flow/GameDataMgr.h"
@@ -45,6 +48,28 @@ constexpr std::array<const char*, 15> kNoteTypeNames = {"CommonNote",
 bool UsesEndTime(int t) {
     return t == static_cast<int>(GlobalEnum::NoteType::DivingPlatform) ||
            t == static_cast<int>(GlobalEnum::NoteType::RoadBreak);
+}
+
+// "该类型<name>不存在", joined in a local buffer: it can be said while a run is active.
+void LogUnknownKind(int t) {
+    std::array<char, 64> buffer{};
+    size_t n = 0;
+    auto put = [&](std::string_view piece) {
+        piece = piece.substr(0, std::min(piece.size(), buffer.size() - n));
+        std::memcpy(buffer.data() + n, piece.data(), piece.size());
+        n += piece.size();
+    };
+    put("该类型");
+    if (t >= 0 && static_cast<size_t>(t) < kNoteTypeNames.size()) {
+        put(kNoteTypeNames[static_cast<size_t>(t)]);
+    } else {
+        std::array<char, 12> digits{};
+        auto [end, ec] = std::to_chars(digits.data(), digits.data() + digits.size(), t);
+        (void)ec;
+        put(std::string_view(digits.data(), static_cast<size_t>(end - digits.data())));
+    }
+    put("不存在");
+    Tools::Debug(kRed, std::string_view(buffer.data(), n));
 }
 
 std::string RowName(const MusicScore& row) {
@@ -115,8 +140,10 @@ void PropCtrl::CreatePools() {
     const std::string noteName = std::to_string(noteId);
     for (const engine::Prefab& prefab : m_PropObjList) {
         const bool big = prefab.name == obstacleName || prefab.name == noteName;
-        pools->CreatePool(prefab, big ? kBigPoolSize : kPoolSize);
         Pool pool;
+        pool.size = big ? kBigPoolSize : kPoolSize;
+        pools->CreatePool(prefab, pool.size);
+        pool.prefab = &prefab;
         pool.name = prefab.name;
         const char* end = prefab.name.data() + prefab.name.size();
         auto [ptr, ec] = std::from_chars(prefab.name.data(), end, pool.id);
@@ -131,8 +158,8 @@ void PropCtrl::CreatePools() {
     }
 }
 
-// Takes every pooled prop out once, under the parent it will have on the road, and puts
-// it back: the handler lists, the parents' child lists and the renderers' property
+// Takes every pooled prop out at once, under the parent it will have on the road, and
+// puts it back: the handler lists, the parents' child lists and the renderers' property
 // storage then already have the room a full road needs, so placing during a run
 // allocates nothing.
 void PropCtrl::PrewarmPools() {
@@ -175,7 +202,10 @@ void PropCtrl::OnInit() {
     m_Time = 0.0f;
     m_NextRow = 0;
     m_EndingCreated = false;
+    for (Pool& pool : m_Pools) pool.loggedEmpty = false;
+    m_LoggedNoPool = false;
     BuildPlan();
+    SizePoolsForPlan();
     m_PlanReady = true;
     OnCreate(static_cast<int>(std::ceil(m_CreatePropLen * GameConfig::MillisecondsToSeconds)));
 }
@@ -209,7 +239,7 @@ void PropCtrl::BuildPlan() {
             continue;
         }
         if (FindPropTable(row.t) == nullptr) {
-            Tools::Debug(kRed, "该类型" + NoteTypeName(row.t) + "不存在");
+            LogUnknownKind(row.t);
             continue;
         }
         if (!PropLanes::IsLane(row.l))
@@ -227,6 +257,49 @@ void PropCtrl::BuildPlan() {
         std::stable_sort(m_Plan.begin(), m_Plan.end(),
                          [](const MusicScore& a, const MusicScore& b) { return a.st < b.st; });
     }
+}
+
+void PropCtrl::SizePoolsForPlan() {
+    ObjectPoolMgr* pools = ObjectPoolMgr::Instance();
+    if (pools == nullptr || m_Pools.empty()) return;
+    // A row is out from the pass that places it, up to one interval before the look-ahead,
+    // until it has passed under the car to where props are put away (a platform reaches
+    // furthest), with one more interval for the frame steps.
+    const float speed = GameDataMgr::Instance()->MoveSpeed();
+    const int lead = static_cast<int>(
+        std::ceil((m_CreatePropLen + CreatePropInterval) * GameConfig::MillisecondsToSeconds));
+    const float behind = GameConfig::DivingPlatformLen - PropEntity::kDestroyPosX;
+    const int tail = static_cast<int>(std::ceil((behind / std::max(speed, 1e-3f) + CreatePropInterval) *
+                                                GameConfig::MillisecondsToSeconds));
+    std::vector<std::vector<PoolSizing::Span>> spans(m_Pools.size());
+    auto poolIndexOf = [&](int t) -> int {
+        const PropTable* record = FindPropTable(t);
+        if (record == nullptr) return -1;
+        for (size_t i = 0; i < m_Pools.size(); ++i)
+            if (m_Pools[i].id == record->id) return static_cast<int>(i);
+        return -1;
+    };
+    for (const MusicScore& row : m_Plan) {
+        const int i = poolIndexOf(row.t);
+        if (i >= 0) spans[static_cast<size_t>(i)].push_back({row.st - lead, row.st + tail});
+    }
+    // The ending's platforms stay until the level ends.
+    const int platforms = poolIndexOf(static_cast<int>(GlobalEnum::NoteType::DivingPlatform));
+    if (platforms >= 0) {
+        const int endSt = m_Plan.empty() ? 0 : m_Plan.back().st;
+        for (int k = 0; k < kEndingPlatformCount; ++k)
+            spans[static_cast<size_t>(platforms)].push_back({endSt - lead, std::numeric_limits<int>::max()});
+    }
+    bool grown = false;
+    for (size_t i = 0; i < m_Pools.size(); ++i) {
+        Pool& pool = m_Pools[i];
+        const int need = PoolSizing::WithMargin(PoolSizing::MostAtOnce(spans[i]));
+        if (pool.prefab == nullptr || need <= pool.size) continue;
+        pools->CreatePool(*pool.prefab, need - pool.size);
+        pool.size = need;
+        grown = true;
+    }
+    if (grown) PrewarmPools();
 }
 
 void PropCtrl::Update() {
@@ -270,8 +343,8 @@ void PropCtrl::CreateEnding() {
     }
 }
 
-const PropCtrl::Pool* PropCtrl::FindPool(int propId) const {
-    for (const Pool& pool : m_Pools)
+PropCtrl::Pool* PropCtrl::FindPool(int propId) {
+    for (Pool& pool : m_Pools)
         if (pool.id == propId) return &pool;
     return nullptr;
 }
@@ -279,16 +352,22 @@ const PropCtrl::Pool* PropCtrl::FindPool(int propId) const {
 void PropCtrl::CreateProp_(const MusicScore& table) {
     const PropTable* record = FindPropTable(table.t);
     if (record == nullptr) {
-        Tools::Debug(kRed, "该类型" + NoteTypeName(table.t) + "不存在");
+        LogUnknownKind(table.t);
         return;
     }
-    const Pool* pool = FindPool(record->id);
+    Pool* pool = FindPool(record->id);
     engine::GameObject* obj = nullptr;
     if (pool != nullptr)
         if (ObjectPoolMgr* pools = ObjectPoolMgr::Instance()) obj = pools->GetObjectFromPool(pool->name);
     if (obj == nullptr) {
-        Tools::Debug(kRed,
-                     "道具对象池" + std::to_string(record->id) + "没有空闲的道具，跳过" + RowName(table));
+        // Said once a level, with nothing built: this happens while a run is active.
+        if (pool == nullptr) {
+            if (!m_LoggedNoPool) Tools::Debug(kRed, "没有该道具的对象池，本关卡跳过这类行");
+            m_LoggedNoPool = true;
+        } else if (!pool->loggedEmpty) {
+            pool->loggedEmpty = true;
+            Tools::Debug(kRed, "道具对象池没有空闲的道具，本关卡跳过其多余的行：", pool->name);
+        }
         return;
     }
     obj->GetTransform().SetParent(pool->parent, false);

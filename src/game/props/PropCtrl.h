@@ -44,7 +44,8 @@ public:
     engine::Transform* noteParent = nullptr;
     int noteId = 2002;
 
-    // Level build: reads the current chart and places its first 5 seconds.
+    // Level build: reads the current chart, grows each pool to what the chart has on the
+    // road at once, and places its first 5 seconds.
     void OnInit();
     // One placing pass up to chart time `time` (ms); the ending once the chart is used up.
     void OnCreate(int time);
@@ -79,20 +80,27 @@ private:
         int id = -1;  // the prop record id the template is named after
         std::string name;
         engine::Transform* parent = nullptr;
+        const engine::Prefab* prefab = nullptr;
+        int size = 0;              // copies made so far, waiting or on the road
+        bool loggedEmpty = false;  // this level has said that the pool ran dry
     };
 
     void LoadRegisteredTemplates();
     void CreatePools();
     void PrewarmPools();
     void BuildPlan();
+    // Grows every pool to the most props of its kind this plan has out at once, with a
+    // margin; the level build makes the copies so that the run makes none.
+    void SizePoolsForPlan();
     void CreateEnding();
-    const Pool* FindPool(int propId) const;
+    Pool* FindPool(int propId);
 
     std::vector<Pool> m_Pools;
     std::vector<MusicScore> m_Plan;
     std::size_t m_NextRow = 0;
     bool m_PlanReady = false;
     bool m_EndingCreated = false;
+    bool m_LoggedNoPool = false;
     std::vector<Entity*> m_Entities;  // kept for teardown so it reuses its room
 };
 

@@ -1,18 +1,21 @@
 #include "game/road/RoadCtrl.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/core/GameObject.h"
 #include "foundation/EventManager.h"
 #include "foundation/ObjectPoolMgr.h"
+#include "foundation/PoolSizing.h"
 #include "foundation/TimeMgr.h"
 #include "foundation/Tools.h"
-#include "game/road/ending/EndRoadBoards.h"
-#include "game/road/ending/EndRoadEntity.h"
-#include "game/road/ending/EndRoadLayout.h"
 #include "game/flow/GameDataMgr.h"
 #include "game/road/RoadEntity.h"
 #include "game/road/RoadLightEntity.h"
+#include "game/road/ending/EndRoadBoards.h"
+#include "game/road/ending/EndRoadEntity.h"
+#include "game/road/ending/EndRoadLayout.h"
 #include "game/road/ending/StageEntity.h"
 
 namespace CarGame {
@@ -64,9 +67,37 @@ void RoadCtrl::WarmUpPools() {
     for (const auto& road : m_RoadObjList) takeAll(road, kWarmSegments);
     takeAll(m_EndRoadObj, m_EndRoadCount + kSpareEndRoadPieces);
     takeAll(m_EndRoadBroken, kBoardPoolSize);
-    takeAll(m_FxLightObj, kLightPoolSize);
+    takeAll(m_FxLightObj, m_LightPoolSize);
     takeAll(m_StageObj, kStagePoolSize);
     for (engine::GameObject* obj : taken) pools->ReturnObjectToPool(obj);
+}
+
+void RoadCtrl::SizeLightPool() {
+    ObjectPoolMgr* pools = ObjectPoolMgr::Instance();
+    const auto& chart = GameDataMgr::Instance()->CurPlayMusicScore();
+    if (pools == nullptr || !m_FxLightObj || !chart) return;
+    // How far and how fast a light sweeps, from a waiting one.
+    float endPosX = 200.0f, speedOffset = 2.0f;
+    if (engine::GameObject* probe = pools->GetObjectFromPool(m_FxLightObj->name)) {
+        if (const auto* light = probe->GetComponent<RoadLightEntity>()) {
+            endPosX = light->EndPosX;
+            speedOffset = light->MoveSpeedOffset;
+        }
+        pools->ReturnObjectToPool(probe);
+    }
+    const float speed = GameDataMgr::Instance()->MoveSpeed() * speedOffset;
+    if (speed <= 0.0f) return;
+    // A light goes up when its note is collected and sweeps until it passes endPosX.
+    const int sweep = static_cast<int>(std::ceil((endPosX - kLightStart.x) / speed * 1000.0f));
+    std::vector<PoolSizing::Span> spans;
+    for (const MusicScore& row : *chart)
+        if (row.b == 1 && row.t == static_cast<int>(GlobalEnum::NoteType::CommonNote))
+            spans.push_back({row.st, row.st + sweep});
+    const int need = PoolSizing::WithMargin(PoolSizing::MostAtOnce(spans));
+    if (spans.empty() || need <= m_LightPoolSize) return;
+    CreatePool(m_FxLightObj, need - m_LightPoolSize);
+    m_LightPoolSize = need;
+    WarmUpPools();
 }
 
 void RoadCtrl::CreatePool(const std::shared_ptr<const engine::Prefab>& prefab, int count) {
@@ -94,11 +125,15 @@ void RoadCtrl::OnDisable() {
         Action<>::Bind(this, &RoadCtrl::OnCreateRoadLightNotify));
 }
 
-engine::GameObject* RoadCtrl::TakeFromPool(std::string_view name, std::string_view what) {
+engine::GameObject* RoadCtrl::TakeFromPool(std::string_view name, std::string_view dryMessage) {
     ObjectPoolMgr* pools = ObjectPoolMgr::Instance();
     engine::GameObject* obj = pools != nullptr ? pools->GetObjectFromPool(name) : nullptr;
     if (obj == nullptr) {
-        LogRed(std::string(what) + "对象池已空，本次不放置：" + std::string(name));
+        const auto said = m_DryPools.begin() + static_cast<std::ptrdiff_t>(m_DryPoolCount);
+        if (std::find(m_DryPools.begin(), said, name) == said) {
+            if (m_DryPoolCount < kDryPoolSlots) m_DryPools[m_DryPoolCount++] = name;
+            Tools::Debug(GlobalEnum::DebugColor::Red, dryMessage, name);
+        }
         return nullptr;
     }
     obj->GetTransform().SetParent(&GetTransform(), false);
@@ -109,7 +144,7 @@ template <class T>
 void RoadCtrl::OnCreateRoad(std::string_view roadName, int createCount, float localScaleX, float interval,
                             float rem, float startPosx, float startPosY) {
     for (int i = 0; i < createCount; ++i) {
-        engine::GameObject* obj = TakeFromPool(roadName, "道路");
+        engine::GameObject* obj = TakeFromPool(roadName, "道路对象池已空，本次不放置：");
         if (obj == nullptr) return;
         engine::Transform& t = obj->GetTransform();
         const bool last = i == createCount - 1;
@@ -137,7 +172,7 @@ template void RoadCtrl::OnCreateRoad<EndRoadEntity>(std::string_view, int, float
 
 void RoadCtrl::PlaceBoard(const engine::GameObject& piece, std::string_view text) {
     if (!m_EndRoadBroken) return;
-    engine::GameObject* board = TakeFromPool(m_EndRoadBroken->name, "木板");
+    engine::GameObject* board = TakeFromPool(m_EndRoadBroken->name, "木板对象池已空，本次不放置：");
     if (board == nullptr) return;
     board->GetTransform().SetPosition(piece.GetTransform().GetPosition());
     EndRoadBoards::OnInit(*board);
@@ -147,6 +182,8 @@ void RoadCtrl::PlaceBoard(const engine::GameObject& piece, std::string_view text
 void RoadCtrl::OnInit(const SceneTable& sceneTable) {
     m_SceneTable = sceneTable;
     m_PosOffset = 7.0f;
+    m_DryPoolCount = 0;
+    SizeLightPool();
     m_RoadName = std::to_string(sceneTable.road_id);
     const int count = static_cast<int>(m_LastPosX / m_RoadInterval);
     OnCreateRoad<RoadEntity>(m_RoadName, count, m_RoadLocalScaleX, m_RoadInterval, 0.0f, m_StartPosX, 0.0f);
@@ -197,7 +234,7 @@ void RoadCtrl::OnCreateStageNotify() {
         LogRed("没有舞台模板，不放置舞台");
         return;
     }
-    engine::GameObject* stage = TakeFromPool(m_StageObj->name, "舞台");
+    engine::GameObject* stage = TakeFromPool(m_StageObj->name, "舞台对象池已空，本次不放置：");
     if (stage == nullptr) return;
     GameDataMgr* data = GameDataMgr::Instance();
     const float x = data->GetPosX(data->LatestRowTime()) + m_StagePosOffset;
@@ -207,7 +244,7 @@ void RoadCtrl::OnCreateStageNotify() {
 
 void RoadCtrl::OnCreateRoadLightNotify() {
     if (!m_FxLightObj) return;
-    engine::GameObject* light = TakeFromPool(m_FxLightObj->name, "路灯");
+    engine::GameObject* light = TakeFromPool(m_FxLightObj->name, "路灯对象池已空，本次不放置：");
     if (light == nullptr) return;
     light->GetTransform().SetLocalScale(kLightScale);
     light->GetTransform().SetLocalPosition(kLightStart);

@@ -3,6 +3,8 @@
 // multiplier boards and the finishing stage.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -53,7 +55,8 @@ public:
     float m_PosOffset = 7.0f;
     float m_StagePosOffset = 0.0f;
 
-    // Lays the level's first stretch of road for the scene record.
+    // Lays the level's first stretch of road for the scene record, and grows the light
+    // pool to the most lights the current chart has sweeping at once.
     void OnInit(const SceneTable& sceneTable);
     // Puts every piece below the controller away, then runs done.
     void OnDestroyObj(const Action<>& done);
@@ -79,11 +82,18 @@ private:
     static constexpr int kWarmSegments = 8;
     void WarmUpPools();
     void CreatePool(const std::shared_ptr<const engine::Prefab>& prefab, int count);
-    // The pooled object, parented under the controller; none (logged) when the pool is dry.
-    engine::GameObject* TakeFromPool(std::string_view name, std::string_view what);
+    void SizeLightPool();
+    // The pooled object, parented under the controller; none when the pool is dry, said
+    // once a level per pool with the fixed message dryMessage (a run is active then).
+    engine::GameObject* TakeFromPool(std::string_view name, std::string_view dryMessage);
     void PlaceBoard(const engine::GameObject& piece, std::string_view text);
 
     std::string m_RoadName;
+    int m_LightPoolSize = kLightPoolSize;  // lights made so far
+    // The pools that ran dry this level (each said once).
+    static constexpr std::size_t kDryPoolSlots = 8;
+    std::array<std::string_view, kDryPoolSlots> m_DryPools{};
+    std::size_t m_DryPoolCount = 0;
 };
 
 }  // namespace CarGame

@@ -20,18 +20,19 @@ void CircleImage::Update() {
     const engine::RectTransform* rect = GetRectTransform();
     const float half = rect == nullptr ? 0.0f : rect->GetRect().width * 0.5f;
     thickness = std::clamp(thickness, 0.0f, std::max(half, 0.0f));
+    OnPopulateMesh(m_Mesh);
 }
 
-void CircleImage::OnPopulateMesh(UIVertexHelper& vh) {
+bool CircleImage::OnPopulateMesh(UIVertexHelper& vh) {
     vh.Clear();
     innerVertices.clear();
     outterVertices.clear();
     const engine::RectTransform* rect = GetRectTransform();
-    if (rect == nullptr || segements <= 0) return;
+    if (rect == nullptr || segements <= 0) return true;
     const engine::Rect r = rect->GetRect();
     const float w = r.width;
     const float h = r.height;
-    if (!(w > 0.0f) || !(h > 0.0f)) return;
+    if (!(w > 0.0f) || !(h > 0.0f)) return true;
 
     const int n = static_cast<int>(static_cast<float>(segements) * fillPercent);
     const float step = 2.0f * std::numbers::pi_v<float> / static_cast<float>(segements);
@@ -56,7 +57,7 @@ void CircleImage::OnPopulateMesh(UIVertexHelper& vh) {
         }
         for (int k = 1; k <= n - 1; ++k) vh.AddTriangle(k, 0, k + 1);
         if (closed && n > 1) vh.AddTriangle(n, 0, 1);
-        return;
+        return true;
     }
 
     for (int k = 0; k < n; ++k) {
@@ -76,6 +77,7 @@ void CircleImage::OnPopulateMesh(UIVertexHelper& vh) {
         vh.AddTriangle(2 * n - 1, 2 * n - 2, 1);
         vh.AddTriangle(2 * n - 2, 0, 1);
     }
+    return true;
 }
 
 namespace {

@@ -2,7 +2,8 @@
 // shape: a ring takes pointer events only between its rims, a disc anywhere inside.
 //
 // It is the image itself (the image field names this object's image) because the
-// engine's hit test asks the graphic.
+// engine's renderer and hit test ask the graphic. The mesh is rebuilt every frame, so the
+// hit test reads the rims of the shape as it stands.
 #pragma once
 
 #include <vector>
@@ -30,7 +31,7 @@ public:
     std::vector<engine::Vector3> outterVertices;
 
     // Rebuilds the disc or ring into vh and records its rims.
-    void OnPopulateMesh(UIVertexHelper& vh);
+    bool OnPopulateMesh(UIVertexHelper& vh) override;
     bool IsRaycastLocationValid(engine::Vector2 screenPoint) const override;
 
     // Reads the image from a layout ("CircleImage": "color", "raycastTarget",
@@ -40,6 +41,9 @@ public:
 protected:
     void Awake() override;
     void Update() override;
+
+private:
+    UIVertexHelper m_Mesh;  // the frame's rebuild, kept for its room
 };
 
 }  // namespace CarGame

@@ -10,11 +10,14 @@ namespace CarGame {
 
 class EmptyImage : public engine::Image {
 public:
-    // Fully transparent, so a renderer that draws plain images shows nothing either.
+    // Fully transparent as well, so nothing shows whatever draws it.
     EmptyImage() { color = engine::Color{1.0f, 1.0f, 1.0f, 0.0f}; }
 
     // Always empty.
-    void OnPopulateMesh(UIVertexHelper& vh) const { vh.Clear(); }
+    bool OnPopulateMesh(UIVertexHelper& vh) override {
+        vh.Clear();
+        return true;
+    }
     // Nothing to rebuild: the mesh never changes.
     void SetVerticesDirty() {}
     void SetMaterialDirty() {}

@@ -19,12 +19,12 @@ float SimpleRoundedImage::DrawnRadius() const {
     return std::max(radius, 0.0f);
 }
 
-void SimpleRoundedImage::OnPopulateMesh(UIVertexHelper& vh) const {
+bool SimpleRoundedImage::OnPopulateMesh(UIVertexHelper& vh) {
     vh.Clear();
     const engine::RectTransform* rect = GetRectTransform();
-    if (rect == nullptr) return;
+    if (rect == nullptr) return true;
     const engine::Rect d = rect->GetRect();
-    if (!(d.width > 0.0f) || !(d.height > 0.0f)) return;
+    if (!(d.width > 0.0f) || !(d.height > 0.0f)) return true;
     const float radius = DrawnRadius();
     const UIUvRect uv = UIUvRect::OuterOf(sprite.get());
     const float uPer = (uv.uMax - uv.uMin) / d.width;
@@ -66,6 +66,7 @@ void SimpleRoundedImage::OnPopulateMesh(UIVertexHelper& vh) const {
             previous = next;
         }
     }
+    return true;
 }
 
 engine::UiLayoutLoader::ComponentReader SimpleRoundedImage::LayoutReader() {

@@ -20,7 +20,7 @@ public:
 
     // The radius the mesh uses for the current rectangle.
     float DrawnRadius() const;
-    void OnPopulateMesh(UIVertexHelper& vh) const;
+    bool OnPopulateMesh(UIVertexHelper& vh) override;
 
     // Reads the image from a layout ("SimpleRoundedImage": "color", "raycastTarget",
     // "Radius", "TriangleNum").

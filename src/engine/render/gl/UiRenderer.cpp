@@ -241,11 +241,11 @@ void UiRenderer::DrawTree(const GameObject& object, bool isCanvasRoot) {
         if (nested != nullptr && nested->IsEnabled() && nested->overrideSorting) return;
     }
     for (const auto& c : object.GetComponents())
-        if (const auto* g = dynamic_cast<const Graphic*>(c.get()); g != nullptr && g->IsEnabled()) DrawGraphic(*g);
+        if (auto* g = dynamic_cast<Graphic*>(c.get()); g != nullptr && g->IsEnabled()) DrawGraphic(*g);
     for (const Transform* child : object.GetTransform().GetChildren()) DrawTree(child->GetGameObject(), false);
 }
 
-void UiRenderer::DrawGraphic(const Graphic& g) {
+void UiRenderer::DrawGraphic(Graphic& g) {
     const float alpha = g.GetInheritedAlpha();
     if (alpha <= 0.0f) return;
     const RectTransform::Space space = RectTransform::ResolveSpace(g.GetGameObject());
@@ -275,7 +275,15 @@ void UiRenderer::DrawGraphic(const Graphic& g) {
     m_GraphicClip = clipped ? clip : Rect{};
     const float color[4] = {g.color.r, g.color.g, g.color.b, alpha};
 
-    if (const auto* image = dynamic_cast<const Image*>(&g)) {
+    const auto* image = dynamic_cast<const Image*>(&g);
+    m_Mesh.Clear();
+    if (g.OnPopulateMesh(m_Mesh)) {
+        const bool textured = image != nullptr && image->sprite;
+        UseState(textured ? m_Textures->GetId(image->sprite->texture) : m_Textures->White(), false);
+        DrawMesh(g, rect, alpha);
+        return;
+    }
+    if (image != nullptr) {
         GLuint tex = image->sprite ? m_Textures->GetId(image->sprite->texture) : m_Textures->White();
         UseState(tex, false);
         DrawImage(*image, rect, pixelScale, color);
@@ -285,6 +293,29 @@ void UiRenderer::DrawGraphic(const Graphic& g) {
     } else if (const auto* text = dynamic_cast<const Text*>(&g)) {
         if (m_FontTexture == 0) return;
         DrawText(*text, rect, pixelScale, color);
+    }
+}
+
+void UiRenderer::DrawMesh(const Graphic& g, const Rect& rect, float alpha) {
+    const RectTransform* rt = g.GetRectTransform();
+    if (rt == nullptr) return;
+    const Rect local = rt->GetRect();
+    if (!(local.width > 0.0f) || !(local.height > 0.0f)) return;
+    const float sx = rect.width / local.width, sy = rect.height / local.height;
+    // The vertices carry the graphic's colour; the enclosing groups' fade comes on top.
+    const float fade = g.color.a > 0.0f ? alpha / g.color.a : 0.0f;
+    const int count = m_Mesh.GetCurrentVertCount();
+    const std::vector<int>& indices = m_Mesh.triangles;
+    for (size_t i = 0; i + 2 < indices.size(); i += 3) {
+        if (indices[i] < 0 || indices[i] >= count || indices[i + 1] < 0 || indices[i + 1] >= count ||
+            indices[i + 2] < 0 || indices[i + 2] >= count)
+            continue;
+        for (size_t k = 0; k < 3; ++k) {
+            const UIVertex& v = m_Mesh.vertices[static_cast<size_t>(indices[i + k])];
+            const float c[4] = {v.color.r, v.color.g, v.color.b, v.color.a * fade};
+            PushVertex(rect.x + (v.position.x - local.x) * sx, rect.y + (v.position.y - local.y) * sy, v.uv.x,
+                       v.uv.y, c);
+        }
     }
 }
 

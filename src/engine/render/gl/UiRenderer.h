@@ -5,8 +5,9 @@
 // sorting order. Inside a
 // canvas graphics draw in hierarchy order (a nested canvas with overrideSorting draws
 // in its own place). Images (simple, sliced, tiled, filled), raw images (render
-// textures too, through the texture cache shared with the scene renderer) and text
-// from a TrueType font, each clipped by its RectMask2Ds and faded by its CanvasGroups.
+// textures too, through the texture cache shared with the scene renderer), text from a
+// TrueType font, and the meshes shaped graphics build for themselves, each clipped by
+// its RectMask2Ds and faded by its CanvasGroups.
 // Inactive objects and disabled graphics are skipped.
 #pragma once
 
@@ -20,6 +21,7 @@
 #include "engine/render/gl/GlVertexStream.h"
 #include "engine/ui/FontAtlas.h"
 #include "engine/ui/Rect.h"
+#include "engine/ui/VertexHelper.h"
 
 namespace engine {
 
@@ -66,7 +68,9 @@ private:
     void CollectCanvases(Scene& scene);
     void DrawWorldCanvases(Scene& scene);
     void DrawTree(const GameObject& object, bool isCanvasRoot);
-    void DrawGraphic(const Graphic& g);
+    void DrawGraphic(Graphic& g);
+    // The graphic's own mesh (m_Mesh), its rectangle's units mapped onto rect.
+    void DrawMesh(const Graphic& g, const Rect& rect, float alpha);
     void DrawImage(const Image& image, const Rect& rect, float pixelScale, const float color[4]);
     void DrawRawImage(const RawImage& raw, const Rect& rect, const float color[4]);
     void DrawText(const Text& text, const Rect& rect, float pixelScale, const float color[4]);
@@ -97,6 +101,7 @@ private:
         float width;
     };
     std::vector<Line> m_Lines;
+    VertexHelper m_Mesh;  // the shaped graphic being drawn, kept for its room
     const Canvas* m_Current = nullptr;
     float m_ScaleX = 1.0f;  // scene screen pixels to framebuffer pixels
     float m_ScaleY = 1.0f;

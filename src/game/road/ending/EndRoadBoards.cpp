@@ -2,19 +2,23 @@
 
 #include "engine/core/GameObject.h"
 #include "foundation/ObjectPoolMgr.h"
+#include "game/props/BrokenEntity.h"
 
 namespace CarGame {
 
 void EndRoadBoards::OnInit(engine::GameObject& board) {
-    (void)board;
+    if (auto* entity = board.GetComponent<BrokenEntity>()) entity->OnInit(nullptr);
 }
 
 void EndRoadBoards::OnSetText(engine::GameObject& board, std::string_view text) {
-    (void)board;
-    (void)text;
+    if (auto* entity = board.GetComponent<BrokenEntity>()) entity->OnSetText(text);
 }
 
 void EndRoadBoards::DestroyObj(engine::GameObject& board) {
+    if (auto* entity = board.GetComponent<BrokenEntity>()) {
+        entity->DestroyObj();
+        return;
+    }
     if (!board.ActiveSelf()) return;
     if (ObjectPoolMgr* pools = ObjectPoolMgr::Instance()) pools->ReturnObjectToPool(&board);
 }

@@ -1,5 +1,6 @@
-// Seam to the smashable boards of the ending road (BrokenEntity, built with the props):
-// the road lays them, the boards themselves react. Wired to BrokenEntity when it lands.
+// The smashable boards of the ending road (BrokenEntity, built with the props): the road
+// takes them from their pool, sets each one up and labels it with its multiplier; the
+// boards themselves ride along and break.
 #pragma once
 
 #include <string_view>
@@ -12,11 +13,11 @@ namespace CarGame {
 
 class EndRoadBoards {
 public:
-    // BrokenEntity::OnInit(none); for now nothing.
+    // A board taken for this level: not smashed, still, and without an old label.
     static void OnInit(engine::GameObject& board);
-    // BrokenEntity::OnSetText(text); for now nothing.
+    // Its multiplier mark ("x2.0").
     static void OnSetText(engine::GameObject& board, std::string_view text);
-    // BrokenEntity::DestroyObj(): back into its pool.
+    // Back into its pool (a pending put-away of a smashed board forgotten).
     static void DestroyObj(engine::GameObject& board);
 };
 

@@ -56,8 +56,7 @@ protected:
     // arrival opens it with this parameter (the latest request wins).
     void DeferOpen(std::shared_ptr<UIOpenParameterBase> param);
 
-    // Seam: the banner advert (VelbriskADManager.ShowBannerView / HideBannerView) is
-    // shown and hidden here once the advert module exists; until then nothing shows.
+    // The banner advert (VelbriskADManager.ShowBannerView / HideBannerView).
     void ShowBannerView();
     void HideBannerView();
 

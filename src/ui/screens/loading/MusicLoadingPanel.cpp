@@ -1,12 +1,8 @@
 #include "ui/screens/loading/MusicLoadingPanel.h"
 
-#include "menus/HomePanel.h"
-
-#include "audio_fx/EffectsMgr.h"
-#include "content/NetworkManager.h"
-
 #include <utility>
 
+#include "audio_fx/EffectsMgr.h"
 #include "content/NetworkManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Sprite.h"
@@ -17,11 +13,17 @@
 #include "foundation/ResourceMgr.h"
 #include "foundation/Tools.h"
 #include "game/flow/GameDataMgr.h"
-#include "ui/screens/loading/MusicLoadingPanelCtrl.h"
+#include "menus/HomePanel.h"
 #include "ui/framework/UIConst.h"
+#include "ui/framework/UIEvent.h"
 #include "ui/framework/UIManager.h"
+#include "ui/screens/loading/MusicLoadingPanelCtrl.h"
 
 namespace CarGame {
+
+namespace {
+constexpr auto kClick = engine::EventTriggerType::PointerClick;
+}  // namespace
 
 MusicLoadingPanel::MusicLoadingPanel(std::shared_ptr<UIOpenParameterBase> param)
     : LoadingPanelBase(std::string(UIConst::MusicLoadingPanel), std::move(param)) {}
@@ -43,10 +45,8 @@ void MusicLoadingPanel::OnOpen(std::shared_ptr<UIOpenParameterBase> param) {
     m_Ctrl->AutoRelease(EventManager::OnHideBackBtnNotify.Subscribe(
         Action<>::Bind(this, &MusicLoadingPanel::OnHideBackBtnNotify)));
     if (m_Ctrl->BackBtn != nullptr) {
-        // Seam: a pointer-click listener through UIEvent once the widget module exists;
-        // the button's own click list serves meanwhile.
-        m_Ctrl->BackBtn->onClick.RemoveListener(m_BackBtnListener);
-        m_BackBtnListener = m_Ctrl->BackBtn->onClick.AddListener([this] { OnBackBtn(); });
+        UIEvent::RemoveListener(m_Ctrl->BackBtn->GetGameObject(), kClick, BackClick());
+        UIEvent::AddListener(m_Ctrl->BackBtn->GetGameObject(), kClick, BackClick());
     }
     // Before the open action: loading that reports its end from inside it must still
     // wait out the first second.
@@ -101,21 +101,29 @@ void MusicLoadingPanel::RequestSongCover(int cover) {
 
 void MusicLoadingPanel::PlayMusicLoadingFx() {
     if (EffectsMgr* effects = EffectsMgr::Instance())
-        effects->PlayEffects(GlobalEnum::EffectsType::MusicLoadingFx, SortingOrder() + 1, {0.0f, 3.0f, 0.0f}, false);
+        effects->PlayEffects(GlobalEnum::EffectsType::MusicLoadingFx, SortingOrder() + 1, {0.0f, 3.0f, 0.0f},
+                             false);
 }
 
 void MusicLoadingPanel::StopMusicLoadingFx() {
-    if (EffectsMgr* effects = EffectsMgr::Instance()) effects->StopEffects(GlobalEnum::EffectsType::MusicLoadingFx);
+    if (EffectsMgr* effects = EffectsMgr::Instance())
+        effects->StopEffects(GlobalEnum::EffectsType::MusicLoadingFx);
 }
 
-void MusicLoadingPanel::OpenHomePanel() { HomePanel::Open(); }
+void MusicLoadingPanel::OpenHomePanel() {
+    HomePanel::Open();
+}
 
 void MusicLoadingPanel::OnHideBackBtnNotify() {
     if (m_Ctrl != nullptr && m_Ctrl->BackBtn != nullptr)
         m_Ctrl->BackBtn->GetTransform().SetLocalScale(engine::Vector3::Zero());
 }
 
-void MusicLoadingPanel::OnBackBtn() {
+UIEvent::Callback MusicLoadingPanel::BackClick() {
+    return UIEvent::Callback::Bind(this, &MusicLoadingPanel::OnBackBtn);
+}
+
+void MusicLoadingPanel::OnBackBtn(engine::PointerEventData&) {
     if (m_Param) m_Param->CloseAction = nullptr;
     m_FinishAction = {};
     if (NetworkManager* network = NetworkManager::Instance()) network->OnStopLoading();
@@ -125,8 +133,7 @@ void MusicLoadingPanel::OnBackBtn() {
 void MusicLoadingPanel::Close(std::function<void()> callBack) {
     UIBasePanel::Close(std::move(callBack));
     if (m_Ctrl != nullptr && m_Ctrl->BackBtn != nullptr)
-        m_Ctrl->BackBtn->onClick.RemoveListener(m_BackBtnListener);
-    m_BackBtnListener = 0;
+        UIEvent::RemoveListener(m_Ctrl->BackBtn->GetGameObject(), kClick, BackClick());
     StopUpdateLoading();
     HideBannerView();
     if (std::shared_ptr<MusicLoadingPanelParam> p = m_Param; p && p->CloseAction) p->CloseAction();

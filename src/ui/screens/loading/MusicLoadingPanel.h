@@ -6,7 +6,8 @@
 #include <functional>
 #include <memory>
 
-#include "engine/ui/UiEvent.h"
+#include "engine/ui/PointerEventData.h"
+#include "ui/framework/UIEvent.h"
 #include "ui/screens/loading/LoadingPanelBase.h"
 #include "ui/screens/loading/MusicLoadingPanelParam.h"
 
@@ -34,28 +35,24 @@ public:
     // The loading can no longer be cancelled: the back button is hidden until the
     // screen opens again.
     void OnHideBackBtnNotify();
-    // Cancels the song loading: the playing screen will not open, and the screen closes
-    // to the home screen.
-    void OnBackBtn();
+    // The back button's click: cancels the song loading; the playing screen will not
+    // open, and the screen closes to the home screen.
+    void OnBackBtn(engine::PointerEventData& data);
 
 private:
     void ShowSong();
     void OnDefaultCoverLoaded(std::shared_ptr<const engine::Sprite> sprite);
 
-    // Seam: the song's own cover is asked of NetworkManager.LoadMusicIcon(cover, ...)
-    // here once the content service's cover requests exist; until then the default
-    // cover stays.
+    // Asks the content loader for the song's own cover, which replaces the default.
     void RequestSongCover(int cover);
-    // Seam: the MusicLoadingFx effect (sorting order SortingOrder() + 1, at world
-    // (0, 3, 0), not looping) is played and stopped here once the effect manager exists.
+    // The MusicLoadingFx effect: sorting order SortingOrder() + 1, at world (0, 3, 0),
+    // not looping.
     void PlayMusicLoadingFx();
     void StopMusicLoadingFx();
-    // Seam: opens HomePanel with a HomePanelParam whose OpenAction does nothing. Until
-    // the home screen exists it goes through the manager's open-by-name path, which
-    // reports the missing panel.
+    // The home screen, whose open action does nothing.
     static void OpenHomePanel();
-
-    engine::UiEvent<>::ListenerId m_BackBtnListener = 0;
+    // The back button's pointer-click listener.
+    UIEvent::Callback BackClick();
 };
 
 }  // namespace CarGame

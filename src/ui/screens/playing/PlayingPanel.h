@@ -51,7 +51,8 @@ public:
 
 private:
     void RegisterEvents(PlayingPanelCtrl& ctrl);
-    // Seams until the home and settlement screens exist as classes: both open by name.
+    // Where the screen closes to: the settlement (opened by its name), or the home
+    // screen, whose open action shows the advert for leaving a run.
     static void OpenSettlementPanel();
     static void OpenHomePanel();
 };
