@@ -236,6 +236,26 @@ FileResult FileSystem::RenameFile(const std::string& from, const std::string& to
     return Ok();
 }
 
+std::string FileSystem::InWords(int errorNumber) {
+    switch (errorNumber) {
+        case ENOSPC:
+        case EDQUOT:
+            return "disk full";
+        case EROFS:
+            return "the disk is read-only";
+        case EACCES:
+        case EPERM:
+            return "no permission to write there";
+        case EIO:
+            return "the disk reported an error";
+        case ENOENT:
+        case ENOTDIR:
+            return "the folder is missing";
+        default:
+            return "the file could not be written";
+    }
+}
+
 FileResult FileSystem::RemoveFile(const std::string& path) {
     if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
         const int err = errno;

@@ -62,6 +62,10 @@ public:
     // Removes a file; a file that is already gone counts as removed.
     static FileResult RemoveFile(const std::string& path);
 
+    // A failure's errorNumber in a few plain words for a person who is not a programmer
+    // ("disk full"), for messages shown to users rather than logs.
+    static std::string InWords(int errorNumber);
+
     // Installs faults for the writer (nullptr removes them); returns the previous ones.
     static const FileSystemFaults* SetFaultsForTesting(const FileSystemFaults* faults);
 
