@@ -16,11 +16,13 @@
 #include "engine/render/gl/UiRenderer.h"
 #include "engine/ui/UiAutomation.h"
 #include "foundation/GlobalEnum.h"
+#include "game/flow/GameRoot.h"
 #include "menus/HomePanel.h"
 #include "progress/PlayerDataMgr.h"
 #include "ui/screens/playing/PlayingPanel.h"
 #include "ui/screens/settlement/SettlementPanel.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UINotice.h"
 
 namespace engine_gl_test {
 namespace {
@@ -143,6 +145,11 @@ TEST(PageShots, EveryHomePageIsDrawn) {
     for (int i = 0; i < 20; ++i) ASSERT_TRUE(s.Click("VersionBtn")) << "tap " << i + 1;
     s.game->host->RunFrames(10);
     s.Shoot("debug_page");
+
+    // The notice over whatever screen shows, here a save that failed on a full disk.
+    CarGame::UINotice::Show(CarGame::GameRoot::SaveFailedNotice("disk full"));
+    s.game->host->RunFrames(5);
+    s.Shoot("notice");
 }
 
 TEST(PageShots, EveryScreenOfALevelIsDrawn) {

@@ -18,7 +18,7 @@
 namespace CarGame {
 
 namespace {
-constexpr engine::Color kBoxColor{0.08f, 0.08f, 0.1f, 0.88f};
+constexpr engine::Color kBoxColor{0.08f, 0.08f, 0.1f, 0.96f};
 constexpr float kMargin = 40.0f;       // from the top and the sides, canvas units
 constexpr float kTextPadding = 24.0f;  // inside the box
 constexpr float kPlaneDistance = 4.0f;  // nearer the camera than the panels
