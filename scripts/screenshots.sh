@@ -7,7 +7,7 @@
 #    first song, and runs of the dense test song (every prop kind close together);
 #  - every page, reached by clicking as a player would, drawn by the same renderers
 #    (pages/): the guide card and guide, the ready screen and its car store, a run, pause,
-#    countdown, fail, settlement, and the home pages (song list, search, car store,
+#    countdown, fail, settlement, the notice over a screen, and the home pages (song list, search, car store,
 #    settings, rating prompt, debug page).
 # Builds first when the game is missing. The window shots run in real time (about four
 # minutes in all, most of it waiting for the settlement).

@@ -1,9 +1,7 @@
 // quorrand: the game. In a window by default (the player's way to play); with
 // --headless, without one, at real-time pace unless --frames asks for a fixed number of
 // frames (then as fast as the machine allows).
-#include <atomic>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -13,6 +11,7 @@
 
 #include "common/CommandLine.h"
 #include "common/Paths.h"
+#include "common/QuitSignals.h"
 #include "content/NetworkManager.h"
 #include "engine/host/HeadlessHost.h"
 #include "engine/host/SdlHost.h"
@@ -20,6 +19,7 @@
 #include "foundation/Tools.h"
 #include "game/flow/GameRoot.h"
 #include "game/flow/GameSceneBuilder.h"
+#include "progress/PlayerDataMgr.h"
 #include "quorrand/Renderers.h"
 #include "sdk/AdService.h"
 #include "sdk/AnalyticsService.h"
@@ -28,8 +28,6 @@
 #include "sim/LevelRunner.h"
 
 namespace {
-std::atomic<bool> g_Interrupted{false};
-void OnSignal(int) { g_Interrupted = true; }
 
 // The desktop stand-ins for the device SDK, registered with a host's bridge.
 struct SdkServices {
@@ -68,7 +66,7 @@ int RunHeadless(const app::Options& opt) {
     auto next = std::chrono::steady_clock::now();
     int exitCode = 0;
     for (long long frame = 0; opt.frames < 0 || frame < opt.frames; ++frame) {
-        if (g_Interrupted || host.GetScene().GetApplication().IsQuitRequested()) break;
+        if (app::QuitSignals::Requested() || host.GetScene().GetApplication().IsQuitRequested()) break;
         // A start-up or song load that cannot complete would wait for ever with nobody to
         // go back: a headless run says why and ends with a failure status (in a window the
         // loading screen shows it).
@@ -86,6 +84,12 @@ int RunHeadless(const app::Options& opt) {
         }
     }
     host.Quit();
+    // The quit saved; a save that failed is a failure of the run.
+    if (const std::string failure = CarGame::PlayerDataMgr::Instance()->LastSaveFailure();
+        !failure.empty() && exitCode == 0) {
+        std::fprintf(stderr, "quorrand: progress could not be saved: %s\n", failure.c_str());
+        exitCode = app::kExitSaveFailed;
+    }
     CarGame::GameScene::Install(nullptr);
     return exitCode;
 }
@@ -130,7 +134,7 @@ int RunWindow(const app::Options& opt) {
     bool reportedStartUp = false;
     bool screenshotAsked = false;
     for (long long frame = 0; opt.frames < 0 || frame < opt.frames; ++frame) {
-        if (g_Interrupted || scene.GetApplication().IsQuitRequested()) break;
+        if (app::QuitSignals::Requested() || scene.GetApplication().IsQuitRequested()) break;
         const double now = scene.GetTime().GetTimeSinceStart();
         if (!opt.screenshotFile.empty() && !screenshotAsked && now >= opt.screenshotAt) {
             host.RequestScreenshot(opt.screenshotFile);
@@ -187,7 +191,6 @@ int main(int argc, char** argv) {
     }
     if (opt.seed) CarGame::Tools::SeedRandom(*opt.seed);
 
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
+    app::QuitSignals::Install();
     return opt.headless ? RunHeadless(opt) : RunWindow(opt);
 }

@@ -1,5 +1,7 @@
 #include "sim/LevelRunner.h"
 
+#include "common/QuitSignals.h"
+
 #include <cmath>
 #include <string>
 #include <utility>
@@ -86,6 +88,10 @@ LevelRunner::Outcome LevelRunner::Run() {
     }
     const double frameTime = m_Host->GetFrameTime();
     for (;;) {
+        if (app::QuitSignals::Requested()) {
+            m_Message = "stopped by a signal";
+            return Outcome::Interrupted;
+        }
         if (static_cast<double>(m_Frames) * frameTime >= m_Options.maxSeconds) {
             m_Message = "gave up after " + std::to_string(m_Options.maxSeconds) + " simulated seconds";
             return Outcome::TimedOut;

@@ -36,6 +36,7 @@ public:
         Usage = 2,       // the options name no song, or not the new player's song
         TimedOut = 3,    // the simulated time ran out first
         GameGaveUp = 4,  // start-up or song loading could not complete, or the level was abandoned
+        Interrupted = 5,  // SIGTERM or SIGINT asked the run to stop (the quit then saves)
     };
 
     // steer may be null (no script); ads may be null (no advert service).

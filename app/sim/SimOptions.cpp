@@ -112,7 +112,9 @@ std::string SimUsageText() {
       << "Report keys: song, result (completed, failed, none), revives, score, stars, gold,\n"
       << "notes, gold_props, combo, hearts, keys, clock_s, frames, wall_ms, allocs_in_run.\n"
       << "Exit status: 0 the settlement was reached; 2 a usage error; 3 gave up at\n"
-      << "--max-seconds; 4 the game gave up (start-up or song loading could not complete).\n";
+      << "--max-seconds; 4 the game gave up (start-up or song loading could not complete);\n"
+      << "5 stopped by SIGTERM or SIGINT (the game saved once; a second signal ends it at\n"
+      << "once, without saving, with 128 + the signal); 6 the save at quit failed.\n";
     return s.str();
 }
 

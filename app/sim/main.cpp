@@ -7,11 +7,13 @@
 #include <vector>
 
 #include "common/Paths.h"
+#include "common/QuitSignals.h"
 #include "engine/host/HeadlessHost.h"
 #include "foundation/GameScene.h"
 #include "foundation/Tools.h"
 #include "game/flow/GameRoot.h"
 #include "game/flow/GameSceneBuilder.h"
+#include "progress/PlayerDataMgr.h"
 #include "sdk/AdService.h"
 #include "sdk/AnalyticsService.h"
 #include "sdk/ContentService.h"
@@ -60,6 +62,7 @@ int main(int argc, char** argv) {
         }
     }
     if (opt.seed) CarGame::Tools::SeedRandom(*opt.seed);
+    app::QuitSignals::Install();
 
     engine::HeadlessConfig config;
     config.framesPerSecond = opt.fps;
@@ -90,6 +93,12 @@ int main(int argc, char** argv) {
             frames = runner.Frames();
             // The quit notification saves, as when a player closes the game.
             host.Quit();
+            const std::string failure = CarGame::PlayerDataMgr::Instance()->LastSaveFailure();
+            if (!failure.empty() && (outcome == sim::LevelRunner::Outcome::Settled ||
+                                     outcome == sim::LevelRunner::Outcome::Interrupted)) {
+                std::fprintf(stderr, "quorrand-sim: progress could not be saved: %s\n", failure.c_str());
+                status = app::kExitSaveFailed;
+            }
         }
         sim::AllocationWatch::Watch(nullptr);
         CarGame::GameScene::Install(nullptr);

@@ -1,6 +1,7 @@
 // Fills a record from a parsed JSON object through the record's MapJson field list.
-// Unknown keys are ignored and missing keys keep the field's default; a declared key whose
-// value has the wrong type is an error that names where it was found. Null stands for an
+// Unknown keys are ignored (UnknownKeys gathers them for a caller that keeps them) and
+// missing keys keep the field's default; a declared key whose value has the wrong type is
+// an error that names where it was found. Null stands for an
 // absent text, list or object (its default, or nullopt where the field is optional); a
 // null number or flag is an error.
 #pragma once
@@ -30,8 +31,29 @@ public:
         Read(*it, field, Child(m_Path, key), m_Error);
     }
 
-    // A key kept only for the file's shape: written as null, never read.
-    void AlwaysNull(std::string_view) {}
+    // A key kept only for the file's shape: written as null, never read into the record.
+    // Its value must still be null or a list (the shape it once had).
+    void AlwaysNull(std::string_view key) {
+        if (!m_Error.empty()) return;
+        auto it = m_Object.find(key);
+        if (it == m_Object.end() || it->is_null() || it->is_array()) return;
+        Fail(*it, "null or an array", Child(m_Path, key), m_Error);
+    }
+
+    // The members of `object` whose keys the record T does not declare, in an object of
+    // their own (empty when `object` is not an object).
+    template <JsonRecord T>
+    static nlohmann::json UnknownKeys(const nlohmann::json& object) {
+        nlohmann::json unknown = nlohmann::json::object();
+        if (!object.is_object()) return unknown;
+        KeyList keys;
+        T probe{};
+        T::MapJson(keys, probe);
+        for (auto it = object.begin(); it != object.end(); ++it) {
+            if (!keys.Has(it.key())) unknown[it.key()] = it.value();
+        }
+        return unknown;
+    }
 
     // Reads a record from `value`, which must be an object. False with `error` set otherwise.
     template <JsonRecord T>
@@ -51,6 +73,21 @@ public:
     }
 
 private:
+    // The keys a record declares, gathered through its MapJson.
+    struct KeyList {
+        std::vector<std::string_view> keys;
+        template <class T>
+        void operator()(std::string_view key, T&) {
+            keys.push_back(key);
+        }
+        void AlwaysNull(std::string_view key) { keys.push_back(key); }
+        bool Has(std::string_view key) const {
+            for (std::string_view k : keys)
+                if (k == key) return true;
+            return false;
+        }
+    };
+
     static bool Read(const nlohmann::json& value, int& out, const std::string& path, std::string& error);
     static bool Read(const nlohmann::json& value, float& out, const std::string& path, std::string& error);
     static bool Read(const nlohmann::json& value, bool& out, const std::string& path, std::string& error);

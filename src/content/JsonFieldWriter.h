@@ -31,6 +31,18 @@ public:
         return object;
     }
 
+    // The record followed by the members of `extra` (an object) under keys the record
+    // does not write itself: keys read from a file and not understood, written back.
+    template <JsonRecord T>
+    static nlohmann::ordered_json WriteRecord(const T& record, const nlohmann::json& extra) {
+        nlohmann::ordered_json object = WriteRecord(record);
+        if (!extra.is_object()) return object;
+        for (auto it = extra.begin(); it != extra.end(); ++it) {
+            if (!object.contains(it.key())) object[it.key()] = nlohmann::ordered_json::parse(it.value().dump());
+        }
+        return object;
+    }
+
 private:
     static nlohmann::ordered_json Write(int value) { return value; }
     static nlohmann::ordered_json Write(float value) { return static_cast<double>(value); }

@@ -48,6 +48,13 @@ struct PlayerData {
     // car with its default colour, the free songs, the daily song and the mileage car.
     static PlayerData NewPlayerDefaults();
 
+    // What this record has less of than `other` among what only grows in play: games
+    // played, total stars, mileage (awards opened, then songs toward the next), each
+    // song's best stars and best score, the guide done. Empty when it has at least as
+    // much of each; otherwise the first shortfall in words, for a log line. Gold is spent
+    // in play, so it is not compared.
+    std::string ProgressBehind(const PlayerData& other) const;
+
     template <class F, class Self>
     static void MapJson(F& f, Self& self) {
         f("OpenVibrate", self.OpenVibrate);

@@ -77,17 +77,18 @@ std::optional<std::string> PlayerDataMgr::ReadSoundSave(const std::string& path,
     return std::move(read.content);
 }
 
-bool PlayerDataMgr::KeepAside(const std::string& path, std::string_view kind, std::string_view reason) {
+bool PlayerDataMgr::KeepAside(const std::string& path, std::string_view kind, std::string_view reason,
+                              std::string_view what) {
     const std::string base = m_DataFolder + SaveStem() + std::string(kind) + "-" + TimeStamp();
     std::string target = base + ".json";
     for (int n = 2; engine::FileSystem::FileExists(target); ++n)
         target = base + "-" + std::to_string(n) + ".json";
     engine::FileResult moved = engine::FileSystem::RenameFile(path, target);
     if (!moved) {
-        LogRed("损坏的存档无法移开，保留原处且不会被覆盖: " + path + " (" + moved.error + ")");
+        LogRed("存档无法移开，保留原处且不会被覆盖: " + path + " (" + moved.error + ")");
         return false;
     }
-    LogRed("存档无法读取 (" + std::string(reason) + ")，已另存为 " + target);
+    LogRed(std::string(what) + " (" + std::string(reason) + ")，已另存为 " + target);
     return true;
 }
 
@@ -107,33 +108,32 @@ void PlayerDataMgr::LoadFromDataFolder() {
         OnInit(*text);
         return;
     }
-    if (missing) {
-        OnInit("");
-        return;
-    }
 
-    // The save is damaged: keep it for whoever wants to look at it, never overwrite it.
-    const bool movedAside = KeepAside(savePath, ".corrupt", reason);
+    // A damaged save is kept for whoever wants to look at it, never overwritten.
+    const bool saveOutOfTheWay = missing || KeepAside(savePath, ".corrupt", reason);
 
+    // Missing or damaged, the save gives way to the last good copy: a save lost to a full
+    // disk or a crash must not start the player over.
     std::string lastGoodReason;
     bool lastGoodMissing = false;
     const std::string lastGoodPath = LastGoodFilePath();
     std::optional<std::string> lastGood = ReadSoundSave(lastGoodPath, lastGoodReason, lastGoodMissing);
     if (!lastGood) {
-        if (lastGoodMissing) {
-            LogRed("没有可用的备份存档，按新玩家开始");
-        } else {
+        if (!lastGoodMissing) {
             LogRed("备份存档也无法读取 (" + lastGoodReason + ")，按新玩家开始");
             KeepAside(lastGoodPath, ".last-good.corrupt", lastGoodReason);
+        } else if (!missing) {
+            LogRed("没有可用的备份存档，按新玩家开始");
         }
         OnInit("");
         return;
     }
 
+    if (missing) LogYellow("存档不存在，但有备份存档");
     LogYellow("已从备份存档恢复: " + lastGoodPath);
     // Put the copy back in the save's place at once, so a run that ends before its first
-    // save does not find the save missing next time and start over.
-    if (movedAside) {
+    // save does not find the save missing next time.
+    if (saveOutOfTheWay) {
         engine::FileResult restored = engine::FileSystem::CopyFile(lastGoodPath, savePath, kMaxSaveBytes);
         if (restored) {
             m_SaveFileIsSound = true;
@@ -146,10 +146,12 @@ void PlayerDataMgr::LoadFromDataFolder() {
 
 void PlayerDataMgr::OnInit(std::string_view content) {
     m_IsNewUser = content.empty();
+    m_UnknownKeys = nlohmann::json::object();
     if (!content.empty()) {
         PlayerDataReadResult parsed = PlayerDataJson::FromJson(content);
         if (parsed.data) {
             m_PlayerData = std::move(parsed.data);
+            m_UnknownKeys = std::move(parsed.unknownKeys);
         } else {
             LogRed("玩家数据解析失败 (" + parsed.error + ")，按新玩家开始");
             m_IsNewUser = true;
@@ -196,17 +198,43 @@ void PlayerDataMgr::BuildNewPlayer() {
     d.lastLoginDay = std::string();
 }
 
+bool PlayerDataMgr::SaveFailed(std::string words, const std::string& logText) {
+    LogRed(logText);
+    m_LastSaveFailure = std::move(words);
+    return false;
+}
+
+bool PlayerDataMgr::MayReplaceLastGood(const std::string& savePath) {
+    std::string reason;
+    bool missing = false;
+    std::optional<std::string> saveText = ReadSoundSave(savePath, reason, missing);
+    if (!saveText) {
+        // Changed behind our back since it was read or written: kept, not made the copy.
+        m_SaveFileIsSound = false;
+        if (!missing) KeepAside(savePath, ".corrupt", reason);
+        return false;
+    }
+    const std::string lastGoodPath = LastGoodFilePath();
+    std::optional<std::string> lastGood = ReadSoundSave(lastGoodPath, reason, missing);
+    if (!lastGood) {
+        if (missing) return true;
+        return KeepAside(lastGoodPath, ".last-good.corrupt", reason);
+    }
+    const std::string behind = PlayerDataJson::FromJson(*saveText).data->ProgressBehind(
+        *PlayerDataJson::FromJson(*lastGood).data);
+    if (behind.empty()) return true;
+    // The copy holds progress the save lacks: it is kept, whatever made the save smaller.
+    if (KeepAside(lastGoodPath, ".corrupt", behind, "备份存档的进度多于要替换它的存档")) return true;
+    LogRed("备份存档未更新: 无法保留进度更多的备份存档");
+    return false;
+}
+
 bool PlayerDataMgr::SaveData() {
     if (!m_PlayerData) return false;
-    if (m_DataFolder.empty()) {
-        LogRed("未设置数据目录，存档未保存");
-        return false;
-    }
+    if (m_DataFolder.empty()) return SaveFailed("no data folder was chosen", "未设置数据目录，存档未保存");
     engine::FileResult folder = engine::FileSystem::EnsureDirectory(m_DataFolder);
-    if (!folder) {
-        LogRed("数据目录无法创建，存档未保存: " + folder.error);
-        return false;
-    }
+    if (!folder)
+        return SaveFailed(engine::FileSystem::InWords(folder.errorNumber), "数据目录无法创建，存档未保存: " + folder.error);
 
     const std::string savePath = SaveFilePath();
     if (engine::FileSystem::FileExists(savePath)) {
@@ -218,11 +246,10 @@ bool PlayerDataMgr::SaveData() {
             if (ReadSoundSave(savePath, reason, missing)) {
                 m_SaveFileIsSound = true;
             } else if (!missing && !KeepAside(savePath, ".corrupt", reason)) {
-                LogRed("存档未保存: 无法保留现有的损坏存档");
-                return false;
+                return SaveFailed("a damaged save file is in the way", "存档未保存: 无法保留现有的损坏存档");
             }
         }
-        if (m_SaveFileIsSound && engine::FileSystem::FileExists(savePath)) {
+        if (m_SaveFileIsSound && engine::FileSystem::FileExists(savePath) && MayReplaceLastGood(savePath)) {
             engine::FileResult kept =
                 engine::FileSystem::CopyFile(savePath, LastGoodFilePath(), kMaxSaveBytes);
             if (!kept) LogYellow("备份存档未能更新: " + kept.error);
@@ -230,12 +257,12 @@ bool PlayerDataMgr::SaveData() {
     }
 
     engine::FileResult written =
-        engine::FileSystem::WriteFileAtomic(savePath, PlayerDataJson::ToJson(*m_PlayerData));
-    if (!written) {
-        LogRed("存档写入失败，进度仍保留在内存中: " + written.error);
-        return false;
-    }
+        engine::FileSystem::WriteFileAtomic(savePath, PlayerDataJson::ToJson(*m_PlayerData, m_UnknownKeys));
+    if (!written)
+        return SaveFailed(engine::FileSystem::InWords(written.errorNumber),
+                          "存档写入失败，进度仍保留在内存中: " + written.error);
     m_SaveFileIsSound = true;
+    m_LastSaveFailure.clear();
     return true;
 }
 

@@ -3,6 +3,7 @@
 // writes the save file in the data folder.
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,22 +38,29 @@ public:
     std::string SaveFilePath() const;
     std::string LastGoodFilePath() const;
 
-    // Reads the save file of the data folder and hands its text to OnInit. A missing file
-    // is a new player. A damaged file is kept aside (renamed "...corrupt-<time>.json"),
-    // then the last good copy is loaded and put back in its place when there is one;
-    // otherwise a new player starts. Every recovery step is logged.
+    // Reads the save file of the data folder and hands its text to OnInit. When the save
+    // is missing, unreadable (not a regular file, too large) or damaged (broken, of the
+    // wrong shape, failing its checksum), the last good copy is loaded and put back in its
+    // place; a damaged file is first kept aside (renamed "...corrupt-<time>.json"). Only
+    // when there is no sound last good copy either does a new player start. Every
+    // recovery step is logged.
     void LoadFromDataFolder();
 
     // Builds the record from a save text, or a new player's record from the empty text
     // (an unreadable text is logged and also starts a new player), then grants every car
-    // in every colour.
+    // in every colour. Keys of the text the record does not know are kept for the saves.
     void OnInit(std::string_view content);
 
     // Writes the record over the save file, whole or not at all. The file being replaced
-    // is kept first as the last good copy when it is known to be sound; a file that cannot
-    // be read as a save is kept aside first, never overwritten. A failed write is logged
-    // and keeps the record in memory. False when nothing was written.
+    // is kept first as the last good copy when it reads as a sound save; a last good copy
+    // with more progress than it (ProgressBehind) is kept aside before being replaced, and
+    // a file that cannot be read as a save is kept aside first, never overwritten. A failed
+    // save is logged, keeps the record in memory and is said in LastSaveFailure; the next
+    // save tries again. False when nothing was written.
     bool SaveData();
+    // Why the last save failed, in words a player understands ("disk full"); empty when
+    // it succeeded or none was tried.
+    const std::string& LastSaveFailure() const { return m_LastSaveFailure; }
 
     bool PlayerDataIsEmpty() const { return !m_PlayerData.has_value(); }
     // The whole record, or none before start-up has loaded it.
@@ -144,9 +152,16 @@ private:
     PlayerStoreItemData* FindCar(int carId);
     void BuildNewPlayer();
 
-    // Moves a damaged file out of the way under a name saying what it is; false when it
-    // could be moved nowhere.
-    bool KeepAside(const std::string& path, std::string_view kind, std::string_view reason);
+    // Moves a file out of the way under a name saying what it is, logging why (`what`:
+    // what is wrong with it, `reason`: the details); false when it could be moved nowhere.
+    bool KeepAside(const std::string& path, std::string_view kind, std::string_view reason,
+                   std::string_view what = "存档无法读取");
+    // Before the sound save file replaces the last good copy: false (and logged) when it
+    // must not, because the save file no longer reads as sound or a last good copy that
+    // must be kept cannot be moved aside.
+    bool MayReplaceLastGood(const std::string& savePath);
+    // Records a failed save: the log line and the player's words.
+    bool SaveFailed(std::string words, const std::string& logText);
     // The text of a sound save at path, or none (with the reason) when missing or damaged.
     std::optional<std::string> ReadSoundSave(const std::string& path, std::string& reason,
                                              bool& missing) const;
@@ -157,6 +172,9 @@ private:
     // The file at the save path is one we read cleanly or wrote ourselves, so a save may
     // keep it as the last good copy without reading it again.
     bool m_SaveFileIsSound = false;
+    // Keys of the save text that this version does not know, written back on every save.
+    nlohmann::json m_UnknownKeys = nlohmann::json::object();
+    std::string m_LastSaveFailure;
     PreviewLoopControl m_PreviewLoopControl;
 };
 

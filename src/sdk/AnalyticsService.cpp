@@ -1,6 +1,7 @@
 #include "sdk/AnalyticsService.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -125,9 +126,20 @@ bool AnalyticsService::Append(const std::string& line) {
         m_SaidNoFile = true;
         return false;
     }
-    const int fd = ::open(m_Config.filePath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        LogWarning("cannot open " + m_Config.filePath + ": " + std::strerror(errno));
+    // Non-blocking and checked before writing: a FIFO or a device under the file's name
+    // must neither hang the game nor receive its lines (a FIFO without a reader fails to
+    // open with ENXIO).
+    const int fd = ::open(m_Config.filePath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644);
+    struct stat st {};
+    const int openError = errno;
+    if (fd < 0 && openError != ENXIO) {
+        LogWarning("cannot open " + m_Config.filePath + ": " + std::strerror(openError));
+        return false;
+    }
+    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        if (fd >= 0) ::close(fd);
+        if (!m_SaidNotAFile) LogWarning(m_Config.filePath + " is not a regular file; events are dropped");
+        m_SaidNotAFile = true;
         return false;
     }
     const std::string text = line + "\n";

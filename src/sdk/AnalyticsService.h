@@ -60,6 +60,7 @@ private:
     AnalyticsServiceConfig m_Config;
     long long m_Lines = 0;
     bool m_SaidNoFile = false;
+    bool m_SaidNotAFile = false;
 };
 
 }  // namespace sdk

@@ -22,6 +22,7 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/ScrollList.h"
 #include "game/previews/StorePanelCarCtrl.h"
+#include "game/flow/GameRoot.h"
 #include "menus/HomePanel.h"
 #include "menus/StoreCellView.h"
 #include "menus/StoreItem.h"
@@ -31,6 +32,7 @@
 #include "ui/screens/playing/PlayingPanel.h"
 #include "ui/screens/settlement/SettlementPanel.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UINotice.h"
 
 namespace engine_gl_test {
 namespace {
@@ -153,6 +155,11 @@ TEST(PageShots, EveryHomePageIsDrawn) {
     for (int i = 0; i < 20; ++i) ASSERT_TRUE(s.Click("VersionBtn")) << "tap " << i + 1;
     s.game->host->RunFrames(10);
     s.Shoot("debug_page");
+
+    // The notice over whatever screen shows, here a save that failed on a full disk.
+    CarGame::UINotice::Show(CarGame::GameRoot::SaveFailedNotice("disk full"));
+    s.game->host->RunFrames(5);
+    s.Shoot("notice");
 }
 
 // The store's turning car, drawn into the shared render texture and shown on the page,

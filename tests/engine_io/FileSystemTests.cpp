@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 
 #include "engine/host/DataFolder.h"
 #include "engine/host/FileSystem.h"
 #include "engine_io/TestFiles.h"
+#include "support/ChildProcess.h"
 
 namespace {
 
@@ -133,6 +135,37 @@ TEST(FileSystemRead, TellsAMissingFileFromAnUnreadableOne) {
     EXPECT_FALSE(folder.content.has_value());
     EXPECT_FALSE(folder.missing);
     EXPECT_NE(folder.error.find("not a regular file"), std::string::npos);
+}
+
+// A FIFO under the file's name, with no writer behind it, is refused at once: the read
+// does not wait for a writer that never comes. Run in a child so a hang fails the test.
+TEST(FileSystemRead, AFifoIsRefusedWithoutBlocking) {
+    TempFolder dir;
+    const std::string fifo = dir / "QuorrandGame.json";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    const testing_support::ChildOutcome outcome = testing_support::RunInChild([&] {
+        const auto read = FileSystem::ReadWholeFile(fifo, 100);
+        const bool refused = !read.content && !read.missing && read.error.find("not a regular file") != std::string::npos;
+        const bool copyRefused = !FileSystem::CopyFile(fifo, dir / "copy.json").ok;
+        return refused && copyRefused ? 0 : 1;
+    });
+    ASSERT_TRUE(outcome.finished) << "reading a FIFO blocked";
+    EXPECT_TRUE(outcome.exited);
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_FALSE(FileSystem::FileExists(dir / "copy.json"));
+}
+
+// The reason behind a failed write is kept as a number too, for a caller that must say it
+// in its own words.
+TEST(FileSystemWrite, AFailureKeepsItsErrorNumber) {
+    TempFolder dir;
+    FileSystemFaults faults;
+    faults.failWriteAfterBytes = 0;
+    FileSystem::ScopedFaults scoped(faults);
+    EXPECT_EQ(FileSystem::WriteFileAtomic(dir / "a.json", "x").errorNumber, ENOSPC);
+    WriteText(dir / "b.json", "b");
+    EXPECT_EQ(FileSystem::CopyFile(dir / "b.json", dir / "c.json").errorNumber, ENOSPC);
+    EXPECT_EQ(FileSystem::CopyFile(dir / "none.json", dir / "c.json").errorNumber, ENOENT);
 }
 
 // Files whose size the kernel reports as 0 are still capped while reading.

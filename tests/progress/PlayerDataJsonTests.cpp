@@ -191,5 +191,141 @@ INSTANTIATE_TEST_SUITE_P(
                    "nesting deeper than"}),
     [](const testing::TestParamInfo<BrokenSave>& info) { return std::string(info.param.name); });
 
+// The integrity field: a text that is still JSON after damage is caught, whatever was hit.
+// Every single-bit flip of a real save text is refused or reads back the very record it
+// was (a flip in the field's own key name leaves an unknown key and the record intact).
+TEST(PlayerDataJsonIntegrity, EverySingleBitFlipIsRefusedOrChangesNothing) {
+    const PlayerData d = SeasonedPlayer();
+    const std::string text = PlayerDataJson::ToJson(d);
+    int acceptedChanged = 0;
+    int refused = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        for (int bit = 0; bit < 8; ++bit) {
+            std::string flipped = text;
+            flipped[i] = static_cast<char>(flipped[i] ^ (1 << bit));
+            PlayerDataReadResult r = PlayerDataJson::FromJson(flipped);
+            if (!r.data) {
+                ++refused;
+            } else if (*r.data != d) {
+                ++acceptedChanged;
+                ADD_FAILURE() << "byte " << i << " bit " << bit << " changed the record: " << flipped;
+            }
+        }
+    }
+    EXPECT_EQ(acceptedChanged, 0);
+    EXPECT_GT(refused, 0);
+}
+
+struct Flip {
+    const char* name;
+    const char* near;  // the flip hits the first byte of this text in the save
+    int bit;
+};
+
+void PrintTo(const Flip& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PlayerDataJsonFlip : public testing::TestWithParam<Flip> {};
+
+// Flips that leave valid JSON, each refused for its checksum.
+TEST_P(PlayerDataJsonFlip, IsRefusedForItsChecksum) {
+    const std::string text = PlayerDataJson::ToJson(SeasonedPlayer());
+    const size_t at = text.find(GetParam().near);
+    ASSERT_NE(at, std::string::npos);
+    std::string flipped = text;
+    flipped[at] = static_cast<char>(flipped[at] ^ (1 << GetParam().bit));
+    ASSERT_TRUE(nlohmann::json::accept(flipped)) << flipped;
+    PlayerDataReadResult r = PlayerDataJson::FromJson(flipped);
+    EXPECT_FALSE(r.data.has_value()) << flipped;
+    EXPECT_NE(r.error.find("checksum"), std::string::npos) << r.error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PlayerDataJsonFlip,
+    testing::Values(Flip{"KeyNameOfStars", "musicStarNum\":3", 0},    // the stars read as 0
+                    Flip{"KeyNameOfGuide", "noviceGuide", 0},          // the guide reads as not done
+                    Flip{"DigitOfAScore", "4815", 1},                  // 4815 -> 6815
+                    Flip{"DigitOfTheGames", "9,\"deliveryMusicId", 0},  // 9 games -> 8
+                    Flip{"KeyNameOfGold", "gold", 1},                  // "gold" -> "gmld": gold reads as 0
+                    Flip{"LetterOfADate", "07-03", 0},                 // "07-03" -> "17-03"
+                    Flip{"TheChecksumItself", "fnv1a64:", 3}),
+    [](const testing::TestParamInfo<Flip>& info) { return std::string(info.param.name); });
+
+TEST(PlayerDataJsonIntegrity, ASaveWithoutTheFieldStillLoadsAndTheFormIsCanonical) {
+    const PlayerData d = SeasonedPlayer();
+    nlohmann::json object = nlohmann::json::parse(PlayerDataJson::ToJson(d));
+    ASSERT_TRUE(object[std::string(PlayerDataJson::kChecksumKey)].is_string());
+    EXPECT_EQ(object[std::string(PlayerDataJson::kChecksumKey)].get<std::string>().size(), 8u + 16u);
+
+    // Whitespace and key order are not part of what is checked: the same content, laid
+    // out differently, still matches.
+    PlayerDataReadResult pretty = PlayerDataJson::FromJson(object.dump(4));
+    ASSERT_TRUE(pretty.data) << pretty.error;
+    EXPECT_EQ(*pretty.data, d);
+
+    // Written by a version before the field existed.
+    object.erase(std::string(PlayerDataJson::kChecksumKey));
+    PlayerDataReadResult old = PlayerDataJson::FromJson(object.dump());
+    ASSERT_TRUE(old.data) << old.error;
+    EXPECT_EQ(*old.data, d);
+
+    // The field of the wrong type is damage too.
+    object[std::string(PlayerDataJson::kChecksumKey)] = 12;
+    EXPECT_FALSE(PlayerDataJson::FromJson(object.dump()).data);
+}
+
+TEST(PlayerDataJsonIntegrity, UnknownKeysAreWrittenBackAndTheOldListKeepsItsShape) {
+    PlayerDataReadResult r = PlayerDataJson::FromJson(R"({"gold":40,"future":{"a":[1,2.5]},"Gold":7})");
+    ASSERT_TRUE(r.data) << r.error;
+    EXPECT_EQ(r.unknownKeys, nlohmann::json::parse(R"({"future":{"a":[1,2.5]},"Gold":7})"));
+    const std::string rewritten = PlayerDataJson::ToJson(*r.data, r.unknownKeys);
+    PlayerDataReadResult again = PlayerDataJson::FromJson(rewritten);
+    ASSERT_TRUE(again.data) << again.error << " in " << rewritten;
+    EXPECT_EQ(again.unknownKeys, r.unknownKeys);
+    EXPECT_EQ(again.data->gold, 40);
+    // An unknown key never overrides one the record writes.
+    nlohmann::json clash = nlohmann::json::object({{"gold", 99}});
+    EXPECT_EQ(nlohmann::json::parse(PlayerDataJson::ToJson(*r.data, clash))["gold"], 40);
+
+    for (const char* shape : {R"({"musicDatas":7})", R"({"musicDatas":"x"})", R"({"musicDatas":{}})"}) {
+        PlayerDataReadResult bad = PlayerDataJson::FromJson(shape);
+        EXPECT_FALSE(bad.data) << shape;
+        EXPECT_NE(bad.error.find("musicDatas"), std::string::npos) << bad.error;
+    }
+}
+
+TEST(PlayerDataProgress, OnlyWhatGrowsInPlayIsCompared) {
+    const PlayerData ahead = SeasonedPlayer();
+    EXPECT_EQ(ahead.ProgressBehind(ahead), "");
+    PlayerData poorer = ahead;
+    poorer.gold = 0;  // spent, not lost
+    poorer.hasKeysNum = 0;
+    EXPECT_EQ(poorer.ProgressBehind(ahead), "");
+
+    struct Case {
+        const char* what;
+        void (*change)(PlayerData&);
+        const char* says;
+    } cases[] = {
+        {"games", [](PlayerData& p) { p.totalGameCounts = 8; }, "games played"},
+        {"stars", [](PlayerData& p) { p.totalStarNum = 2; }, "total stars"},
+        {"mileage", [](PlayerData& p) { p.mileageNum = 3; }, "mileage"},
+        {"awards", [](PlayerData& p) { p.getMileageNum = 1, p.mileageNum = 5; }, "mileage awards"},
+        {"guide", [](PlayerData& p) { p.noviceGuide = 0; }, "guide"},
+        {"song stars", [](PlayerData& p) { (*p.musicDataList)[0].musicStarNum = 2; }, "song 12 best stars"},
+        {"song score", [](PlayerData& p) { (*p.musicDataList)[0].musicMaxScoreNum = 10; }, "song 12 best score"},
+        {"song gone", [](PlayerData& p) { p.musicDataList->erase(p.musicDataList->begin()); }, "song 12"},
+        {"new player", [](PlayerData& p) { p = PlayerData::NewPlayerDefaults(); }, "games played"},
+    };
+    for (const Case& c : cases) {
+        PlayerData behind = ahead;
+        c.change(behind);
+        EXPECT_NE(behind.ProgressBehind(ahead).find(c.says), std::string::npos)
+            << c.what << ": " << behind.ProgressBehind(ahead);
+        EXPECT_EQ(ahead.ProgressBehind(behind), "") << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace CarGame

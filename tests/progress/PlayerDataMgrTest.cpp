@@ -155,6 +155,8 @@ TEST_F(PlayerDataMgrTest, ASavedRecordIsKeptAsReadAndThenGrantedEveryCar) {
     car.ColorIdList = std::vector<PlayerCarColorData>{owned};
     saved.storeItemDataList = std::vector<PlayerStoreItemData>{car};
     nlohmann::json text = nlohmann::json::parse(PlayerDataJson::ToJson(saved));
+    // Edited as an older version would have written it: without the integrity field.
+    text.erase(std::string(PlayerDataJson::kChecksumKey));
     text["someFutureKey"] = {1, 2, 3};
     text.erase("collectMusicIds");
 

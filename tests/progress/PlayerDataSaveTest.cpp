@@ -2,11 +2,14 @@
 // recovered from, and writes that fail part-way.
 #include <gtest/gtest.h>
 
+#include "support/ChildProcess.h"
 #include "support/SaveRecordKeys.h"
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
@@ -105,7 +108,7 @@ TEST_F(PlayerDataSaveTest, TheFirstSaveWritesEveryKeyAndReadsBackTheSame) {
     const nlohmann::json file = nlohmann::json::parse(ReadText(folder / kSave));
     std::vector<std::string> keys;
     for (auto it = file.begin(); it != file.end(); ++it) keys.push_back(it.key());
-    EXPECT_EQ(keys.size(), 24u);
+    EXPECT_EQ(keys.size(), testing_support::kSaveRecordKeys.size());
     for (const std::string& key : testing_support::kSaveRecordKeys) {
         EXPECT_TRUE(file.contains(key)) << key;
     }
@@ -286,6 +289,178 @@ TEST_F(PlayerDataSaveTest, SavingNeedsARecordAndAFolder) {
     mgr->SetDataFolder((folder / "nested" / "data").string());
     ASSERT_TRUE(mgr->SaveData());
     EXPECT_TRUE(fs::exists(folder / "nested" / "data" / kSave));
+}
+
+// A player some way in: what the chains below must never lose.
+PlayerData EarnedPlayer(int gold, int games) {
+    PlayerData p = PlayerData::NewPlayerDefaults();
+    p.gold = gold;
+    p.totalGameCounts = games;
+    p.totalStarNum = 7;
+    p.noviceGuide = 1;
+    PlayerMusicData song;
+    song.id = 1;
+    song.musicStarNum = 3;
+    song.musicMaxScoreNum = 900;
+    p.musicDataList = std::vector<PlayerMusicData>{song};
+    return p;
+}
+
+// Whatever is wrong with the save (missing, damaged, failing its checksum, not a file at
+// all), a sound last good copy is loaded and put back, and no new player starts. Each
+// case runs in a child, so one that blocks (a FIFO opened for reading) fails at the limit.
+TEST_F(PlayerDataSaveTest, ASaveThatCannotBeUsedGivesWayToTheLastGoodCopy) {
+    const std::string goodText = PlayerDataJson::ToJson(EarnedPlayer(5000, 41));
+    std::string flippedDigit = goodText;
+    flippedDigit[flippedDigit.find("5000")] = '4';
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> make;
+    } cases[] = {
+        {"missing", [](const fs::path&) {}},
+        {"broken JSON", [](const fs::path& p) { WriteText(p, "{\"gold\": 5"); }},
+        {"checksum mismatch", [&](const fs::path& p) { WriteText(p, flippedDigit); }},
+        {"a FIFO", [](const fs::path& p) { ::mkfifo(p.c_str(), 0644); }},
+        {"a folder", [](const fs::path& p) { fs::create_directory(p); }},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        WriteText(folder / kLastGood, goodText);
+        c.make(folder / kSave);
+        const testing_support::ChildOutcome outcome = testing_support::RunInChild([&] {
+            Restart();
+            LoadCapturingLog();
+            if (mgr->IsNewUser() || mgr->Gold() != 5000 || mgr->TotalGameCounts() != 41) return 1;
+            if (ReadText(folder / kSave) != goodText) return 2;  // put back at once
+            mgr->OnGoldChange(1);
+            if (!mgr->SaveData()) return 3;
+            // The copy had no more progress than the save replacing it: no file kept for it.
+            return ReadText(folder / kLastGood) == goodText ? 0 : 4;
+        });
+        ASSERT_TRUE(outcome.finished) << c.what << ": the load blocked";
+        EXPECT_EQ(outcome.status, 0) << c.what;
+    }
+}
+
+// A FIFO in the last good copy's place neither blocks a load nor a save; it is refused,
+// moved aside and replaced by a real copy.
+TEST_F(PlayerDataSaveTest, AFifoInTheLastGoodPlaceBlocksNeitherLoadNorSave) {
+    WriteText(folder / kSave, "{broken");
+    ASSERT_EQ(::mkfifo((folder / kLastGood).c_str(), 0644), 0);
+    const testing_support::ChildOutcome outcome = testing_support::RunInChild([&] {
+        LoadCapturingLog();
+        if (!mgr->IsNewUser()) return 1;
+        if (!mgr->SaveData() || !mgr->SaveData()) return 2;
+        return fs::is_regular_file(folder / kLastGood) ? 0 : 3;
+    });
+    ASSERT_TRUE(outcome.finished) << "a FIFO blocked";
+    EXPECT_EQ(outcome.status, 0);
+}
+
+// The full-disk chain: the save is damaged, the disk is full (so the copy cannot be put
+// back and every save fails), and the player goes on earning. Not one coin or game of what
+// reached the disk is lost, however the session ends.
+TEST_F(PlayerDataSaveTest, TheFullDiskChainKeepsEveryEarnedCoinAndGame) {
+    for (bool spaceReturnsInTheSession : {false, true}) {
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        Restart();
+        mgr->LoadFromDataFolder();
+        mgr->OnGoldChange(5000);
+        mgr->OnChangeTotalGameCounts(41);
+        ASSERT_TRUE(mgr->SaveData());
+        ASSERT_TRUE(mgr->SaveData());  // the sound file becomes the last good copy
+        WriteText(folder / kSave, "{\"gold\": 50");  // torn by a crash
+
+        Restart();
+        {
+            engine::FileSystemFaults full;
+            full.failWriteAfterBytes = 0;
+            engine::FileSystem::ScopedFaults scoped(full);
+            LogCapture log;
+            mgr->LoadFromDataFolder();
+            EXPECT_EQ(mgr->Gold(), 5000);
+            EXPECT_FALSE(fs::exists(folder / kSave)) << "the copy could not be put back";
+            mgr->OnGoldChange(120);
+            mgr->OnChangeTotalGameCounts(42);
+            EXPECT_FALSE(mgr->SaveData());
+            EXPECT_EQ(mgr->LastSaveFailure(), "disk full");
+            EXPECT_FALSE(mgr->SaveData());
+            log.Take();
+        }
+        if (spaceReturnsInTheSession) {
+            ASSERT_TRUE(mgr->SaveData()) << "the next save point tries again";
+            EXPECT_EQ(mgr->LastSaveFailure(), "");
+        }
+
+        Restart();
+        LoadCapturingLog();
+        EXPECT_FALSE(mgr->IsNewUser());
+        EXPECT_EQ(mgr->Gold(), spaceReturnsInTheSession ? 5120 : 5000);
+        EXPECT_EQ(mgr->TotalGameCounts(), spaceReturnsInTheSession ? 42 : 41);
+        ASSERT_TRUE(mgr->SaveData());
+        Restart();
+        mgr->LoadFromDataFolder();
+        EXPECT_EQ(mgr->Gold(), spaceReturnsInTheSession ? 5120 : 5000);
+        const PlayerDataReadResult lastGood = PlayerDataJson::FromJson(ReadText(folder / kLastGood));
+        ASSERT_TRUE(lastGood.data);
+        EXPECT_GE(lastGood.data->totalGameCounts, 41);
+    }
+}
+
+// A sound save with less progress than the last good copy (a new player written after the
+// copy, say) may replace the copy only once the copy is kept aside.
+TEST_F(PlayerDataSaveTest, ALastGoodCopyWithMoreProgressIsKeptAsideBeforeItIsReplaced) {
+    const std::string aheadText = PlayerDataJson::ToJson(EarnedPlayer(5000, 41));
+    WriteText(folder / kLastGood, aheadText);
+    WriteText(folder / kSave, PlayerDataJson::ToJson(EarnedPlayer(9000, 3)));
+    mgr->LoadFromDataFolder();
+    EXPECT_EQ(mgr->Gold(), 9000);  // the save is sound, so it is the one loaded
+
+    LogCapture log;
+    ASSERT_TRUE(mgr->SaveData());
+    const std::string out = log.Take();
+    EXPECT_NE(out.find("games played 3 < 41"), std::string::npos) << out;
+    EXPECT_EQ(ReadText(KeptAside("QuorrandGame.corrupt-")), aheadText);
+    EXPECT_EQ(PlayerDataJson::FromJson(ReadText(folder / kLastGood)).data->totalGameCounts, 3);
+
+    // Equal or more progress replaces the copy without keeping anything.
+    ASSERT_TRUE(mgr->SaveData());
+    EXPECT_EQ(Listing().size(), 3u);
+}
+
+TEST_F(PlayerDataSaveTest, KeysThisVersionDoesNotKnowSurviveASave) {
+    nlohmann::json text = nlohmann::json::parse(PlayerDataJson::ToJson(EarnedPlayer(10, 1)));
+    text["seasonPass"] = {{"level", 4}};
+    text[std::string(PlayerDataJson::kChecksumKey)] = PlayerDataJson::Checksum(text);
+    WriteText(folder / kSave, text.dump());
+    mgr->LoadFromDataFolder();
+    mgr->OnGoldChange(1);
+    ASSERT_TRUE(mgr->SaveData());
+    const nlohmann::json saved = nlohmann::json::parse(ReadText(folder / kSave));
+    EXPECT_EQ(saved["seasonPass"], text["seasonPass"]);
+    EXPECT_EQ(saved["gold"], 11);
+}
+
+TEST_F(PlayerDataSaveTest, AFailedSaveSaysWhyInPlainWords) {
+    mgr->LoadFromDataFolder();
+    struct Case {
+        engine::FileSystemFaults faults;
+        const char* words;
+    } cases[] = {
+        {{.failWriteAfterBytes = 10}, "disk full"},
+        {{.failSync = true}, "the disk reported an error"},
+    };
+    for (const Case& c : cases) {
+        engine::FileSystem::ScopedFaults scoped(c.faults);
+        LogCapture log;
+        EXPECT_FALSE(mgr->SaveData());
+        log.Take();
+        EXPECT_EQ(mgr->LastSaveFailure(), c.words);
+    }
+    ASSERT_TRUE(mgr->SaveData());
+    EXPECT_EQ(mgr->LastSaveFailure(), "");
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "foundation/GameScene.h"
 #include "game/flow/GameRoot.h"
 #include "game/flow/GameSceneBuilder.h"
+#include "progress/PlayerDataJson.h"
 #include "progress/PlayerDataMgr.h"
 #include "sdk/ContentService.h"
 #include "support/LoadProgressRecorder.h"
@@ -55,7 +56,11 @@ protected:
     LoadingPanel* Loading() { return UIManager::Instance()->GetPanel<LoadingPanel>(); }
     bool progressDone() { return NetworkManager::Instance()->LoadNum() == 6; }
     bool LoadingOpen() { return Loading() != nullptr && UIManager::Instance()->IsOpen(Loading()); }
-    void WriteSave(const nlohmann::json& j) { std::ofstream(data / "QuorrandGame.json") << j.dump(); }
+    // A save edited by hand, sealed with its new checksum as the game would write it.
+    void WriteSave(nlohmann::json j) {
+        j[std::string(PlayerDataJson::kChecksumKey)] = PlayerDataJson::Checksum(j);
+        std::ofstream(data / "QuorrandGame.json") << j.dump();
+    }
     void TearDown() override {
         GameClock::SetNowForTests(std::nullopt);
         GameScene::Install(nullptr);

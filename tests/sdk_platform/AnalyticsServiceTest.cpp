@@ -1,6 +1,8 @@
 // The desktop analytics service: every event and user property becomes exactly one JSON
 // line in the analytics file, whatever text the caller passes.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -15,6 +17,7 @@
 #include "engine/host/DataFolder.h"
 #include "sdk/AnalyticsService.h"
 #include "sdk_platform/PlatformTestSupport.h"
+#include "support/ChildProcess.h"
 
 namespace sdk {
 namespace {
@@ -159,6 +162,28 @@ TEST_F(AnalyticsServiceTest, CallsWithoutANameOrAFileWriteNothing) {
     EXPECT_TRUE(third.Call(u, "VelbriskLogFirebaseEvent", {std::string("Show_Home"), {}}).ok);
     EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot open"), std::string::npos);
     EXPECT_EQ(unwritable->GetLineCount(), 0);
+}
+
+// A FIFO named like the file, with or without a reader, neither blocks the event nor
+// receives it; the refusal is said once. Run in a child so a hang fails the test.
+TEST_F(AnalyticsServiceTest, AFifoInThePlaceOfTheFileIsRefusedWithoutBlocking) {
+    const std::string fifo = (folder.Root() / "analytics.jsonl").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    const testing_support::ChildOutcome outcome = testing_support::RunInChild([&] {
+        testing::internal::CaptureStderr();
+        Event("Show_Home");
+        // A reader that holds the FIFO open: opening for writing would now succeed.
+        const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+        Event("Show_Home");
+        if (reader >= 0) ::close(reader);
+        const std::string log = testing::internal::GetCapturedStderr();
+        const bool saidOnce = std::count(log.begin(), log.end(), '\n') == 1 &&
+                              log.find("not a regular file") != std::string::npos;
+        return saidOnce && service->GetLineCount() == 0 ? 0 : 1;
+    });
+    ASSERT_TRUE(outcome.finished) << "an event blocked on a FIFO";
+    EXPECT_TRUE(outcome.exited);
+    EXPECT_EQ(outcome.status, 0);
 }
 
 }  // namespace

@@ -110,6 +110,7 @@ protected:
         nlohmann::json record = ReadSave(save);
         ASSERT_TRUE(record.is_object());
         record["noviceGuide"] = 1;
+        record.erase("saveChecksum");  // edited by hand: written as an older version would
         std::ofstream(save / "QuorrandGame.json", std::ios::trunc) << record.dump();
     }
 

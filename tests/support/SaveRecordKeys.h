@@ -1,5 +1,5 @@
-// Every key of the save file, in the record's field order: tests check that a written
-// save holds exactly these.
+// Every key of the save file, in the order written (the record's fields, then the
+// integrity field): tests check that a written save holds exactly these.
 #pragma once
 
 #include <string>
@@ -12,6 +12,7 @@ inline const std::vector<std::string> kSaveRecordKeys = {
     "gold",            "carId",             "carColorId",       "mileageCarId",    "mileageNum",
     "getMileageNum",   "storeItemDataList", "musicDataList",    "collectMusicIds", "totalStarNum",
     "noviceGuide",     "totalGameCounts",   "deliveryMusicId",  "hasKeysNum",      "lastLoginDay",
-    "showInterNum",    "showInterRewardMusicId", "showInterGetRewardNum", "musicDatas"};
+    "showInterNum",    "showInterRewardMusicId", "showInterGetRewardNum", "musicDatas",
+    "saveChecksum"};
 
 }  // namespace testing_support

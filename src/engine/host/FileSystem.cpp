@@ -27,10 +27,10 @@ std::string ErrnoText(int err) {
 }
 
 FileResult Ok() {
-    return {true, {}};
+    return {true, {}, 0};
 }
-FileResult Fail(std::string error) {
-    return {false, std::move(error)};
+FileResult Fail(std::string error, int errorNumber = 0) {
+    return {false, std::move(error), errorNumber};
 }
 
 std::string FolderOf(const std::string& path) {
@@ -84,10 +84,13 @@ const FileSystemFaults* FileSystem::SetFaultsForTesting(const FileSystemFaults* 
 
 FileReadResult FileSystem::ReadWholeFile(const std::string& path, size_t maxBytes) {
     FileReadResult result;
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so that opening a FIFO with no writer returns at once; the type is
+    // checked before a single byte is read.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         const int err = errno;
         result.missing = err == ENOENT;
+        result.errorNumber = err;
         result.error = "cannot open " + path + ": " + ErrnoText(err);
         return result;
     }
@@ -95,6 +98,7 @@ FileReadResult FileSystem::ReadWholeFile(const std::string& path, size_t maxByte
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         result.error = "cannot read " + path + ": not a regular file";
+        Log(LogLevel::Warning, "file system: refusing " + path + ": not a regular file");
         return result;
     }
     const std::string limitText = "larger than the limit of " + std::to_string(maxBytes) + " bytes";
@@ -124,6 +128,7 @@ FileReadResult FileSystem::ReadWholeFile(const std::string& path, size_t maxByte
             if (errno == EINTR) continue;
             const int err = errno;
             ::close(fd);
+            result.errorNumber = err;
             result.error = "cannot read " + path + ": " + ErrnoText(err);
             return result;
         }
@@ -159,13 +164,14 @@ FileResult FileSystem::WriteFileAtomic(const std::string& path, const std::strin
     if (fd < 0) {
         const int err = errno;
         return Fail("cannot write " + path + ": cannot create a temporary file in " + folder + ": " +
-                    ErrnoText(err));
+                        ErrnoText(err),
+                    err);
     }
 
     auto abandon = [&](const std::string& what, int err) {
         if (fd >= 0) ::close(fd);
         ::unlink(temp.c_str());
-        return Fail("cannot write " + path + ": " + what + ": " + ErrnoText(err));
+        return Fail("cannot write " + path + ": " + what + ": " + ErrnoText(err), err);
     };
 
     size_t written = 0;
@@ -200,7 +206,7 @@ FileResult FileSystem::EnsureDirectory(const std::string& path) {
     std::error_code ec;
     if (fs::is_directory(path, ec)) return Ok();
     fs::create_directories(path, ec);
-    if (ec) return Fail("cannot create folder " + path + ": " + ec.message());
+    if (ec) return Fail("cannot create folder " + path + ": " + ec.message(), ec.value());
     if (!fs::is_directory(path, ec))
         return Fail("cannot create folder " + path + ": something else is in the way");
     return Ok();
@@ -213,27 +219,47 @@ bool FileSystem::FileExists(const std::string& path) {
 
 FileResult FileSystem::CopyFile(const std::string& from, const std::string& to, size_t maxBytes) {
     FileReadResult read = ReadWholeFile(from, maxBytes);
-    if (!read) return Fail("cannot copy " + from + " to " + to + ": " + read.error);
+    if (!read) return Fail("cannot copy " + from + " to " + to + ": " + read.error, read.errorNumber);
     return WriteFileAtomic(to, *read.content);
 }
 
 FileResult FileSystem::RenameFile(const std::string& from, const std::string& to) {
     const FileSystemFaults* faults = g_Faults.load();
     if (faults != nullptr && faults->failRename)
-        return Fail("cannot rename " + from + " to " + to + ": " + ErrnoText(EIO));
+        return Fail("cannot rename " + from + " to " + to + ": " + ErrnoText(EIO), EIO);
     if (::rename(from.c_str(), to.c_str()) != 0) {
         const int err = errno;
-        return Fail("cannot rename " + from + " to " + to + ": " + ErrnoText(err));
+        return Fail("cannot rename " + from + " to " + to + ": " + ErrnoText(err), err);
     }
     SyncFolder(FolderOf(to));
     if (FolderOf(from) != FolderOf(to)) SyncFolder(FolderOf(from));
     return Ok();
 }
 
+std::string FileSystem::InWords(int errorNumber) {
+    switch (errorNumber) {
+        case ENOSPC:
+        case EDQUOT:
+            return "disk full";
+        case EROFS:
+            return "the disk is read-only";
+        case EACCES:
+        case EPERM:
+            return "no permission to write there";
+        case EIO:
+            return "the disk reported an error";
+        case ENOENT:
+        case ENOTDIR:
+            return "the folder is missing";
+        default:
+            return "the file could not be written";
+    }
+}
+
 FileResult FileSystem::RemoveFile(const std::string& path) {
     if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
         const int err = errno;
-        return Fail("cannot remove " + path + ": " + ErrnoText(err));
+        return Fail("cannot remove " + path + ": " + ErrnoText(err), err);
     }
     return Ok();
 }

@@ -12,6 +12,7 @@ namespace engine {
 struct FileResult {
     bool ok = false;
     std::string error;  // empty when ok
+    int errorNumber = 0;  // the errno behind a failure (ENOSPC for a full disk), 0 when unknown
 
     explicit operator bool() const { return ok; }
 };
@@ -20,6 +21,7 @@ struct FileReadResult {
     std::optional<std::string> content;  // the whole file, when it was read
     std::string error;                   // why not, otherwise
     bool missing = false;                // the file does not exist (a normal case for a first start)
+    int errorNumber = 0;                 // the errno behind a failure, 0 when none applies
 
     explicit operator bool() const { return content.has_value(); }
 };
@@ -37,7 +39,9 @@ public:
     static constexpr size_t kDefaultCopyLimit = size_t{64} << 20;
 
     // Reads the whole file; refuses (with an error naming the limit) files larger than
-    // maxBytes, so a corrupt or hostile file cannot exhaust memory.
+    // maxBytes, so a corrupt or hostile file cannot exhaust memory. The file is opened
+    // without blocking and refused unless it is a regular file, so a FIFO, a device or a
+    // folder under the name never hangs or misleads the reader.
     static FileReadResult ReadWholeFile(const std::string& path, size_t maxBytes);
 
     // Replaces the file's content so that a crash at any moment leaves either the old or
@@ -57,6 +61,10 @@ public:
     static FileResult RenameFile(const std::string& from, const std::string& to);
     // Removes a file; a file that is already gone counts as removed.
     static FileResult RemoveFile(const std::string& path);
+
+    // A failure's errorNumber in a few plain words for a person who is not a programmer
+    // ("disk full"), for messages shown to users rather than logs.
+    static std::string InWords(int errorNumber);
 
     // Installs faults for the writer (nullptr removes them); returns the previous ones.
     static const FileSystemFaults* SetFaultsForTesting(const FileSystemFaults* faults);

@@ -31,6 +31,7 @@
 #include "ui/screens/playing/PlayingPanel.h"
 #include "ui/framework/UIConst.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UINotice.h"
 #include "foundation/Tools.h"
 #include "menus/HomePanel.h"
 
@@ -302,7 +303,18 @@ void GameRoot::OnMusicItemPlayGame(int musicId) {
     ui->OpenPanel<MusicLoadingPanel>(param);
 }
 
-void GameRoot::SaveData() { PlayerDataMgr::Instance()->SaveData(); }
+void GameRoot::SaveData() { SaveProgress(); }
+
+bool GameRoot::SaveProgress() {
+    PlayerDataMgr* player = PlayerDataMgr::Instance();
+    if (player->PlayerDataIsEmpty() || player->SaveData()) return true;
+    UINotice::Show(SaveFailedNotice(player->LastSaveFailure()));
+    return false;
+}
+
+std::string GameRoot::SaveFailedNotice(const std::string& failure) {
+    return "Progress could not be saved: " + failure + " \u2014 it is kept and will be saved again";
+}
 
 void GameRoot::OnApplicationFocus(bool hasFocus) {
     if (hasFocus) return;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "foundation/GameClock.h"
 #include "foundation/Singleton.h"
@@ -59,6 +60,11 @@ public:
 
     // Writes the save file.
     void SaveData();
+    // Writes the save file; when that fails, the player is told why in a notice (the
+    // progress stays in memory and the next save point tries again). False then.
+    static bool SaveProgress();
+    // The words of that notice for a failure said in PlayerDataMgr::LastSaveFailure.
+    static std::string SaveFailedNotice(const std::string& failure);
     // Builds the level's scene in its fixed order, then calls action (the last step of
     // song loading).
     void OnPreLoadGameRes(const std::function<void()>& action);

@@ -28,6 +28,7 @@
 #include "ui/framework/UICtrlLayout.h"
 #include "ui/framework/UIEventSystemOwner.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UINotice.h"
 #include "ui/widgets/UIWidgets.h"
 
 namespace CarGame {
@@ -107,6 +108,11 @@ UIManager* UISceneBuilder::Build(engine::Scene& scene) {
     manager->RegisterPanelType<MusicLoadingPanel>(std::string(UIConst::MusicLoadingPanel));
     RegisterSettingPanels(*manager);
     RegisterHomePanels(*manager);
+    // The notice over every screen, made now so that showing a message later makes
+    // nothing but its text.
+    engine::GameObject* noticeObject = scene.CreateGameObject("UINotice", &uiRoot->GetTransform());
+    noticeObject->SetLayer(kUI2DLayer);
+    noticeObject->AddComponent<UINotice>()->Prepare();
     // Panels reach the manager through Instance(); asking once now also makes sure that
     // the next scene installed forgets this one's manager (the reset is registered on
     // the first Instance() call).

@@ -1,5 +1,7 @@
 #include "ui/screens/settlement/SettlementPanel.h"
 
+#include "game/flow/GameRoot.h"
+
 #include "menus/HomePanel.h"
 
 #include <algorithm>
@@ -212,7 +214,7 @@ void SettlementPanel::OnSetData() {
     }
 
     // Everything above is the run's result: on disk before anything else can go wrong.
-    player->SaveData();
+    GameRoot::SaveProgress();
     EventManager::OnSettlementCarNotify.BroadCastEvent(true);
 }
 
