@@ -188,11 +188,11 @@ TEST(TableParser, IntegersFitIntoFloatFields) {
     EXPECT_EQ(p.rows->front().speed, -3.0f);
 }
 
-TEST(TableParser, Extreme32BitValuesAreKept) {
-    auto p = ParseCapturing<MusicScore>("chart", R"([{"ID":2147483647,"st":-2147483648}])");
+TEST(TableParser, Extreme32BitValuesAreKeptWhereTheFieldTakesAnyInt) {
+    auto p = ParseCapturing<SceneTable>("scene", R"([{"id":2147483647,"road_id":-2147483648}])");
     ASSERT_TRUE(p.rows) << p.log;
-    EXPECT_EQ(p.rows->front().ID, 2147483647);
-    EXPECT_EQ(p.rows->front().st, -2147483647 - 1);
+    EXPECT_EQ(p.rows->front().id, 2147483647);
+    EXPECT_EQ(p.rows->front().road_id, -2147483647 - 1);
 }
 
 struct FailureCase {
