@@ -1,6 +1,7 @@
 #include "content/JsonFieldReader.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdint>
 #include <limits>
 
@@ -73,9 +74,11 @@ bool JsonFieldReader::Read(const nlohmann::json& value, std::optional<std::strin
 
 namespace {
 
-// "-12", "3.5": a number as the file wrote it, for the notes and errors.
-std::string Shown(double value) {
-    return nlohmann::json(value).dump();
+// "3.5", "3e+38": a float in six significant digits, for the notes and errors.
+std::string Shown(float value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
+    return text;
 }
 
 }  // namespace
