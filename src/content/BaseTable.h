@@ -1,6 +1,8 @@
 // Base of the table rows and progress entries: the row's key, unique within its table.
 #pragma once
 
+#include "content/JsonRecord.h"
+
 namespace CarGame {
 
 struct BaseTable {
@@ -10,7 +12,7 @@ struct BaseTable {
 
     template <class F, class Self>
     static void MapJson(F& f, Self& self) {
-        f("id", self.id);
+        f("id", self.id);  // only compared and printed: any int
     }
 };
 

@@ -24,7 +24,7 @@ struct CarColorTable : BaseTable {
         BaseTable::MapJson(f, self);
         f("name", self.name);
         f("unlock_type", self.unlock_type);
-        f("unlock_num", self.unlock_num);
+        f("unlock_num", self.unlock_num, kCountRange);
         f("decal_color", self.decal_color);
         f("pearlescent_color", self.pearlescent_color);
         f("exhaust_color", self.exhaust_color);

@@ -8,6 +8,9 @@
 namespace CarGame {
 
 struct CarTable : BaseTable {
+    // A skill at most multiplies what it adds to by eleven (+1000%).
+    static constexpr float kMaxSkillNum = 10.0f;
+
     std::string name;
     int level = 0;            // GlobalEnum::StoreItemLevel
     int unlock_type = 0;      // 0 Free, 1 Gold, 2 Ad
@@ -25,10 +28,10 @@ struct CarTable : BaseTable {
         f("name", self.name);
         f("level", self.level);
         f("unlock_type", self.unlock_type);
-        f("unlock_num", self.unlock_num);
+        f("unlock_num", self.unlock_num, kCountRange);
         f("defaul_color_id", self.defaul_color_id);
         f("skill_type", self.skill_type);
-        f("skill_num", self.skill_num);
+        f("skill_num", self.skill_num, FloatRange{0.0f, kMaxSkillNum, OutOfRange::Clamp});
         f("tag", self.tag);
     }
 };

@@ -20,6 +20,11 @@ public:
     void operator()(std::string_view key, const T& field) {
         m_Object[std::string(key)] = Write(field);
     }
+    // A range bounds what is read; a record's own value is written as it is.
+    template <class T, class Range>
+    void operator()(std::string_view key, const T& field, const Range&) {
+        (*this)(key, field);
+    }
 
     void AlwaysNull(std::string_view key) { m_Object[std::string(key)] = nullptr; }
 

@@ -8,7 +8,14 @@
 
 namespace CarGame {
 
+// A song entry refused by a range is skipped; the others stay in the catalogue. Ids,
+// `level`, kinds and tags are only compared or printed, so any int will do.
 struct MusicData : BaseTable {
+    // Beats per minute a song may have: the road speed follows 60 / bpm, so a tempo near
+    // zero or beyond any music would make the road crawl or fly out of the float range.
+    static constexpr float kMinBpm = 1.0f;
+    static constexpr float kMaxBpm = 1000.0f;
+
     int level = 0;  // position in catalogue order
     std::string name;
     std::string singer;
@@ -34,10 +41,10 @@ struct MusicData : BaseTable {
         f("section", self.section);
         f("song_type", self.song_type);
         f("unlock_type", self.unlock_type);
-        f("unlock_num", self.unlock_num);
+        f("unlock_num", self.unlock_num, kCountRange);
         f("hard", self.hard);
         f("tag", self.tag);
-        f("bpm", self.bpm);
+        f("bpm", self.bpm, FloatRange{kMinBpm, kMaxBpm, OutOfRange::Refuse});
         f("speed", self.speed);
         f("card_type", self.card_type);
         f("cover", self.cover);

@@ -28,9 +28,12 @@ std::vector<const MusicData*> Filter(const std::vector<const MusicData*>& songs,
 
 void MusicListDataMgr::OnInit(std::string_view content) {
     // An unreadable answer has already been logged by the parser; either way the songs we
-    // had stay, so a bad second answer cannot empty a working catalogue.
-    std::optional<std::vector<MusicData>> rows = TableParser::Parse<MusicData>("music_list", content);
-    if (!rows) {
+    // had stay, so a bad second answer cannot empty a working catalogue. A bad song entry
+    // is skipped (logged with its index) and the others make the catalogue.
+    std::size_t skipped = 0;
+    std::optional<std::vector<MusicData>> rows = TableParser::ParseRows<MusicData>("music_list", content, &skipped);
+    // An answer none of whose songs can be read is no better than an unreadable one.
+    if (!rows || (rows->empty() && skipped > 0)) {
         Tools::Debug(GlobalEnum::DebugColor::Red, "音乐列表获得失败");
         return;
     }

@@ -16,8 +16,9 @@ public:
     // The songs in the order of the content service's answer: the catalogue order.
     const std::vector<MusicData>& AllMusicDatas() const { return m_AllMusicDatas; }
 
-    // Replaces the list with the parsed answer. An empty or unreadable answer keeps the
-    // previous list and logs.
+    // Replaces the list with the parsed answer, less the song entries that cannot be read
+    // (each logged). An empty or unreadable answer, or one whose every song is bad, keeps
+    // the previous list and logs.
     void OnInit(std::string_view content);
 
     // First song with this id / level, or none (logged).

@@ -206,6 +206,7 @@ void NetworkManager::OnLoadMusic(int musicId) {
     m_NetWorkList.push_back([this, musicId, idText](const Completion& done) {
         Tools::Debug(GlobalEnum::DebugColor::Red, "===加载歌曲===" + idText + "===音频");
         auto addThenDone = [done](std::shared_ptr<engine::AudioClip> clip) {
+            if (clip != nullptr) GameDataMgr::Instance()->FitChartToAudio(clip->GetLengthSeconds());
             if (MusicAudioMgr* music = MusicAudioMgr::Instance()) music->OnAddMusic(std::move(clip), false);
             done();
         };

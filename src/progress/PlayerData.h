@@ -6,13 +6,17 @@
 #include <string>
 #include <vector>
 
+#include "foundation/GameConfig.h"
 #include "progress/PlayerMusicData.h"
 #include "progress/PlayerStoreItemData.h"
 
 namespace CarGame {
 
 // A default-constructed record is what a save without any keys reads as: numbers 0, texts
-// and lists absent. A new player starts from NewPlayerDefaults() instead.
+// and lists absent. A new player starts from NewPlayerDefaults() instead. What the
+// operations add to or count up is held to its range on reading (clamped, with a log
+// line: a save is never refused for a number); settings, ids and carried counters are
+// only compared, copied or printed, so any int will do.
 struct PlayerData {
     int OpenVibrate = 0;      // 1 on, anything else off
     int OpenSound = 0;        // 1 on
@@ -62,20 +66,20 @@ struct PlayerData {
         f("OpenEffectSound", self.OpenEffectSound);
         f("hasComment", self.hasComment);
         f("curPlayMusicId", self.curPlayMusicId);
-        f("gold", self.gold);
+        f("gold", self.gold);  // any int: changes saturate
         f("carId", self.carId);
         f("carColorId", self.carColorId);
         f("mileageCarId", self.mileageCarId);
-        f("mileageNum", self.mileageNum);
-        f("getMileageNum", self.getMileageNum);
+        f("mileageNum", self.mileageNum, IntRange{0, GameConfig::MaxMileage, OutOfRange::Clamp});
+        f("getMileageNum", self.getMileageNum, kCountRange);
         f("storeItemDataList", self.storeItemDataList);
         f("musicDataList", self.musicDataList);
         f("collectMusicIds", self.collectMusicIds);
-        f("totalStarNum", self.totalStarNum);
+        f("totalStarNum", self.totalStarNum, kCountRange);
         f("noviceGuide", self.noviceGuide);
-        f("totalGameCounts", self.totalGameCounts);
+        f("totalGameCounts", self.totalGameCounts, kCountRange);
         f("deliveryMusicId", self.deliveryMusicId);
-        f("hasKeysNum", self.hasKeysNum);
+        f("hasKeysNum", self.hasKeysNum, IntRange{0, GameConfig::MaxCollectKeysNum, OutOfRange::Clamp});
         f("lastLoginDay", self.lastLoginDay);
         f("showInterNum", self.showInterNum);
         f("showInterRewardMusicId", self.showInterRewardMusicId);

@@ -72,7 +72,7 @@ PlayerDataReadResult PlayerDataJson::FromJson(std::string_view text) {
         }
     }
     PlayerData data;
-    if (!JsonFieldReader::ReadRecord(*root, data, "", result.error)) return result;
+    if (!JsonFieldReader::ReadRecord(*root, data, "", result.error, &result.clamped)) return result;
     result.unknownKeys = JsonFieldReader::UnknownKeys<PlayerData>(*root);
     result.unknownKeys.erase(std::string(kChecksumKey));
     result.data = std::move(data);

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "progress/PlayerData.h"
 
@@ -18,6 +19,9 @@ struct PlayerDataReadResult {
     // Keys of the text that the record does not declare (a newer version's), kept so a
     // rewrite of the record writes them back unchanged.
     nlohmann::json unknownKeys = nlohmann::json::object();
+    // The numbers held to their range while reading, one line each ("gold: -5 is outside
+    // 0..2147483647, read as 0"), for the caller to log.
+    std::vector<std::string> clamped;
 };
 
 class PlayerDataJson {
@@ -40,8 +44,8 @@ public:
     // as 0 or absent. A text that is empty, broken, not an object, too large or deep,
     // holds a value of the wrong type, or carries an integrity field that does not match
     // its content gives no record and a reason; a text without the field (written before
-    // it existed) is read as it is. Nothing is logged here, the caller decides what to do
-    // with a broken save.
+    // it existed) is read as it is. A number outside its range is held to it and said in
+    // `clamped`. Nothing is logged here, the caller decides what to do with a broken save.
     static PlayerDataReadResult FromJson(std::string_view text);
 
     // The integrity field's value for a save object (its own integrity key left out).

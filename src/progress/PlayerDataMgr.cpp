@@ -11,6 +11,7 @@
 #include "foundation/GameConfig.h"
 #include "foundation/GlobalEnum.h"
 #include "foundation/PathConfig.h"
+#include "foundation/Saturating.h"
 #include "foundation/Tools.h"
 #include "progress/PlayerDataJson.h"
 
@@ -152,6 +153,7 @@ void PlayerDataMgr::OnInit(std::string_view content) {
         if (parsed.data) {
             m_PlayerData = std::move(parsed.data);
             m_UnknownKeys = std::move(parsed.unknownKeys);
+            for (const std::string& note : parsed.clamped) LogYellow("存档数值超出范围: " + note);
         } else {
             LogRed("玩家数据解析失败 (" + parsed.error + ")，按新玩家开始");
             m_IsNewUser = true;
@@ -345,7 +347,7 @@ void PlayerDataMgr::OnChangeMusicData(int id, int starNum, int scoreNum) {
         return;
     }
     if (starNum > entry->musicStarNum) {
-        OnChangeTotalStarNum(starNum - entry->musicStarNum);
+        OnChangeTotalStarNum(Saturating::Sub(starNum, entry->musicStarNum));
         // A star listener may have added entries and moved the list.
         entry = FindMusic(id);
         if (entry == nullptr) return;
@@ -356,7 +358,7 @@ void PlayerDataMgr::OnChangeMusicData(int id, int starNum, int scoreNum) {
 
 void PlayerDataMgr::OnChangeTotalStarNum(int num) {
     if (!m_PlayerData) return;
-    m_PlayerData->totalStarNum += num;
+    m_PlayerData->totalStarNum = Saturating::Add(m_PlayerData->totalStarNum, num);
     EventManager::OnChangeTotalStarNumNotify.BroadCastEvent();
 }
 
@@ -505,7 +507,8 @@ void PlayerDataMgr::OnGrantAllCars() {
 
 void PlayerDataMgr::OnGoldChange(int gold) {
     if (!m_PlayerData) return;
-    m_PlayerData->gold += gold;
+    // A balance at the top keeps what it has: it never wraps round to a debt.
+    m_PlayerData->gold = Saturating::Add(m_PlayerData->gold, gold);
     EventManager::OnChangeGoldNotify.BroadCastEvent();
 }
 

@@ -105,6 +105,7 @@ public:
     void OnDailyExperience(int id);
     // The end of a song: keeps the best stars and score; star gains go to the total.
     void OnChangeMusicData(int id, int starNum, int scoreNum);
+    // Adds to the total, stopping at the int range's ends.
     void OnChangeTotalStarNum(int num);
     void OnChangePlayMusicId(int id);
     void OnChangeDailyMusicId();
@@ -126,6 +127,7 @@ public:
 
     // --- Gold, keys, mileage ---
 
+    // Adds gold (negative spends it), stopping at the int range's ends.
     void OnGoldChange(int gold);
     void OnChangeHasKeysNum(int num);
     void OnChangeMileageNum(int num);

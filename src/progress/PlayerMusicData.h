@@ -6,6 +6,9 @@
 namespace CarGame {
 
 struct PlayerMusicData : BaseTable {  // id: the song id
+    // The most stars one run of a song awards.
+    static constexpr int kMaxStars = 3;
+
     int musicStarNum = 0;             // best stars earned
     int musicMaxScoreNum = 0;         // best score
     int unlockState = 0;              // GlobalEnum::MusicUnlockState; 0 and above count as unlocked
@@ -16,10 +19,10 @@ struct PlayerMusicData : BaseTable {  // id: the song id
     template <class F, class Self>
     static void MapJson(F& f, Self& self) {
         BaseTable::MapJson(f, self);
-        f("musicStarNum", self.musicStarNum);
-        f("musicMaxScoreNum", self.musicMaxScoreNum);
-        f("unlockState", self.unlockState);
-        f("dailyExperience", self.dailyExperience);
+        f("musicStarNum", self.musicStarNum, IntRange{0, kMaxStars, OutOfRange::Clamp});
+        f("musicMaxScoreNum", self.musicMaxScoreNum, kCountRange);
+        f("unlockState", self.unlockState);          // compared only
+        f("dailyExperience", self.dailyExperience);  // compared only
     }
 };
 

@@ -188,11 +188,11 @@ TEST(TableParser, IntegersFitIntoFloatFields) {
     EXPECT_EQ(p.rows->front().speed, -3.0f);
 }
 
-TEST(TableParser, Extreme32BitValuesAreKept) {
-    auto p = ParseCapturing<MusicScore>("chart", R"([{"ID":2147483647,"st":-2147483648}])");
+TEST(TableParser, Extreme32BitValuesAreKeptWhereTheFieldTakesAnyInt) {
+    auto p = ParseCapturing<SceneTable>("scene", R"([{"id":2147483647,"road_id":-2147483648}])");
     ASSERT_TRUE(p.rows) << p.log;
-    EXPECT_EQ(p.rows->front().ID, 2147483647);
-    EXPECT_EQ(p.rows->front().st, -2147483647 - 1);
+    EXPECT_EQ(p.rows->front().id, 2147483647);
+    EXPECT_EQ(p.rows->front().road_id, -2147483647 - 1);
 }
 
 struct FailureCase {
@@ -323,6 +323,109 @@ TEST(TableParser, ChartRows) {
     EXPECT_EQ(last.v, 0);
     EXPECT_EQ(last.b, 0);
     EXPECT_EQ(last.y, 4);
+}
+
+}  // namespace
+}  // namespace CarGame
+
+namespace CarGame {
+namespace {
+
+struct RowCase {
+    const char* name;
+    const char* row;         // the middle of three chart rows
+    const char* reasonPart;  // a piece of the logged reason
+};
+
+void PrintTo(const RowCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ChartRowRefused : public testing::TestWithParam<RowCase> {};
+
+// The content service's chart: a row that cannot be played is skipped with one Red line
+// naming its index and why; the rows around it are kept.
+TEST_P(ChartRowRefused, OnlyThatRowIsSkippedAndItsIndexLogged) {
+    const RowCase& c = GetParam();
+    const std::string text = std::string(R"([{"ID":1,"st":1000},)") + c.row + R"(,{"ID":3,"st":3000}])";
+    testing::internal::CaptureStdout();
+    std::optional<std::vector<MusicScore>> rows = TableParser::ParseRows<MusicScore>("chart", text);
+    const std::string log = testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(rows) << log;
+    ASSERT_EQ(rows->size(), 2u) << log;
+    EXPECT_EQ(rows->front().ID, 1);
+    EXPECT_EQ(rows->back().ID, 3);
+    EXPECT_EQ(CountLines(log), 1) << log;
+    EXPECT_NE(log.find("<color=#ff0000ff>"), std::string::npos) << log;
+    EXPECT_NE(log.find("[1]"), std::string::npos) << log;
+    EXPECT_NE(log.find(c.reasonPart), std::string::npos) << log;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ChartRowRefused,
+    testing::Values(RowCase{"StartBelowZero", R"({"ID":2,"st":-1})", "[1].st: -1 is outside 0..86400000"},
+                    RowCase{"StartAtIntMin", R"({"ID":2,"st":-2147483648})", "[1].st"},
+                    RowCase{"StartPastADay", R"({"ID":2,"st":86400001})", "[1].st"},
+                    RowCase{"EndAtIntMin", R"({"ID":2,"t":2,"st":2000,"et":-2147483648})", "[1].et"},
+                    RowCase{"DoorOperandAtIntMax", R"({"ID":2,"t":10,"st":2000,"v":2147483647})",
+                            "[1].v: 2147483647 is outside -1000000..1000000"},
+                    RowCase{"DoorOperandAtIntMin", R"({"ID":2,"t":11,"st":2000,"v":-2147483648})", "[1].v"},
+                    RowCase{"IdAtIntMax", R"({"ID":2147483647,"st":2000})", "[1].ID"},
+                    RowCase{"HeightBeyondTheRoad", R"({"ID":2,"st":2000,"y":1001})", "[1].y"},
+                    RowCase{"WrongType", R"({"ID":2,"st":"2000"})", "[1].st: expected an integer, got string"},
+                    RowCase{"BeyondInt", R"({"ID":2,"st":2000,"v":4294967296})", "outside the 32-bit integer range"},
+                    RowCase{"NotAnObject", R"([2,2000])", "[1]: expected an object, got array"},
+                    RowCase{"Null", "null", "[1]: expected an object, got null"}),
+    [](const testing::TestParamInfo<RowCase>& info) { return std::string(info.param.name); });
+
+TEST(TableParser, RowsAtTheEndsOfTheirRangesAreKept) {
+    auto rows = TableParser::ParseRows<MusicScore>(
+        "chart", R"([{"ID":0,"st":0,"et":86400000,"v":-1000000,"y":-1000},)"
+                 R"({"ID":1000000000,"st":86400000,"v":1000000,"y":1000,"t":-7,"l":99,"b":-3}])");
+    ASSERT_TRUE(rows);
+    ASSERT_EQ(rows->size(), 2u);
+    EXPECT_EQ(rows->back().ID, 1000000000);
+    EXPECT_EQ(rows->back().l, 99);  // lanes and kinds are the spawner's to judge
+}
+
+// A song whose tempo would stop or fling the road is left out of the catalogue; the
+// others stay.
+TEST(TableParser, SongsWithATempoOutsideOneToAThousandAreSkipped) {
+    testing::internal::CaptureStdout();
+    auto songs = TableParser::ParseRows<MusicData>(
+        "music_list", R"([{"id":1,"bpm":0},{"id":2,"bpm":-120},{"id":3,"bpm":3e38},{"id":4,"bpm":1e39},)"
+                      R"({"id":5,"bpm":0.5},{"id":6,"bpm":1},{"id":7,"bpm":1000},{"id":8},{"id":9,"bpm":1000.5}])");
+    const std::string log = testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(songs);
+    std::vector<int> kept;
+    for (const MusicData& s : *songs) kept.push_back(s.id);
+    EXPECT_EQ(kept, (std::vector<int>{6, 7, 8}));
+    EXPECT_EQ(CountLines(log), 6) << log;
+    EXPECT_NE(log.find("[2].bpm: 3e+38 is outside 1..1000"), std::string::npos) << log;
+}
+
+TEST(TableParser, ParseRowsStillRefusesATextThatIsNoList) {
+    for (const char* text : {R"({"id":1})", R"([{"id":1},)"}) {
+        testing::internal::CaptureStdout();
+        EXPECT_FALSE(TableParser::ParseRows<MusicData>("music_list", text)) << text;
+        const std::string log = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(CountLines(log), 1) << log;
+    }
+}
+
+// A packaged table is ours: a number outside its range is held to it with a Yellow line
+// rather than costing the whole table.
+TEST(TableParser, PackagedNumbersOutsideTheirRangeAreClampedAndLogged) {
+    auto p = ParseCapturing<CarTable>(
+        "car_table", R"([{"id":1,"skill_type":2,"skill_num":1e30,"unlock_num":-5},{"id":2,"skill_num":-0.5}])");
+    ASSERT_TRUE(p.rows) << p.log;
+    EXPECT_EQ((*p.rows)[0].skill_num, CarTable::kMaxSkillNum);
+    EXPECT_EQ((*p.rows)[0].unlock_num, 0);
+    EXPECT_EQ((*p.rows)[1].skill_num, 0.0f);
+    EXPECT_EQ(CountLines(p.log), 3) << p.log;
+    EXPECT_NE(p.log.find("<color=#ffff00ff>"), std::string::npos) << p.log;
+    EXPECT_NE(p.log.find("car_table"), std::string::npos) << p.log;
+    EXPECT_NE(p.log.find("[0].unlock_num: -5 is outside 0..2147483647, read as 0"), std::string::npos) << p.log;
 }
 
 }  // namespace

@@ -327,5 +327,29 @@ TEST(PlayerDataProgress, OnlyWhatGrowsInPlayIsCompared) {
     }
 }
 
+// A number the game adds to or counts up, outside its range, is held to the range and
+// said; the record is still read (a save is never refused for a number).
+TEST(PlayerDataJson, CountersOutsideTheirRangeAreClampedAndSaid) {
+    PlayerDataReadResult r = PlayerDataJson::FromJson(
+        R"({"gold":-2147483648,"mileageNum":2147483647,"getMileageNum":-1,"totalStarNum":-5,)"
+        R"("totalGameCounts":-2147483648,"hasKeysNum":-2147483648,"OpenSound":7,)"
+        R"("musicDataList":[{"id":3,"musicStarNum":2147483647,"musicMaxScoreNum":-9,"unlockState":-1}]})");
+    ASSERT_TRUE(r.data) << r.error;
+    const PlayerData& d = *r.data;
+    EXPECT_EQ(d.gold, -2147483647 - 1);  // any int: what changes it saturates
+    EXPECT_EQ(d.mileageNum, 5);
+    EXPECT_EQ(d.getMileageNum, 0);
+    EXPECT_EQ(d.totalStarNum, 0);
+    EXPECT_EQ(d.totalGameCounts, 0);
+    EXPECT_EQ(d.hasKeysNum, 0);
+    EXPECT_EQ(d.OpenSound, 7);
+    EXPECT_EQ((*d.musicDataList)[0].musicStarNum, 3);
+    EXPECT_EQ((*d.musicDataList)[0].musicMaxScoreNum, 0);
+    EXPECT_EQ((*d.musicDataList)[0].unlockState, -1);
+    ASSERT_EQ(r.clamped.size(), 7u);
+    EXPECT_EQ(r.clamped[0], "mileageNum: 2147483647 is outside 0..5, read as 5");
+    EXPECT_EQ(r.clamped[3], "musicDataList[0].musicMaxScoreNum: -9 is outside 0..2147483647, read as 0");
+}
+
 }  // namespace
 }  // namespace CarGame

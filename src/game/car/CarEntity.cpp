@@ -16,6 +16,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/EventManager.h"
 #include "foundation/ObjectPoolMgr.h"
+#include "foundation/Saturating.h"
 #include "foundation/TimeMgr.h"
 #include "foundation/Tools.h"
 #include "game/props/SweptContact.h"
@@ -274,14 +275,14 @@ void CarEntity::OnPropContact(const CarPropContact& contact, float d) {
         case GlobalEnum::NoteType::CommonNote:
             EventManager::OnCommonNoteNotify.BroadCastEvent(carPos + kNoteFxOffset);
             if (m_FxAnimator != nullptr) m_FxAnimator->Play(m_FxAnimName, 0.0f);
-            data->OnChangeCarSpeed(data->CarSpeed() + 1);
+            data->OnChangeCarSpeed(Saturating::Add(data->CarSpeed(), 1));
             EventManager::OnAddGameScoreNotify.BroadCastEvent(kCommonNoteScore);
-            data->OnChangeGameCombeNum(data->GameCombeNum() + 1);
+            data->OnChangeGameCombeNum(Saturating::Add(data->GameCombeNum(), 1));
             EventManager::OnPropCollidedNotify.BroadCastEvent(contact.id);
             break;
         case GlobalEnum::NoteType::RedObstacles:
             data->OnChangeHeartNum(data->HeartNum() - 1);
-            data->OnChangeGameTotalScoreNum(data->GameTotalScoreNum() - kObstacleScoreLoss);
+            data->OnChangeGameTotalScoreNum(Saturating::Sub(data->GameTotalScoreNum(), kObstacleScoreLoss));
             CarSeams::PlaySound(GlobalEnum::EffectAudioType::Die);
             if (data->HeartNum() <= 0) {
                 // The fatal obstacle stays untouched on the road.

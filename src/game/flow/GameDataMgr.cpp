@@ -7,6 +7,7 @@
 #include "progress/PlayerDataMgr.h"
 #include "foundation/EventManager.h"
 #include "foundation/GameConfig.h"
+#include "foundation/Saturating.h"
 #include "foundation/Tools.h"
 #include "game/flow/GameRoot.h"
 
@@ -48,8 +49,28 @@ void GameDataMgr::OnInitPropTableList(const std::string& content) {
 }
 
 void GameDataMgr::OnGetCurMusicScore(const std::string& content) {
-    m_CurPlayMusicScore = TableParser::Parse<MusicScore>("chart", content);
+    // A bad row is skipped with its index; the rest of the chart still plays.
+    m_CurPlayMusicScore = TableParser::ParseRows<MusicScore>("chart", content);
     if (!m_CurPlayMusicScore) Tools::Debug(kRed, "关卡乐谱获取失败");
+    FindLatestRowTime();
+}
+
+void GameDataMgr::FitChartToAudio(double audioSeconds) {
+    if (!m_CurPlayMusicScore || !(audioSeconds > 0.0)) return;
+    const double lastStartMs = (audioSeconds + kChartBeyondAudioSeconds) * GameConfig::MillisecondsToSeconds;
+    std::vector<MusicScore>& rows = *m_CurPlayMusicScore;
+    const auto beyond = [&](const MusicScore& row) { return static_cast<double>(row.st) > lastStartMs; };
+    for (const MusicScore& row : rows) {
+        if (!beyond(row)) continue;
+        Tools::Debug(kRed, "乐谱行ID" + std::to_string(row.ID) + "开始于" + std::to_string(row.st) +
+                               "毫秒，晚于音频结束" + std::to_string(static_cast<int>(kChartBeyondAudioSeconds)) +
+                               "秒之后，已跳过");
+    }
+    rows.erase(std::remove_if(rows.begin(), rows.end(), beyond), rows.end());
+    FindLatestRowTime();
+}
+
+void GameDataMgr::FindLatestRowTime() {
     m_LatestRowTime = 0;
     if (m_CurPlayMusicScore && !m_CurPlayMusicScore->empty()) {
         m_LatestRowTime = m_CurPlayMusicScore->front().st;
@@ -116,7 +137,7 @@ float GameDataMgr::PosXAt(int frameTime, float gameTimer, float moveSpeed) {
 }
 
 int GameDataMgr::FrameTimeAt(float posX, float gameTimer, float moveSpeed) {
-    return static_cast<int>((posX / moveSpeed + gameTimer) * static_cast<float>(GameConfig::MillisecondsToSeconds));
+    return Saturating::FromFloat((posX / moveSpeed + gameTimer) * static_cast<float>(GameConfig::MillisecondsToSeconds));
 }
 
 float GameDataMgr::MoveSpeed() const {

@@ -29,6 +29,11 @@ public:
     void OnInitSceneResData(const std::string& content);
     void OnInitPropTableList(const std::string& content);
     void OnGetCurMusicScore(const std::string& content);
+    // Where the chart meets the song's audio (its length in seconds): rows that start
+    // more than kChartBeyondAudioSeconds after the audio ends are dropped, each logged.
+    // A length of 0 or less (unknown) keeps every row.
+    void FitChartToAudio(double audioSeconds);
+    static constexpr double kChartBeyondAudioSeconds = 60.0;
 
     // Look-ups; none when absent.
     const SceneTable* OnGetSceneTableById(int id) const;
@@ -116,6 +121,7 @@ public:
 private:
     friend class SingletonData<GameDataMgr>;
     GameDataMgr() = default;
+    void FindLatestRowTime();
 
     std::vector<SceneTable> m_SceneList;
     std::vector<SceneResTable> m_ResTableList;

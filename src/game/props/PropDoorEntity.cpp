@@ -10,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/EventManager.h"
 #include "foundation/GameSpriteCtrl.h"
+#include "foundation/Saturating.h"
 #include "foundation/Tools.h"
 #include "game/flow/GameDataMgr.h"
 #include "game/props/PropFeedback.h"
@@ -143,20 +144,21 @@ void PropDoorEntity::OnPropCollided() {
             break;
         case NoteType::SpeedUp:
             EventManager::OnDoorChangeCarSpeedUpNotify.BroadCastEvent();
-            data.OnChangeCarSpeed(data.CarSpeed() + v);
+            data.OnChangeCarSpeed(Saturating::Add(data.CarSpeed(), v));
             break;
         case NoteType::SlowDown:
             EventManager::OnDoorChangeCarSpeedDownNotify.BroadCastEvent();
-            data.OnChangeCarSpeed(data.CarSpeed() - v);
+            data.OnChangeCarSpeed(Saturating::Sub(data.CarSpeed(), v));
             break;
         case NoteType::SpeedUpMultiply:
             EventManager::OnDoorChangeCarSpeedUpNotify.BroadCastEvent();
-            data.OnChangeCarSpeed(data.CarSpeed() * v);
+            // Door after door multiplies the counter up to the int range's end, not past it.
+            data.OnChangeCarSpeed(Saturating::Mul(data.CarSpeed(), v));
             break;
         case NoteType::SlowDownDivide:
             EventManager::OnDoorChangeCarSpeedDownNotify.BroadCastEvent();
             // Integer division rounds toward zero; a zero divisor gives zero.
-            data.OnChangeCarSpeed(v == 0 ? 0 : data.CarSpeed() / v);
+            data.OnChangeCarSpeed(Saturating::Div(data.CarSpeed(), v));
             break;
         default:
             // A door template used for another kind reacts as a plain prop.

@@ -8,6 +8,7 @@
 #include "engine/render/ShaderProperty.h"
 #include "foundation/EventManager.h"
 #include "foundation/GameConfig.h"
+#include "foundation/Saturating.h"
 #include "game/car/CarCtrl.h"
 #include "game/car/CarEntity.h"
 #include "game/flow/GameDataMgr.h"
@@ -40,7 +41,7 @@ int EmissionId() {
 }
 
 void AddScore(GameDataMgr& data, int points) {
-    data.OnChangeGameTotalScoreNum(data.GameTotalScoreNum() + points);
+    data.OnChangeGameTotalScoreNum(Saturating::Add(data.GameTotalScoreNum(), points));
 }
 }  // namespace
 
@@ -171,13 +172,13 @@ void PropEntity::OnPropCollidedNotify(int obj) {
     GameDataMgr& data = *GameDataMgr::Instance();
     switch (NoteType()) {
         case NoteType::Cup:
-            data.OnChangeGameCupNum(data.GameCupNum() + 1);
+            data.OnChangeGameCupNum(Saturating::Add(data.GameCupNum(), 1));
             AddScore(data, kCupScore);
             PropFeedback::PlaySound(Sound::Collect);
             break;
         case NoteType::Keys: {
             PlayerDataMgr& player = *PlayerDataMgr::Instance();
-            player.OnChangeHasKeysNum(player.HasKeysNum() + 1);
+            player.OnChangeHasKeysNum(Saturating::Add(player.HasKeysNum(), 1));
             PropFeedback::PlaySound(Sound::Collect);
             break;
         }
@@ -187,7 +188,7 @@ void PropEntity::OnPropCollidedNotify(int obj) {
             PropFeedback::VibrateIfOn();
             break;
         case NoteType::Gold:
-            data.OnAddGoldNum(data.GoldNum() + 1);
+            data.OnAddGoldNum(Saturating::Add(data.GoldNum(), 1));
             AddScore(data, kGoldScore);
             PropFeedback::PlaySound(Sound::Gold);
             break;
@@ -210,7 +211,7 @@ void PropEntity::DestroyObj() {
     if (!m_IsCollision) {
         GameDataMgr& data = *GameDataMgr::Instance();
         if (NoteType() == NoteType::CommonNote) data.OnChangeGameCombeNum(0);
-        if (NoteType() == NoteType::Cup) data.OnChangeGameCupNum(data.GameCupNum() + 1);
+        if (NoteType() == NoteType::Cup) data.OnChangeGameCupNum(Saturating::Add(data.GameCupNum(), 1));
     }
     Entity::DestroyObj();
 }

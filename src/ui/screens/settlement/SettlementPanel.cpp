@@ -22,6 +22,7 @@
 #include "foundation/EventManager.h"
 #include "foundation/GameConfig.h"
 #include "foundation/RendererTextureMgr.h"
+#include "foundation/Saturating.h"
 #include "foundation/TimeMgr.h"
 #include "foundation/Tools.h"
 #include "game/flow/GameDataMgr.h"
@@ -52,7 +53,7 @@ void ShowButton(UIButton* button, bool show) {
 
 int ApplyBonus(int value, int carSkillType, int wanted, float skillNum) {
     if (carSkillType != wanted) return value;
-    return static_cast<int>(skillNum * static_cast<float>(value) + static_cast<float>(value));
+    return Saturating::FromFloat(skillNum * static_cast<float>(value) + static_cast<float>(value));
 }
 
 const CarTable* CurrentCar() {
@@ -130,7 +131,9 @@ void SettlementPanel::Playcurrentmusical() {
 void SettlementPanel::OnSetNextBtn() {
     MusicListDataMgr* catalogue = MusicListDataMgr::Instance();
     const MusicData* current = catalogue->GetMusicDataById(m_CurMuscId);
-    const MusicData* next = current != nullptr ? catalogue->GetMusicDataByLevel(current->level + 1) : nullptr;
+    const MusicData* next = current != nullptr && current->level < Saturating::kMax
+                                ? catalogue->GetMusicDataByLevel(current->level + 1)
+                                : nullptr;
     // After the last song of the catalogue the list starts over; with no catalogue at all
     // the same song is played again.
     if (next == nullptr && !catalogue->AllMusicDatas().empty()) next = &catalogue->AllMusicDatas().front();
@@ -145,7 +148,7 @@ int SettlementPanel::RunScore(int baseScore, int carSkillType, float skillNum) {
 }
 
 int SettlementPanel::RunGold(int goldProps, int stones, int carSkillType, float skillNum) {
-    return ApplyBonus(goldProps + kGoldPerStone * stones, carSkillType,
+    return ApplyBonus(Saturating::Add(goldProps, Saturating::Mul(kGoldPerStone, stones)), carSkillType,
                       static_cast<int>(GlobalEnum::CarSkillType::CoinBonus), skillNum);
 }
 
@@ -155,8 +158,8 @@ void SettlementPanel::MileageDisplay(int mileageNum, int earnedCars, int& shown,
         total = kGoal;
         shown = mileageNum;
     } else {
-        total = kGoal * earnedCars + kGoal;
-        shown = mileageNum + kGoal * earnedCars;
+        total = Saturating::Add(Saturating::Mul(kGoal, earnedCars), kGoal);
+        shown = Saturating::Add(mileageNum, Saturating::Mul(kGoal, earnedCars));
     }
 }
 
@@ -199,8 +202,8 @@ void SettlementPanel::OnSetData() {
     player->OnGoldChange(gold);
     m_RunFigures = RunFigures{stars, score, gold};
 
-    player->OnChangeTotalGameCounts(player->TotalGameCounts() + 1);
-    player->OnChangeMileageNum(player->MileageNum() + 1);
+    player->OnChangeTotalGameCounts(Saturating::Add(player->TotalGameCounts(), 1));
+    player->OnChangeMileageNum(Saturating::Add(player->MileageNum(), 1));
 
     MileageDisplay(player->MileageNum(), player->GetMileageNum(), m_MileageNum, m_TotalNum);
     if (m_Ctrl != nullptr) {
