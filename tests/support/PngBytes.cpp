@@ -56,4 +56,26 @@ std::string RgbaPng(int width, int height, const std::vector<uint8_t>& rgba) {
     return MakePng(static_cast<uint32_t>(width), static_cast<uint32_t>(height), 8, 6, raw);
 }
 
+std::string ZeroRgbPng(uint32_t width, uint32_t height) {
+    const std::string row(1 + size_t{width} * 3, '\0');
+    z_stream z{};
+    if (deflateInit(&z, 9) != Z_OK) throw std::runtime_error("deflateInit failed");
+    std::string data;
+    char out[1 << 16];
+    for (uint32_t y = 0; y <= height; ++y) {
+        const bool last = y == height;
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(row.data()));
+        z.avail_in = last ? 0 : static_cast<uInt>(row.size());
+        do {
+            z.next_out = reinterpret_cast<Bytef*>(out);
+            z.avail_out = sizeof out;
+            deflate(&z, last ? Z_FINISH : Z_NO_FLUSH);
+            data.append(out, sizeof out - z.avail_out);
+        } while (z.avail_out == 0);
+    }
+    deflateEnd(&z);
+    return std::string("\x89PNG\r\n\x1a\n", 8) + PngHeaderChunk(width, height, 8, 2) + PngChunk("IDAT", data) +
+           PngChunk("IEND", "");
+}
+
 }  // namespace testing_support

@@ -24,5 +24,8 @@ std::string MakePng(uint32_t width, uint32_t height, uint8_t bitDepth, uint8_t c
                     std::string_view chunksBeforeData = {}, uint8_t interlace = 0);
 // An 8-bit RGBA picture, rows top-down, no filtering.
 std::string RgbaPng(int width, int height, const std::vector<uint8_t>& rgba);
+// An 8-bit RGB picture whose pixels are all zero, compressed as tightly as zlib goes
+// (8192 x 8192 takes 196 KB), made without holding its pixels.
+std::string ZeroRgbPng(uint32_t width, uint32_t height);
 
 }  // namespace testing_support
