@@ -1,13 +1,16 @@
 #include "content/NetworkManager.h"
 
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <utility>
 
 #include "audio_fx/MusicAudioMgr.h"
-#include "engine/assets/PngDecoder.h"
+#include "engine/assets/BoundedPng.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/host/FileSystem.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
 #include "game/flow/GameRoot.h"
 #include "content/MusicListDataMgr.h"
 #include "content/StoreDataMgr.h"
@@ -361,21 +364,38 @@ void NetworkManager::LoadMusicIcon(int id, SpriteAction callback) {
 engine::Routine NetworkManager::LoadIcon(int id, std::string path, SpriteAction callback, unsigned generation) {
     co_await engine::WaitForNextFrame{};
     if (generation != m_ContentGeneration) co_return;
+    if (std::shared_ptr<const engine::Sprite> kept = m_Covers.Find(id)) {
+        if (callback) callback(std::move(kept));
+        co_return;
+    }
     const std::string url = std::string(Tools::filelink) + path;
     engine::FileReadResult read = engine::FileSystem::ReadWholeFile(path, kMaxCoverBytes);
     std::string error = read.error;
-    std::shared_ptr<engine::Texture> texture;
-    if (read) texture = engine::PngDecoder::Decode(*read.content, std::to_string(id), error);
-    if (!texture) {
+    std::optional<engine::bounded_png::Picture> picture;
+    if (read) {
+        engine::bounded_png::Limits limits;
+        limits.maxPixels = kMaxCoverPixels;
+        limits.fitSide = kCoverSide;
+        const std::string& bytes = *read.content;
+        picture = engine::bounded_png::DecodeBounded(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
+                                                     limits, &error);
+    }
+    if (!picture) {
         Tools::Debug(GlobalEnum::DebugColor::Red, "_url:\"" + url + "\",Error:" + error);
         co_return;
     }
+    auto texture = std::make_shared<engine::Texture>();
+    texture->name = std::to_string(id);
+    texture->width = picture->width;
+    texture->height = picture->height;
+    texture->pixels = std::move(picture->pixels);
     auto sprite = std::make_shared<engine::Sprite>();
     sprite->name = std::to_string(id);
     sprite->width = texture->width;
     sprite->height = texture->height;
     sprite->pivot = {0.5f, 0.5f};
     sprite->texture = std::move(texture);
+    m_Covers.Put(id, sprite);
     if (callback) callback(std::move(sprite));
 }
 

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "content/CoverCache.h"
 #include "engine/core/Routine.h"
 #include "foundation/Singleton.h"
 
@@ -57,6 +58,13 @@ public:
     // switches to the first song as after a failed path.
     static constexpr int kMusicPathRetries = 3;
     static constexpr size_t kMaxCoverBytes = size_t{16} << 20;
+    // Covers come from outside: a larger picture is refused before it is decoded, and a
+    // decoded one is scaled down to the largest size a cover is drawn at (the loading
+    // screen's 512 x 512; song entries draw 200 x 200).
+    static constexpr size_t kMaxCoverPixels = size_t{2048} * 2048;
+    static constexpr int kCoverSide = 512;
+    // Decoded covers kept for later requests: more than a song list shows at once.
+    static constexpr size_t kCoverCacheSize = 16;
 
     // Prepares a level for the song: chart, audio, the loading screen's back button, then
     // the level build, as four steps of the runner.
@@ -67,9 +75,11 @@ public:
     // holds one, otherwise from the content service's file (streamed). A failed path calls
     // failAction (when given) with the first song of the song list.
     void GetMusicAudio(int musicId, bool isLoop, ClipAction action, FailAction failAction);
-    // Gives the cover picture of id to callback (none when the song has no cover); an id
-    // of 0 or less does nothing.
+    // Gives the cover picture of id to callback (none when the song has no cover), in a
+    // later frame, decoded once while it stays among the covers kept; an id of 0 or less
+    // does nothing.
     void LoadMusicIcon(int id, SpriteAction callback);
+    const CoverCache& Covers() const { return m_Covers; }
 
     // Start-up that cannot complete (no song list after its retries, an empty song list,
     // no cars or colours for a new player): the reason, and who is told (the loading
@@ -97,6 +107,7 @@ private:
     engine::Routine LoadAudio(int musicId, std::string path, bool isLoop, ClipAction action, FailAction failAction,
                               unsigned generation);
     engine::Routine LoadIcon(int id, std::string path, SpriteAction callback, unsigned generation);
+    CoverCache m_Covers{kCoverCacheSize};
     int m_MusicConfigRetryNum = 0;
     int m_MusicPathRetryNum = 0;
     // Raised by OnStopLoading: answers to requests made before it are dropped.

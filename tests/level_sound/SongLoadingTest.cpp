@@ -25,6 +25,7 @@
 #include "game/flow/GameDataMgr.h"
 #include "level_sound/SoundFixture.h"
 #include "sdk/ContentService.h"
+#include "support/PngBytes.h"
 
 namespace CarGame {
 namespace {
@@ -335,18 +336,102 @@ TEST_F(SongLoadingTest, CoverPictures) {
     }
 }
 
-TEST_F(SongLoadingTest, ABrokenCoverIsLoggedAndNotHandedOver) {
+TEST_F(SongLoadingTest, ABrokenOrOversizedCoverIsLoggedAndNotHandedOver) {
+    struct Case {
+        int id;
+        std::string bytes;
+        const char* error;
+    };
+    // 196 KB on disk, 256 MB as pixels.
+    const std::vector<Case> cases = {{2, "not a picture", "\",Error:not a PNG picture"},
+                                     {3, testing_support::ZeroRgbPng(8192, 8192),
+                                      "\",Error:picture size 8192x8192 outside"}};
     fs::path folder = ContentWithoutAudio(1);
-    { std::ofstream(folder / "covers" / "2.png", std::ios::binary) << "not a picture"; }
+    for (const Case& c : cases)
+        std::ofstream(folder / "covers" / (std::to_string(c.id) + ".png"), std::ios::binary) << c.bytes;
     UseContentService(folder);
-    int calls = 0;
-    soundtest::StdoutCapture out;
-    net->LoadMusicIcon(2, [&](std::shared_ptr<const engine::Sprite>) { ++calls; });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        int calls = 0;
+        soundtest::StdoutCapture out;
+        net->LoadMusicIcon(c.id, [&](std::shared_ptr<const engine::Sprite>) { ++calls; });
+        host->RunFrames(3);
+        const std::string text = out.Take();
+        EXPECT_EQ(calls, 0);
+        EXPECT_NE(text.find("_url:\"file://"), std::string::npos);
+        EXPECT_NE(text.find(c.error), std::string::npos) << text;
+        EXPECT_EQ(net->Covers().Count(), 0u);
+    }
+}
+
+// Asks for the cover of id and runs frames until it is answered.
+std::shared_ptr<const engine::Sprite> LoadCover(NetworkManager& net, engine::HeadlessHost& host, int id) {
+    std::shared_ptr<const engine::Sprite> got;
+    net.LoadMusicIcon(id, [&](std::shared_ptr<const engine::Sprite> s) { got = std::move(s); });
+    host.RunFrames(3);
+    return got;
+}
+
+TEST_F(SongLoadingTest, ALargeCoverIsScaledDownToTheSizeItIsShown) {
+    fs::path folder = ContentWithoutAudio(1);
+    // Opaque, left half black and right half white.
+    std::vector<uint8_t> rgba;
+    for (int y = 0; y < 2048; ++y)
+        for (int x = 0; x < 1024; ++x) {
+            const uint8_t v = x < 512 ? 0 : 255;
+            rgba.insert(rgba.end(), {v, v, v, 255});
+        }
+    { std::ofstream(folder / "covers" / "2.png", std::ios::binary) << testing_support::RgbaPng(1024, 2048, rgba); }
+    UseContentService(folder);
+    std::shared_ptr<const engine::Sprite> sprite = LoadCover(*net, *host, 2);
+    ASSERT_NE(sprite, nullptr);
+    ASSERT_NE(sprite->texture, nullptr);
+    EXPECT_EQ(sprite->texture->height, NetworkManager::kCoverSide);
+    EXPECT_EQ(sprite->texture->width, NetworkManager::kCoverSide / 2);
+    EXPECT_EQ(sprite->width, sprite->texture->width);
+    EXPECT_EQ(sprite->height, sprite->texture->height);
+    ASSERT_EQ(sprite->texture->pixels.size(), size_t{256} * 512 * 4);
+    EXPECT_EQ(sprite->texture->pixels[0], 0);
+    EXPECT_EQ(sprite->texture->pixels[255 * 4], 255);
+}
+
+TEST_F(SongLoadingTest, CoversAreDecodedOnceAndAtMostAFewAreKept) {
+    fs::path folder = ContentWithoutAudio(1);
+    const int kept = static_cast<int>(NetworkManager::kCoverCacheSize);
+    for (int id = 1; id <= kept + 1; ++id) {
+        const auto v = static_cast<uint8_t>(id);
+        std::ofstream(folder / "covers" / (std::to_string(id) + ".png"), std::ios::binary)
+            << testing_support::RgbaPng(2, 1, {v, v, v, 255, v, v, v, 255});
+    }
+    UseContentService(folder);
+
+    // A second request is answered with the same picture, not a second copy.
+    std::shared_ptr<const engine::Sprite> first = LoadCover(*net, *host, 1);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(LoadCover(*net, *host, 1), first);
+    // Two requests in one frame: one picture.
+    std::shared_ptr<const engine::Sprite> a, b;
+    net->LoadMusicIcon(2, [&](std::shared_ptr<const engine::Sprite> s) { a = std::move(s); });
+    net->LoadMusicIcon(2, [&](std::shared_ptr<const engine::Sprite> s) { b = std::move(s); });
     host->RunFrames(3);
-    const std::string text = out.Take();
-    EXPECT_EQ(calls, 0);
-    EXPECT_NE(text.find("_url:\"file://"), std::string::npos);
-    EXPECT_NE(text.find("\",Error:not a PNG picture"), std::string::npos);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a, b);
+
+    // Cover 1 was used longest ago once every other cover has been asked for, so it goes.
+    for (int id = 2; id <= kept + 1; ++id) ASSERT_NE(LoadCover(*net, *host, id), nullptr) << id;
+    EXPECT_EQ(net->Covers().Count(), NetworkManager::kCoverCacheSize);
+    // Dropped from the cache, the picture held by whoever shows it is still whole...
+    ASSERT_NE(first->texture, nullptr);
+    EXPECT_EQ(first->texture->pixels, (std::vector<uint8_t>{1, 1, 1, 255, 1, 1, 1, 255}));
+    // ...and a new request decodes it again, now pushing out cover 2 (asked for before
+    // the others).
+    std::shared_ptr<const engine::Sprite> again = LoadCover(*net, *host, 1);
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again, first);
+    EXPECT_EQ(again->texture->pixels, first->texture->pixels);
+    EXPECT_NE(LoadCover(*net, *host, 2), a);
+    EXPECT_EQ(LoadCover(*net, *host, kept + 1), LoadCover(*net, *host, kept + 1));
+    EXPECT_EQ(net->Covers().Count(), NetworkManager::kCoverCacheSize);
 }
 
 }  // namespace
