@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,9 @@ class TempFolder {
 public:
     TempFolder() {
         std::string pattern = (fs::temp_directory_path() / "quorrand-test-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) != nullptr) m_Path = pattern;
+        // No folder (a full disk): stop the test rather than let it write where it runs.
+        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a scratch folder: " + pattern);
+        m_Path = pattern;
     }
     ~TempFolder() {
         std::error_code ec;

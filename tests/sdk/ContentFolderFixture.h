@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,7 +27,9 @@ class ContentFolder {
 public:
     ContentFolder() {
         std::string pattern = (fs::temp_directory_path() / "quorrand-content-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) != nullptr) m_Base = pattern;
+        // No folder (a full disk): stop the test rather than let it write where it runs.
+        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a scratch folder: " + pattern);
+        m_Base = pattern;
         fs::create_directories(Root());
         fs::create_directories(Outside());
     }

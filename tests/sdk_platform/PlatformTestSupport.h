@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,7 +23,9 @@ class ScratchFolder {
 public:
     ScratchFolder() {
         std::string pattern = (fs::temp_directory_path() / "quorrand-platform-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) != nullptr) m_Root = pattern;
+        // No folder (a full disk): stop the test rather than let it write where it runs.
+        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a scratch folder: " + pattern);
+        m_Root = pattern;
     }
     ~ScratchFolder() {
         std::error_code ec;
