@@ -143,11 +143,12 @@ std::string SimUsageText() {
       << "A soak prints one JSON line per song as it ends: soak_song (1, 2, ...), song,\n"
       << "result, revives, score, stars, gold, clock_s, frames, wall_s (since the soak began),\n"
       << "rss_kb and hwm_kb (VmRSS and VmHWM), open_files, save (\"ok\" or why the focus\n"
-      << "loss's save was not written) and saves (written so far); then a summary as the\n"
-      << "last line: soak \"summary\", stopped (time, songs, or why), wall_s, songs,\n"
-      << "completed, failed, rss_start_kb, rss_first_song_kb, rss_end_kb,\n"
+      << "loss's save was not written), saves (written so far) and allocs_in_run (so far);\n"
+      << "then a summary as the last line: soak \"summary\", stopped (time, songs, or why),\n"
+      << "wall_s, songs, completed, failed, rss_start_kb, rss_first_song_kb, rss_end_kb,\n"
       << "rss_growth_kb_per_hour (after the first song to the end; null before a second),\n"
-      << "hwm_kb, open_files_start, max_open_files, saves, save_failures,\n"
+      << "rss_halfway_kb and rss_growth_second_half_kb_per_hour (from the song halfway\n"
+      << "through), hwm_kb, open_files_start, max_open_files, saves, save_failures,\n"
       << "last_save_failure, quit_save, allocs_in_run. Exit status: 0 the time or the songs\n"
       << "were played; 3 one song outlasted --max-seconds; 4, 5 as above; 6 a save failed.\n";
     return s.str();

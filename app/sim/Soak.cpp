@@ -12,6 +12,7 @@
 #include "common/QuitSignals.h"
 #include "engine/host/HeadlessHost.h"
 #include "progress/PlayerDataMgr.h"
+#include "sim/AllocationWatch.h"
 
 namespace sim {
 
@@ -66,10 +67,10 @@ ProcessFigures ProcessFigures::Read() {
     return f;
 }
 
-std::optional<double> SoakSummary::GrowthKbPerHour() const {
-    const double span = wallSeconds - afterFirstWallSeconds;
+std::optional<double> SoakSummary::GrowthFrom(const ProcessFigures& from, double fromWallSeconds) const {
+    const double span = wallSeconds - fromWallSeconds;
     if (songs < 2 || span <= 0.0) return std::nullopt;
-    return static_cast<double>(end.rssKb - afterFirst.rssKb) / span * 3600.0;
+    return static_cast<double>(end.rssKb - from.rssKb) / span * 3600.0;
 }
 
 std::string SoakSummary::ToJson() const {
@@ -83,10 +84,10 @@ std::string SoakSummary::ToJson() const {
     j["rss_start_kb"] = start.rssKb;
     j["rss_first_song_kb"] = afterFirst.rssKb;
     j["rss_end_kb"] = end.rssKb;
-    if (std::optional<double> growth = GrowthKbPerHour())
-        j["rss_growth_kb_per_hour"] = *growth;
-    else
-        j["rss_growth_kb_per_hour"] = nullptr;
+    const auto orNull = [](std::optional<double> v) { return v ? nlohmann::ordered_json(*v) : nullptr; };
+    j["rss_growth_kb_per_hour"] = orNull(GrowthKbPerHour());
+    j["rss_halfway_kb"] = halfway.rssKb;
+    j["rss_growth_second_half_kb_per_hour"] = orNull(SecondHalfGrowthKbPerHour());
     j["hwm_kb"] = end.hwmKb;
     j["open_files_start"] = start.openFiles;
     j["max_open_files"] = maxOpenFiles;
@@ -98,8 +99,8 @@ std::string SoakSummary::ToJson() const {
     return j.dump();
 }
 
-Soak::Soak(engine::HeadlessHost& host, CarGame::GameRoot& root, sdk::AdService* ads, const SimOptions& options,
-           const SteerScript* steer, LineSink sink)
+Soak::Soak(engine::HeadlessHost& host, CarGame::GameRoot& root, sdk::AdService* ads,
+           const SimOptions& options, const SteerScript* steer, LineSink sink)
     : m_Host(host),
       m_Options(options),
       m_Runner(host, root, ads, options, steer),
@@ -111,7 +112,9 @@ Soak::Soak(engine::HeadlessHost& host, CarGame::GameRoot& root, sdk::AdService* 
     m_Summary.maxOpenFiles = m_Summary.start.openFiles;
 }
 
-double Soak::WallSeconds() const { return std::chrono::duration<double>(Clock::now() - m_Start).count(); }
+double Soak::WallSeconds() const {
+    return std::chrono::duration<double>(Clock::now() - m_Start).count();
+}
 
 LevelRunner::Outcome Soak::Run() {
     const double frameTime = m_Host.GetFrameTime();
@@ -149,8 +152,15 @@ LevelRunner::Outcome Soak::Run() {
         m_Host.RunFrame();
         ++songFrames;
     }
+    // Counted before anything of the summary or the quit allocates in a song left under way.
+    m_Summary.allocsInRun = AllocationWatch::Count();
     if (m_Summary.stopped.empty()) m_Summary.stopped = m_Message;
     m_Summary.wallSeconds = WallSeconds();
+    if (!m_PerSong.empty()) {
+        const SongFigures& half = m_PerSong[(m_PerSong.size() - 1) / 2];
+        m_Summary.halfway = half.figures;
+        m_Summary.halfwayWallSeconds = half.wallSeconds;
+    }
     m_Summary.end = ProcessFigures::Read();
     if (m_Summary.end.openFiles > m_Summary.maxOpenFiles) m_Summary.maxOpenFiles = m_Summary.end.openFiles;
     return outcome;
@@ -187,6 +197,7 @@ void Soak::AfterSong(long long songFrames) {
         m_Summary.afterFirstWallSeconds = wall;
     }
     if (now.openFiles > m_Summary.maxOpenFiles) m_Summary.maxOpenFiles = now.openFiles;
+    m_PerSong.push_back({wall, now});
 
     nlohmann::ordered_json j;
     j["soak_song"] = m_Summary.songs;
@@ -204,6 +215,7 @@ void Soak::AfterSong(long long songFrames) {
     j["open_files"] = now.openFiles;
     j["save"] = save;
     j["saves"] = m_Summary.saves;
+    j["allocs_in_run"] = AllocationWatch::Count();
     m_Sink(j.dump());
 }
 

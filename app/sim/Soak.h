@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "sim/LevelRunner.h"
 #include "sim/SimOptions.h"
@@ -46,18 +47,27 @@ struct SoakSummary {
     ProcessFigures start;       // before the first frame
     ProcessFigures afterFirst;  // after the first song's save
     double afterFirstWallSeconds = 0.0;
+    ProcessFigures halfway;  // after the song halfway through (by count)
+    double halfwayWallSeconds = 0.0;
     ProcessFigures end;  // when the soak stopped, before the quit
     int maxOpenFiles = 0;
-    int saves = 0;          // focus losses after which the save file was written anew
-    int saveFailures = 0;   // focus losses after which it was not
+    int saves = 0;         // focus losses after which the save file was written anew
+    int saveFailures = 0;  // focus losses after which it was not
     std::string lastSaveFailure;
     std::string quitSave = "ok";  // the quit's save: "ok" or why it failed
     long long allocsInRun = 0;
 
     // Resident growth from after the first song to the end, per hour of wall time; none
-    // before a second song ended.
-    std::optional<double> GrowthKbPerHour() const;
+    // before a second song ended. The first songs load and cache what later ones reuse,
+    // so the growth from halfway to the end tells a leak from that warming up.
+    std::optional<double> GrowthKbPerHour() const { return GrowthFrom(afterFirst, afterFirstWallSeconds); }
+    std::optional<double> SecondHalfGrowthKbPerHour() const {
+        return GrowthFrom(halfway, halfwayWallSeconds);
+    }
     std::string ToJson() const;
+
+private:
+    std::optional<double> GrowthFrom(const ProcessFigures& from, double fromWallSeconds) const;
 };
 
 class Soak {
@@ -90,6 +100,11 @@ private:
     LineSink m_Sink;
     Clock::time_point m_Start;
     SoakSummary m_Summary;
+    struct SongFigures {
+        double wallSeconds;
+        ProcessFigures figures;
+    };
+    std::vector<SongFigures> m_PerSong;
     std::string m_Message;
 };
 

@@ -50,7 +50,8 @@ int Soak(engine::HeadlessHost& host, CarGame::GameRoot& root, sdk::AdService* ad
     });
     const sim::LevelRunner::Outcome outcome = soak.Run();
     int status = static_cast<int>(outcome);
-    if (outcome != sim::LevelRunner::Outcome::Settled) std::fprintf(stderr, "quorrand-sim: %s\n", soak.Message().c_str());
+    if (outcome != sim::LevelRunner::Outcome::Settled)
+        std::fprintf(stderr, "quorrand-sim: %s\n", soak.Message().c_str());
     summary = soak.Summary();
     host.Quit();
     if (const std::string failure = CarGame::PlayerDataMgr::Instance()->LastSaveFailure(); !failure.empty()) {
@@ -58,7 +59,8 @@ int Soak(engine::HeadlessHost& host, CarGame::GameRoot& root, sdk::AdService* ad
         summary.quitSave = failure;
     }
     const bool saveFailed = summary.saveFailures > 0 || summary.quitSave != "ok";
-    if (saveFailed && (outcome == sim::LevelRunner::Outcome::Settled || outcome == sim::LevelRunner::Outcome::Interrupted))
+    if (saveFailed &&
+        (outcome == sim::LevelRunner::Outcome::Settled || outcome == sim::LevelRunner::Outcome::Interrupted))
         status = app::kExitSaveFailed;
     return status;
 }
@@ -134,7 +136,6 @@ int main(int argc, char** argv) {
         CarGame::GameScene::Install(nullptr);
     }
     if (soak) {
-        summary.allocsInRun = sim::AllocationWatch::Count();
         std::fflush(stderr);
         std::printf("%s\n", summary.ToJson().c_str());
         std::fflush(stdout);

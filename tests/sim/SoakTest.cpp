@@ -9,8 +9,8 @@
 
 #include "engine/host/FileSystem.h"
 #include "progress/PlayerDataMgr.h"
-#include "sim/Soak.h"
 #include "sim/SimSession.h"
+#include "sim/Soak.h"
 
 namespace sim {
 namespace {
@@ -22,7 +22,14 @@ nlohmann::json TinyChart() {
     nlohmann::json rows = nlohmann::json::array();
     int id = 0;
     for (int st : {1500, 2500, 3500})
-        rows.push_back({{"ID", ++id}, {"t", st == 3500 ? 3 : 0}, {"st", st}, {"et", 0}, {"v", 0}, {"b", 0}, {"l", 3}, {"y", 0}});
+        rows.push_back({{"ID", ++id},
+                        {"t", st == 3500 ? 3 : 0},
+                        {"st", st},
+                        {"et", 0},
+                        {"v", 0},
+                        {"b", 0},
+                        {"l", 3},
+                        {"y", 0}});
     return rows;
 }
 
@@ -67,7 +74,8 @@ TEST_F(SoakFlow, SongsFollowEachOtherAndEachFocusLossSavesThatSong) {
     }
     EXPECT_EQ(songs, (std::vector<int>{1, 2, 3, 1}));
     EXPECT_EQ(saves, (std::vector<int>{1, 2, 3, 4}));
-    EXPECT_EQ(savedGames, (std::vector<nlohmann::json>{1, 2, 3, 4})) << "each song is on disk before the next";
+    EXPECT_EQ(savedGames, (std::vector<nlohmann::json>{1, 2, 3, 4}))
+        << "each song is on disk before the next";
 
     const SoakSummary& summary = soak.Summary();
     EXPECT_EQ(summary.stopped, "songs");
@@ -79,6 +87,8 @@ TEST_F(SoakFlow, SongsFollowEachOtherAndEachFocusLossSavesThatSong) {
     const nlohmann::json parsed = nlohmann::json::parse(summary.ToJson());
     EXPECT_EQ(parsed["soak"], "summary");
     EXPECT_EQ(parsed["rss_first_song_kb"], lines.front()["rss_kb"]);
+    EXPECT_EQ(parsed["rss_halfway_kb"], lines[1]["rss_kb"]) << "of four songs, the second is halfway";
+    EXPECT_TRUE(parsed["rss_growth_second_half_kb_per_hour"].is_number());
 }
 
 TEST_F(SoakFlow, AFullDiskIsCountedAndSaidWhileTheSongsGoOn) {
