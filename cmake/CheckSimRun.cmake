@@ -1,6 +1,8 @@
 # Runs the headless level runner and checks its exit status and its report, the last
-# line of its standard output.
-#   -DSIM=<runner> -DARGS=<a;b;c> -DEXIT=<status> -DREPORT=<regex;regex> [-DSTDERR=<regex>] [-DCLEAN=<dir>]
+# line of its standard output, and optionally lines before it (OUTPUT, matched against
+# the whole standard output).
+#   -DSIM=<runner> -DARGS=<a;b;c> -DEXIT=<status> -DREPORT=<regex;regex> [-DOUTPUT=<regex;regex>]
+#   [-DSTDERR=<regex>] [-DCLEAN=<dir>]
 if(DEFINED CLEAN)
   file(REMOVE_RECURSE "${CLEAN}")
 endif()
@@ -28,6 +30,11 @@ endif()
 foreach(pattern IN LISTS REPORT)
   if(NOT last MATCHES "${pattern}")
     message(FATAL_ERROR "the report does not match '${pattern}': ${last}")
+  endif()
+endforeach()
+foreach(pattern IN LISTS OUTPUT)
+  if(NOT out MATCHES "${pattern}")
+    message(FATAL_ERROR "standard output has no line matching '${pattern}'")
   endif()
 endforeach()
 if(DEFINED STDERR AND NOT err MATCHES "${STDERR}")

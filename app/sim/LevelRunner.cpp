@@ -116,12 +116,20 @@ float LevelRunner::FrameTime() const {
 }
 
 void LevelRunner::ResetLevel() {
+    m_Report.revives = 0;
     m_SawPlaying = false;
     m_GuidePlayPressed = false;
     m_AdPressed = false;
     m_AdDone = false;
     m_FramesAfterAd = 0;
     m_LastEnd = LastEnd::None;
+}
+
+int LevelRunner::SongAfter(int id) {
+    const std::vector<CarGame::MusicData>& songs = CarGame::MusicListDataMgr::Instance()->AllMusicDatas();
+    for (size_t i = 0; i < songs.size(); ++i)
+        if (songs[i].id == id) return songs[(i + 1) % songs.size()].id;
+    return songs.empty() ? id : songs.front().id;
 }
 
 bool LevelRunner::Click(const char* name) {
@@ -161,7 +169,17 @@ std::optional<LevelRunner::Outcome> LevelRunner::Step() {
         case Phase::AtSettlement:
             if (m_NextSongAtSettlement) {
                 const double shown = m_Scene.GetTime().GetTimeSinceStart() - m_SettledAt;
-                if (shown >= kSettlementSeconds && Click("NextBtn")) m_Phase = Phase::LeavingSettlement;
+                if (shown < kSettlementSeconds) return std::nullopt;
+                if (m_EverySecondFromHome && m_Settlements % 2 == 0) {
+                    if (Click("BackHomeBtn")) {
+                        m_SongId = SongAfter(m_Report.song);
+                        m_AfterSettlement = Phase::AtHome;
+                        m_Phase = Phase::LeavingSettlement;
+                    }
+                } else if (Click("NextBtn")) {
+                    m_AfterSettlement = Phase::ToLevel;
+                    m_Phase = Phase::LeavingSettlement;
+                }
                 return std::nullopt;
             }
             if (Click("BackHomeBtn")) {
@@ -170,10 +188,11 @@ std::optional<LevelRunner::Outcome> LevelRunner::Step() {
             }
             return std::nullopt;
         case Phase::LeavingSettlement:
-            // The settlement closes on its way to the next song's loading screen.
+            // The settlement closes on its way to the next song's loading screen or home.
             if (OpenPanel<CarGame::SettlementPanel>() != nullptr) return std::nullopt;
             ResetLevel();
-            m_Phase = Phase::ToLevel;
+            m_HomeFrames = 0;
+            m_Phase = m_AfterSettlement;
             return std::nullopt;
         case Phase::Done:
             return Outcome::Settled;
@@ -247,6 +266,7 @@ std::optional<LevelRunner::Outcome> LevelRunner::StepLevel() {
     if (OpenPanel<CarGame::SettlementPanel>() != nullptr) {
         m_Finger.Lift();
         ReadSettlement();
+        ++m_Settlements;
         m_Phase = Phase::AtSettlement;
         m_SettledAt = m_Scene.GetTime().GetTimeSinceStart();
         return std::nullopt;

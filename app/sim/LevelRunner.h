@@ -59,6 +59,12 @@ public:
     // game plays itself for as long as it runs.
     static constexpr double kSettlementSeconds = 8.0;
     void SetNextSongAtSettlement(bool on) { m_NextSongAtSettlement = on; }
+    // With the next song at the settlement: every second settlement goes home instead and
+    // starts the song after the one just played (in the list's order, the first after the
+    // last) from its entry in the song list, so both ways between songs are played.
+    void SetEverySecondSongFromHome(bool on) { m_EverySecondFromHome = on; }
+    // How many settlements were reached (and their figures read into the report).
+    int Settlements() const { return m_Settlements; }
 
     // The report so far; frames, wall time and allocations are the caller's to fill in.
     RunReport& Report() { return m_Report; }
@@ -89,6 +95,8 @@ private:
     float FrameTime() const;
     // Forgets what was seen of the level just left, before the next one.
     void ResetLevel();
+    // The song after this one in the list's order; the first after the last.
+    static int SongAfter(int id);
 
     engine::HeadlessHost* m_Host;  // null: the frames are run elsewhere
     engine::Scene& m_Scene;
@@ -102,6 +110,9 @@ private:
     std::string m_Message;
     Phase m_Phase = Phase::StartUp;
     bool m_NextSongAtSettlement = false;
+    bool m_EverySecondFromHome = false;
+    Phase m_AfterSettlement = Phase::ToLevel;  // where leaving the settlement goes
+    int m_Settlements = 0;
     double m_SettledAt = 0.0;  // the scene's time when the settlement was reached
     long long m_Frames = 0;
 

@@ -77,12 +77,29 @@ SimParseResult ParseSimCommandLine(const std::vector<std::string>& args) {
                 return r;
             }
             o.maxSeconds = s;
+        } else if (a == "--soak") {
+            if (!value()) return r;
+            double s = 0.0;
+            if (!ParseNumber(v, s) || !std::isfinite(s) || s <= 0.0) {
+                r.error = "--soak needs a positive number of seconds, got '" + v + "'";
+                return r;
+            }
+            o.soakSeconds = s;
+        } else if (a == "--max-songs") {
+            if (!value()) return r;
+            int n = 0;
+            if (!ParseNumber(v, n) || n <= 0) {
+                r.error = "--max-songs needs a positive whole number, got '" + v + "'";
+                return r;
+            }
+            o.maxSongs = n;
         } else {
             r.error = "unknown option '" + a + "' (see --help)";
             return r;
         }
     }
     if (o.autoplay && !o.steerFile.empty()) r.error = "--steer and --autoplay both steer: give one of them";
+    if (o.maxSongs && !o.soakSeconds) r.error = "--max-songs is for a soak: give --soak too";
     return r;
 }
 
@@ -106,7 +123,14 @@ std::string SimUsageText() {
       << "  --revive N         on a fail, revive while fewer than N revives were used (default 0)\n"
       << "  --seed N           seed of the shared random source\n"
       << "  --ad-ready         rewarded adverts are ready: take the two extra hearts first\n"
-      << "  --max-seconds S    give up after S simulated seconds (default 900)\n"
+      << "  --max-seconds S    give up after S simulated seconds (default 900; in a soak, on\n"
+      << "                     one song)\n"
+      << "  --soak S           a soak instead of one song: songs back to back for S seconds of\n"
+      << "                     wall-clock time (the song under way when they are over is left\n"
+      << "                     unfinished), each settlement left by its next-song button and\n"
+      << "                     every second one by its home button and the next song's entry,\n"
+      << "                     with a loss of focus (which saves) after each song\n"
+      << "  --max-songs N      a soak also stops after N songs\n"
       << "  --help             this text\n"
       << "\n"
       << "Report keys: song, result (completed, failed, none), revives, score, stars, gold,\n"
@@ -114,7 +138,19 @@ std::string SimUsageText() {
       << "Exit status: 0 the settlement was reached; 2 a usage error; 3 gave up at\n"
       << "--max-seconds; 4 the game gave up (start-up or song loading could not complete);\n"
       << "5 stopped by SIGTERM or SIGINT (the game saved once; a second signal ends it at\n"
-      << "once, without saving, with 128 + the signal); 6 the save at quit failed.\n";
+      << "once, without saving, with 128 + the signal); 6 the save at quit failed.\n"
+      << "\n"
+      << "A soak prints one JSON line per song as it ends: soak_song (1, 2, ...), song,\n"
+      << "result, revives, score, stars, gold, clock_s, frames, wall_s (since the soak began),\n"
+      << "rss_kb and hwm_kb (VmRSS and VmHWM), open_files, save (\"ok\" or why the focus\n"
+      << "loss's save was not written), saves (written so far) and allocs_in_run (so far);\n"
+      << "then a summary as the last line: soak \"summary\", stopped (time, songs, or why),\n"
+      << "wall_s, songs, completed, failed, rss_start_kb, rss_first_song_kb, rss_end_kb,\n"
+      << "rss_growth_kb_per_hour (after the first song to the end; null before a second),\n"
+      << "rss_halfway_kb and rss_growth_second_half_kb_per_hour (from the song halfway\n"
+      << "through), hwm_kb, open_files_start, max_open_files, saves, save_failures,\n"
+      << "last_save_failure, quit_save, allocs_in_run. Exit status: 0 the time or the songs\n"
+      << "were played; 3 one song outlasted --max-seconds; 4, 5 as above; 6 a save failed.\n";
     return s.str();
 }
 

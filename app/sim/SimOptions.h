@@ -19,7 +19,9 @@ struct SimOptions {
     int revives = 0;             // revives to take before giving up on a fail
     std::optional<unsigned> seed;
     bool adReady = false;
-    double maxSeconds = 900.0;   // simulated seconds before giving up
+    double maxSeconds = 900.0;   // simulated seconds before giving up (in a soak: on one song)
+    std::optional<double> soakSeconds;  // songs back to back for this long (wall clock)
+    std::optional<int> maxSongs;        // a soak also stops after this many songs
     bool help = false;
 };
 

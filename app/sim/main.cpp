@@ -1,5 +1,6 @@
 // quorrand-sim: plays one song through the real game and its real screens, headless, as
-// fast as the machine allows, and prints one JSON report as the last line of output.
+// fast as the machine allows, and prints one JSON report as the last line of output; or,
+// with --soak, songs back to back for a while, a line for each and a summary last.
 // Other programs rely on its flags, its report and its exit status (see --help).
 #include <chrono>
 #include <cstdio>
@@ -22,6 +23,7 @@
 #include "sim/LevelRunner.h"
 #include "sim/RunReport.h"
 #include "sim/SimOptions.h"
+#include "sim/Soak.h"
 #include "sim/SteerScript.h"
 
 namespace {
@@ -35,6 +37,31 @@ int Finish(sim::RunReport report, long long frames, Clock::time_point start, int
     std::fflush(stderr);
     std::printf("%s\n", report.ToJson().c_str());
     std::fflush(stdout);
+    return status;
+}
+
+// The soak: each song's line as it ends, the quit's save, the exit status.
+int Soak(engine::HeadlessHost& host, CarGame::GameRoot& root, sdk::AdService* ads, const sim::SimOptions& opt,
+         const sim::SteerScript* steer, sim::SoakSummary& summary) {
+    sim::Soak soak(host, root, ads, opt, steer, [](const std::string& line) {
+        std::fflush(stderr);
+        std::printf("%s\n", line.c_str());
+        std::fflush(stdout);
+    });
+    const sim::LevelRunner::Outcome outcome = soak.Run();
+    int status = static_cast<int>(outcome);
+    if (outcome != sim::LevelRunner::Outcome::Settled)
+        std::fprintf(stderr, "quorrand-sim: %s\n", soak.Message().c_str());
+    summary = soak.Summary();
+    host.Quit();
+    if (const std::string failure = CarGame::PlayerDataMgr::Instance()->LastSaveFailure(); !failure.empty()) {
+        std::fprintf(stderr, "quorrand-sim: progress could not be saved at quit: %s\n", failure.c_str());
+        summary.quitSave = failure;
+    }
+    const bool saveFailed = summary.saveFailures > 0 || summary.quitSave != "ok";
+    if (saveFailed &&
+        (outcome == sim::LevelRunner::Outcome::Settled || outcome == sim::LevelRunner::Outcome::Interrupted))
+        status = app::kExitSaveFailed;
     return status;
 }
 
@@ -69,6 +96,8 @@ int main(int argc, char** argv) {
     config.assetsDir = opt.assetsDir.empty() ? app::DefaultAssetsDir() : opt.assetsDir;
     config.dataDir = opt.dataDir.empty() ? app::DefaultDataDir() : opt.dataDir;
     sim::RunReport report;
+    sim::SoakSummary summary;
+    bool soak = false;
     long long frames = 0;
     int status = 0;
     {
@@ -83,7 +112,10 @@ int main(int argc, char** argv) {
         auto tools = sdk::DeviceTools::Register(host.GetBridge(), &host.GetUrlOpener());
         CarGame::GameRoot* root = CarGame::GameSceneBuilder::Build(host.GetScene());
         sim::AllocationWatch::Watch(&root->IsBeginGame);
-        {
+        if (opt.soakSeconds) {
+            soak = true;
+            status = Soak(host, *root, ads.get(), opt, opt.steerFile.empty() ? nullptr : &steer, summary);
+        } else {
             sim::LevelRunner runner(host, *root, ads.get(), opt, opt.steerFile.empty() ? nullptr : &steer);
             const sim::LevelRunner::Outcome outcome = runner.Run();
             status = static_cast<int>(outcome);
@@ -102,6 +134,12 @@ int main(int argc, char** argv) {
         }
         sim::AllocationWatch::Watch(nullptr);
         CarGame::GameScene::Install(nullptr);
+    }
+    if (soak) {
+        std::fflush(stderr);
+        std::printf("%s\n", summary.ToJson().c_str());
+        std::fflush(stdout);
+        return status;
     }
     return Finish(report, frames, start, status);
 }

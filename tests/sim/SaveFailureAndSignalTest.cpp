@@ -34,6 +34,8 @@ struct SaveAndSignal : ::testing::Test {
     fs::path content = folder.path / "content";
     void SetUp() override { WriteContentWithChart(content, TinyChart()); }
     void TearDown() override {
+        // Clears the request a test's signal left, for the tests after it in this process.
+        app::QuitSignals::Install();
         ::signal(SIGTERM, SIG_DFL);
         ::signal(SIGINT, SIG_DFL);
     }

@@ -17,7 +17,7 @@ namespace {
 TEST(SimOptions, ParsesEveryFlag) {
     SimParseResult r = ParseSimCommandLine({"--content", "c", "--data-dir", "d", "--assets", "a", "--song", "12",
                                             "--fps", "50", "--steer", "s.txt", "--revive", "2", "--seed", "9",
-                                            "--ad-ready", "--max-seconds", "30.5"});
+                                            "--ad-ready", "--max-seconds", "30.5", "--soak", "3600", "--max-songs", "7"});
     ASSERT_EQ(r.error, "");
     const SimOptions& o = r.options;
     EXPECT_EQ(o.contentDir, "c");
@@ -30,6 +30,8 @@ TEST(SimOptions, ParsesEveryFlag) {
     EXPECT_EQ(o.seed, 9u);
     EXPECT_TRUE(o.adReady);
     EXPECT_DOUBLE_EQ(o.maxSeconds, 30.5);
+    EXPECT_EQ(o.soakSeconds, 3600.0);
+    EXPECT_EQ(o.maxSongs, 7);
     EXPECT_FALSE(o.autoplay);
 
     SimParseResult defaults = ParseSimCommandLine({"--autoplay"});
@@ -39,6 +41,7 @@ TEST(SimOptions, ParsesEveryFlag) {
     EXPECT_EQ(defaults.options.revives, 0);
     EXPECT_DOUBLE_EQ(defaults.options.maxSeconds, 900.0);
     EXPECT_FALSE(defaults.options.song.has_value());
+    EXPECT_FALSE(defaults.options.soakSeconds.has_value()) << "one song, not a soak";
 }
 
 TEST(SimOptions, RefusesMalformedLines) {
@@ -49,6 +52,8 @@ TEST(SimOptions, RefusesMalformedLines) {
         {"--fps", "60x"},             {"--revive", "-1"},    {"--seed", "-3"},
         {"--max-seconds", "0"},       {"--max-seconds", "nan"},
         {"--steer", "f", "--autoplay"},  // two ways of steering
+        {"--soak", "0"},              {"--soak", "inf"},     {"--soak", "10", "--max-songs", "0"},
+        {"--max-songs", "3"},         // a song count without a soak
     };
     for (const auto& line : lines) {
         SimParseResult r = ParseSimCommandLine(line);
