@@ -78,11 +78,6 @@ TEST_F(SaveAndSignal, AFullDiskAtTheSettlementIsShownAndTheNextSavePointWritesTh
 // good copy; a second one would).
 TEST_F(SaveAndSignal, SigtermInARunStopsItWithinAFrameAndTheQuitSavesOnce) {
     app::QuitSignals::Install();
-    // The flag stays set after this test: clear it (Install does) for the tests that run
-    // after it in the same process, or every later run would read as interrupted.
-    struct ClearAfter {
-        ~ClearAfter() { app::QuitSignals::Install(); }
-    } clearAfter;
     SimSession s(data, content);
     LevelRunner runner(s.host, *s.root, s.ads.get(), Autoplay(), nullptr);
     long long raisedAt = -1;
