@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  cmake g++ pkg-config ninja-build
+  cmake g++ clang libclang-rt-14-dev pkg-config ninja-build
   libsdl2-dev libgl-dev libegl-dev libgles-dev libgl1-mesa-dri libegl-mesa0 libepoxy-dev
   libvorbis-dev libogg-dev libpng-dev libstb-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the release build (build/) and the sanitizer build
-# (build-asan/, AddressSanitizer + UndefinedBehaviorSanitizer) and runs every test in both.
+# (build-asan/, AddressSanitizer + UndefinedBehaviorSanitizer) and runs every test in both;
+# then builds the fuzz targets with clang (build-fuzz/), replays their corpora and fuzzes
+# each for a minute.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -25,4 +27,17 @@ for cfg in release asan; do
     status=1
   fi
 done
+
+echo "=== fuzz build (build-fuzz, clang)"
+cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+  -DQUORRAND_FUZZ=ON -DQUORRAND_BUILD_TESTS=OFF >/dev/null
+cmake --build build-fuzz --parallel "$jobs"
+echo "=== fuzz corpora replayed"
+if ! ctest --test-dir build-fuzz --output-on-failure --parallel "$jobs" --timeout 600; then
+  status=1
+fi
+echo "=== each fuzz target for a minute"
+if ! bash scripts/fuzz.sh all 60 "$jobs"; then
+  status=1
+fi
 exit $status

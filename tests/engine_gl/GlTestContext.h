@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/Color.h"
+#include "engine/host/GlDriverLeaks.h"
 #include "engine/render/gl/FrameCapture.h"
 
 namespace engine_gl_test {
@@ -33,7 +34,11 @@ public:
             return;
         }
         m_Context = SDL_GL_CreateContext(m_Window);
-        if (m_Context == nullptr) m_Error = std::string("SDL_GL_CreateContext: ") + SDL_GetError();
+        if (m_Context == nullptr) {
+            m_Error = std::string("SDL_GL_CreateContext: ") + SDL_GetError();
+            return;
+        }
+        engine::KeepGlDriverLoaded();
     }
     ~GlContext() {
         if (m_Context != nullptr) SDL_GL_DeleteContext(m_Context);
@@ -70,7 +75,8 @@ struct Frame {
         const uint8_t* p = At(x, y);
         const float want[3] = {c.r, c.g, c.b};
         for (int i = 0; i < 3; ++i)
-            if (std::abs(static_cast<int>(p[i]) - static_cast<int>(std::lround(want[i] * 255.0f))) > tolerance)
+            if (std::abs(static_cast<int>(p[i]) - static_cast<int>(std::lround(want[i] * 255.0f))) >
+                tolerance)
                 return false;
         return true;
     }
@@ -92,7 +98,7 @@ inline std::string Describe(const Frame& f, int x, int y) {
 }  // namespace engine_gl_test
 
 // Skips (with the reason) when no GL context can be made on this machine.
-#define REQUIRE_GL(ctx)                                                   \
-    do {                                                                  \
+#define REQUIRE_GL(ctx)                                                      \
+    do {                                                                     \
         if (!(ctx).Ok()) GTEST_SKIP() << "no GL context: " << (ctx).Error(); \
     } while (0)

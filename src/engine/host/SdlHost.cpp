@@ -10,6 +10,7 @@
 
 #include "engine/audio/SdlAudioDevice.h"
 #include "engine/core/Log.h"
+#include "engine/host/GlDriverLeaks.h"
 
 namespace engine {
 
@@ -111,6 +112,7 @@ bool SdlHost::MakeWindowAndContext(bool gles, std::string& error) {
         return false;
     }
     m_Gles = isGles;
+    KeepGlDriverLoaded();
     return true;
 }
 

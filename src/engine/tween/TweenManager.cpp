@@ -219,10 +219,9 @@ Tween TweenManager::Create(const void* target, TweenValueKind kind, AnyTweenAcce
 Tween TweenManager::ToEulerAngles(const void* target, std::function<Vector3()> getter,
                                   std::function<void(Vector3)> setter, Vector3 endDegrees, float duration,
                                   RotateMode mode) {
-    Tween t = Create(
-        target, TweenValueKind::EulerAngles,
-        AnyTweenAccessor{std::in_place_type<TweenAccessor<Vector3>>, std::move(getter), std::move(setter)},
-        TweenValueTraits<Vector3>::Pack(endDegrees), duration);
+    Tween t = Create(target, TweenValueKind::EulerAngles,
+                     AnyTweenAccessor{TweenAccessor<Vector3>{std::move(getter), std::move(setter)}},
+                     TweenValueTraits<Vector3>::Pack(endDegrees), duration);
     At(static_cast<std::int32_t>(t.GetId().index)).rotateMode = mode;
     return t;
 }

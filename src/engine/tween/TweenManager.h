@@ -57,10 +57,9 @@ public:
     template <Tweenable T>
     Tween To(const void* target, std::type_identity_t<std::function<T()>> getter,
              std::type_identity_t<std::function<void(T)>> setter, T endValue, float duration) {
-        return Create(
-            target, TweenValueTraits<T>::kKind,
-            AnyTweenAccessor{std::in_place_type<TweenAccessor<T>>, std::move(getter), std::move(setter)},
-            TweenValueTraits<T>::Pack(endValue), duration);
+        return Create(target, TweenValueTraits<T>::kKind,
+                      AnyTweenAccessor{TweenAccessor<T>{std::move(getter), std::move(setter)}},
+                      TweenValueTraits<T>::Pack(endValue), duration);
     }
     // A tween of Euler angles in degrees, read and written as a Vector3. With SetRelative
     // it turns by exactly the given angles, whatever the mode.
