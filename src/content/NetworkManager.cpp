@@ -1,5 +1,6 @@
 #include "content/NetworkManager.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -12,8 +13,10 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "game/flow/GameRoot.h"
+#include "content/JsonText.h"
 #include "content/MusicListDataMgr.h"
 #include "content/StoreDataMgr.h"
+#include "content/TableParser.h"
 #include "engine/assets/TextAsset.h"
 #include "engine/core/Scene.h"
 #include "engine/host/DataFolder.h"
@@ -25,6 +28,7 @@
 #include "foundation/EventManager.h"
 #include "foundation/Tools.h"
 #include "platform/VelbriskFirebaseRepoter.h"
+#include "ui/framework/UINotice.h"
 
 namespace CarGame {
 
@@ -40,6 +44,35 @@ void NetworkManager::OnLogEvent(const std::string& eventName,
     VelbriskFirebaseRepoter::LogFirebaseEvent(eventName, VelbriskFirebaseRepoter::ParamsText(paramDic));
 }
 
+namespace {
+// Why a song list answer gave the catalogue no song, as it really was: an empty answer, a
+// text that is not a list, a list with nothing in it, a list refused for its bad entries,
+// or one whose every entry is bad.
+std::string NoSongsReason(const std::string& text) {
+    if (text.empty()) return "the song list is empty: the content service answered nothing";
+    std::string error;
+    const std::optional<nlohmann::json> list = JsonText::Parse(text, error);
+    if (!list) return "the song list cannot be read: " + error;
+    if (!list->is_array()) return "the song list is not a list of songs";
+    if (list->empty()) return "the song list is empty: it holds no songs";
+    std::string firstProblem;
+    size_t readable = 0;
+    for (size_t i = 0; i < list->size(); ++i) {
+        const std::string entry = nlohmann::json::array({(*list)[i]}).dump();
+        if (const auto rows = TableParser::TryParse<MusicData>(entry, error); rows && !rows->empty()) {
+            ++readable;
+        } else if (firstProblem.empty()) {
+            firstProblem = "entry " + std::to_string(i) + ": " + (error.empty() ? "not a song" : error);
+        }
+    }
+    const std::string count = std::to_string(list->size());
+    if (readable == 0)
+        return "every one of the " + count + " songs in the song list is unreadable (" + firstProblem + ")";
+    return "the song list was refused: " + std::to_string(list->size() - readable) + " of its " + count +
+           " songs are unreadable (" + firstProblem + ")";
+}
+}  // namespace
+
 void NetworkManager::GetMusicList(const Completion& callBack) {
     VelbriskMusicManager* bridge = VelbriskMusicManager::instance;
     if (bridge == nullptr) {
@@ -51,7 +84,7 @@ void NetworkManager::GetMusicList(const Completion& callBack) {
         Tools::Debug(GlobalEnum::DebugColor::Red, "===onMusicListCallBack===");
         MusicListDataMgr::Instance()->OnInit(text);
         if (MusicListDataMgr::Instance()->AllMusicDatas().empty()) {
-            FailStartUp("the song list is empty");
+            FailStartUp(NoSongsReason(text));
             return;
         }
         if (callBack) callBack();
@@ -201,33 +234,16 @@ engine::Routine NetworkManager::RunList() {
 void NetworkManager::OnLoadMusic(int musicId) {
     m_NetWorkList.clear();
     m_SongLoadError.clear();
-    const std::string idText = std::to_string(musicId);
-    m_NetWorkList.push_back([this, musicId, idText](const Completion& done) {
-        Tools::Debug(GlobalEnum::DebugColor::Red, "===加载歌曲===" + idText + "===配表");
-        GetMusicConfig(musicId, done);
+    m_LevelMusicId = musicId;
+    m_NetWorkList.push_back([this, musicId](const Completion& done) {
+        Tools::Debug(GlobalEnum::DebugColor::Red, "===加载歌曲===" + std::to_string(musicId) + "===配表");
+        LoadLevelChart(musicId, done);
     });
-    m_NetWorkList.push_back([this, musicId, idText](const Completion& done) {
-        Tools::Debug(GlobalEnum::DebugColor::Red, "===加载歌曲===" + idText + "===音频");
-        auto addThenDone = [done](std::shared_ptr<engine::AudioClip> clip) {
-            if (clip != nullptr) GameDataMgr::Instance()->FitChartToAudio(clip->GetLengthSeconds());
-            if (MusicAudioMgr* music = MusicAudioMgr::Instance()) music->OnAddMusic(std::move(clip), false);
-            done();
-        };
-        GetMusicAudio(musicId, false, addThenDone, [this, musicId, addThenDone](int firstId) {
-            if (firstId == musicId) {
-                FailSongLoad("the audio of song " + std::to_string(musicId) + " could not be loaded");
-                return;
-            }
-            // The level goes on with the first song: its record, its chart, its audio.
-            PlayerDataMgr::Instance()->OnChangePlayMusicId(firstId);
-            GameDataMgr::Instance()->OnChangeCurPlayMusicData(firstId);
-            GetMusicConfig(firstId, [this, firstId, addThenDone] {
-                GetMusicAudio(firstId, false, addThenDone, [this, firstId](int) {
-                    FailSongLoad("the audio of song " + std::to_string(firstId) +
-                                 ", the first song, could not be loaded");
-                });
-            });
-        });
+    // The song whose chart arrived, which may be another after a fallback.
+    m_NetWorkList.push_back([this](const Completion& done) {
+        Tools::Debug(GlobalEnum::DebugColor::Red,
+                     "===加载歌曲===" + std::to_string(m_LevelMusicId) + "===音频");
+        LoadLevelAudio(m_LevelMusicId, done);
     });
     m_NetWorkList.push_back([](const Completion& done) {
         EventManager::OnHideBackBtnNotify.BroadCastEvent();
@@ -243,12 +259,110 @@ void NetworkManager::OnLoadMusic(int musicId) {
     OnRunNetWorkList();
 }
 
+namespace {
+constexpr const char* kChartFailed = "its chart is missing or unreadable";
+constexpr const char* kNotListed = "it is not in the song list";
+constexpr const char* kAudioMissing = "its audio is missing";
+constexpr const char* kAudioUnreadable = "its audio cannot be read";
+constexpr const char* kAudioNotTheSongs = "its audio file is another song's";
+
+const MusicData* ListedSong(int musicId) {
+    for (const MusicData& song : MusicListDataMgr::Instance()->AllMusicDatas())
+        if (song.id == musicId) return &song;
+    return nullptr;
+}
+
+// The song as the player knows it: its name in quotes, else its number.
+std::string SongLabel(int musicId) {
+    const MusicData* song = ListedSong(musicId);
+    if (song == nullptr || song->name.empty()) return "Song " + std::to_string(musicId);
+    return "\u201c" + song->name + "\u201d";
+}
+}  // namespace
+
+std::string NetworkManager::SongFallbackNotice(const std::string& song, const std::string& why,
+                                               const std::string& other) {
+    return song + " could not be played: " + why + " \u2014 playing " + other + " instead";
+}
+
+std::string NetworkManager::NoSongNotice(const std::string& song, const std::string& why) {
+    return song + " could not be played: " + why + " \u2014 and no other song can be played";
+}
+
+void NetworkManager::LoadLevelChart(int musicId, const Completion& done) {
+    m_LevelMusicId = musicId;
+    auto loadNext = [this, done](int next) { LoadLevelChart(next, done); };
+    if (ListedSong(musicId) == nullptr) {
+        FallBackFrom(musicId, kNotListed, loadNext);
+        return;
+    }
+    GetMusicConfig(musicId, done,
+                   [this, musicId, loadNext] { FallBackFrom(musicId, kChartFailed, loadNext); });
+}
+
+void NetworkManager::LoadLevelAudio(int musicId, const Completion& done) {
+    auto addThenDone = [this, musicId, done](std::shared_ptr<engine::AudioClip> clip) {
+        // Rows that would start well after the music has ended are dropped here, where the
+        // chart first meets the clip's length.
+        if (clip != nullptr) GameDataMgr::Instance()->FitChartToAudio(clip->GetLengthSeconds());
+        if (MusicAudioMgr* music = MusicAudioMgr::Instance()) music->OnAddMusic(std::move(clip), false);
+        // Loaded after all: a later fallback may choose it again.
+        std::erase_if(m_FailedSongs, [musicId](const auto& failed) { return failed.first == musicId; });
+        done();
+    };
+    GetMusicAudio(musicId, false, addThenDone, [this, musicId, done](int, const std::string& why) {
+        // The level goes on with another song: its record, its chart, its audio.
+        FallBackFrom(musicId, why, [this, done](int next) {
+            LoadLevelChart(next, [this, done] { LoadLevelAudio(m_LevelMusicId, done); });
+        });
+    });
+}
+
+int NetworkManager::FallbackSongFor(int musicId) const {
+    for (const MusicData& song : MusicListDataMgr::Instance()->AllMusicDatas()) {
+        if (song.id == musicId) continue;
+        const bool failed = std::any_of(m_FailedSongs.begin(), m_FailedSongs.end(),
+                                        [&song](const auto& f) { return f.first == song.id; });
+        if (!failed) return song.id;
+    }
+    return 0;
+}
+
+void NetworkManager::FallBackFrom(int musicId, const std::string& why,
+                                  const std::function<void(int)>& loadNext) {
+    Tools::Debug(GlobalEnum::DebugColor::Red,
+                 "song " + std::to_string(musicId) + " cannot be played: " + why);
+    auto known = std::find_if(m_FailedSongs.begin(), m_FailedSongs.end(),
+                              [musicId](const auto& f) { return f.first == musicId; });
+    if (known != m_FailedSongs.end())
+        known->second = why;
+    else
+        m_FailedSongs.emplace_back(musicId, why);
+    const int next = FallbackSongFor(musicId);
+    if (next == 0) {
+        std::string reason = "no song of the song list could be loaded";
+        for (size_t i = 0; i < m_FailedSongs.size(); ++i)
+            reason += (i == 0 ? ": song " : "; song ") + std::to_string(m_FailedSongs[i].first) + ": " +
+                      m_FailedSongs[i].second;
+        UINotice::Show(NoSongNotice(SongLabel(musicId), why));
+        FailSongLoad(reason);
+        return;
+    }
+    Tools::Debug(GlobalEnum::DebugColor::Red, "the level goes on with song " + std::to_string(next));
+    UINotice::Show(SongFallbackNotice(SongLabel(musicId), why, SongLabel(next)));
+    // The level state first: the record's change tells the screens, which read both.
+    GameDataMgr::Instance()->OnChangeCurPlayMusicData(next);
+    PlayerDataMgr::Instance()->OnChangePlayMusicId(next);
+    loadNext(next);
+}
+
 void NetworkManager::FailSongLoad(const std::string& reason) {
     Tools::Debug(GlobalEnum::DebugColor::Red, "song loading cannot complete: " + reason);
     m_SongLoadError = reason;
+    if (onSongLoadFailed) onSongLoadFailed(reason);
 }
 
-void NetworkManager::GetMusicConfig(int musicId, const Completion& action) {
+void NetworkManager::GetMusicConfig(int musicId, const Completion& action, const Completion& onFailed) {
     VelbriskMusicManager* bridge = VelbriskMusicManager::instance;
     if (bridge == nullptr) {
         Tools::Debug(GlobalEnum::DebugColor::Red, "no content bridge in the scene: the chart cannot be requested");
@@ -260,19 +374,26 @@ void NetworkManager::GetMusicConfig(int musicId, const Completion& action) {
         GameDataMgr::Instance()->OnGetCurMusicScore(text);
         if (action) action();
     };
-    bridge->onTableCallBackFailure = [this, musicId] { OnMusicConfigFailure(musicId); };
+    bridge->onTableCallBackFailure = [this, musicId, onFailed, generation] {
+        OnMusicConfigFailure(musicId, onFailed, generation);
+    };
     m_MusicConfigRetryNum = kMusicConfigRetries;
     bridge->getMusicConfig(musicId);
 }
 
-void NetworkManager::OnMusicConfigFailure(int musicId) {
+void NetworkManager::OnMusicConfigFailure(int musicId, const Completion& onFailed, unsigned generation) {
     VelbriskMusicManager* bridge = VelbriskMusicManager::instance;
-    if (bridge == nullptr) return;
+    if (bridge == nullptr || generation != m_ContentGeneration) return;
     if (m_MusicConfigRetryNum <= 0) {
-        FailSongLoad("the chart of song " + std::to_string(musicId) + " could not be loaded");
+        Tools::Debug(GlobalEnum::DebugColor::Red, "the chart of song " + std::to_string(musicId) +
+                                                      " could not be loaded after " +
+                                                      std::to_string(kMusicConfigRetries) + " retries");
+        if (onFailed) onFailed();
         return;
     }
-    bridge->onTableCallBackFailure = [this, musicId] { OnMusicConfigFailure(musicId); };
+    bridge->onTableCallBackFailure = [this, musicId, onFailed, generation] {
+        OnMusicConfigFailure(musicId, onFailed, generation);
+    };
     bridge->getMusicConfig(musicId);
     --m_MusicConfigRetryNum;
 }
@@ -303,8 +424,8 @@ void NetworkManager::AwaitMusicPath(int musicId, bool isLoop, ClipAction action,
         Tools::Debug(GlobalEnum::DebugColor::Red,
                      "音频：" + std::to_string(musicId) + "加载完成 audioPath: " + path);
     };
-    bridge->onMusicPathCallBackFailure = [this, failAction, generation] {
-        if (generation == m_ContentGeneration) OnMusicPathFailed(failAction);
+    bridge->onMusicPathCallBackFailure = [this, musicId, failAction, generation] {
+        if (generation == m_ContentGeneration) OnMusicPathFailed(musicId, failAction, kAudioMissing);
     };
     if (retry)
         bridge->retryMusicPath(musicId);
@@ -312,15 +433,16 @@ void NetworkManager::AwaitMusicPath(int musicId, bool isLoop, ClipAction action,
         bridge->getMusicPath(musicId);
 }
 
-void NetworkManager::OnMusicPathFailed(const FailAction& failAction) {
-    const std::vector<MusicData>& songs = MusicListDataMgr::Instance()->AllMusicDatas();
-    if (songs.empty()) {
-        Tools::Debug(GlobalEnum::DebugColor::Red, "===音频加载失败===歌曲列表为空，无法更换关卡===");
-        return;
-    }
-    const int firstId = songs.front().id;
-    Tools::Debug(GlobalEnum::DebugColor::Red, "===音频加载失败===更换关卡===" + std::to_string(firstId) + "===");
-    if (failAction) failAction(firstId);
+void NetworkManager::OnMusicPathFailed(int musicId, const FailAction& failAction, const std::string& why) {
+    Tools::Debug(GlobalEnum::DebugColor::Red, "song " + std::to_string(musicId) + ": " + why);
+    if (!failAction) return;
+    const int next = FallbackSongFor(musicId);
+    if (next == 0)
+        Tools::Debug(GlobalEnum::DebugColor::Red, "===音频加载失败===没有可以更换的关卡===");
+    else
+        Tools::Debug(GlobalEnum::DebugColor::Red,
+                     "===音频加载失败===更换关卡===" + std::to_string(next) + "===");
+    failAction(next, why);
 }
 
 engine::Routine NetworkManager::LoadAudio(int musicId, std::string path, bool isLoop, ClipAction action,
@@ -335,16 +457,16 @@ engine::Routine NetworkManager::LoadAudio(int musicId, std::string path, bool is
             --m_MusicPathRetryNum;
             AwaitMusicPath(musicId, isLoop, std::move(action), std::move(failAction), true);
         } else {
-            OnMusicPathFailed(failAction);
+            OnMusicPathFailed(musicId, failAction, kAudioNotTheSongs);
         }
         co_return;
     }
     std::string error;
     std::shared_ptr<engine::AudioClip> clip = engine::AudioClip::Load(path, engine::AudioLoadType::Streaming, &error);
     if (!clip) {
-        // An unreadable file is a failed path: the level goes on with the first song.
+        // An unreadable file is a failed path: the level goes on with another song.
         Tools::Debug(GlobalEnum::DebugColor::Red, "_url:\"" + std::string(Tools::filelink) + path + "\",Error:" + error);
-        OnMusicPathFailed(failAction);
+        OnMusicPathFailed(musicId, failAction, kAudioUnreadable);
         co_return;
     }
     if (action) action(std::move(clip));

@@ -51,11 +51,14 @@ public:
 
     // --- Song loading ---
     using ClipAction = std::function<void(std::shared_ptr<engine::AudioClip>)>;
-    using FailAction = std::function<void(int firstMusicId)>;
+    // Called when the song's audio cannot be had, with the song to go on with instead
+    // (FallbackSongFor; 0 when there is none) and why, in words a player understands ("its
+    // audio is missing").
+    using FailAction = std::function<void(int firstMusicId, const std::string& why)>;
     using SpriteAction = std::function<void(std::shared_ptr<const engine::Sprite>)>;
     static constexpr int kMusicConfigRetries = 3;
     // Further path requests when the answered file is not the song's; then the level
-    // switches to the first song as after a failed path.
+    // falls back to another song as after a failed path.
     static constexpr int kMusicPathRetries = 3;
     static constexpr size_t kMaxCoverBytes = size_t{16} << 20;
     // Covers come from outside: a larger picture is refused before it is decoded, and a
@@ -67,14 +70,21 @@ public:
     static constexpr size_t kCoverCacheSize = 16;
 
     // Prepares a level for the song: chart, audio, the loading screen's back button, then
-    // the level build, as four steps of the runner.
+    // the level build, as four steps of the runner. A song whose chart or audio cannot be
+    // had (or that is not in the song list) gives way to the first song of the list that
+    // has not failed in this session, and the player is told in a notice; when no song
+    // is left, song loading fails (SongLoadError) and onSongLoadFailed is told.
     void OnLoadMusic(int musicId);
-    // Fetches the song's chart into the level state, then calls action.
-    void GetMusicConfig(int musicId, const Completion& action);
+    // Fetches the song's chart into the level state, then calls action; when the chart is
+    // still refused after the retries, calls onFailed (when given).
+    void GetMusicConfig(int musicId, const Completion& action, const Completion& onFailed = nullptr);
     // Gives the song's clip to action, from the music player's cache for isLoop when it
     // holds one, otherwise from the content service's file (streamed). A failed path calls
-    // failAction (when given) with the first song of the song list.
+    // failAction (when given) with the song a level goes on with instead (FallbackSongFor).
     void GetMusicAudio(int musicId, bool isLoop, ClipAction action, FailAction failAction);
+    // The first song of the song list, in its order, other than musicId and not failed in
+    // this session; 0 when there is none.
+    int FallbackSongFor(int musicId) const;
     // Gives the cover picture of id to callback (none when the song has no cover), in a
     // later frame, decoded once while it stays among the covers kept; an id of 0 or less
     // does nothing.
@@ -88,10 +98,15 @@ public:
     std::function<void(const std::string&)> onStartUpFailed;
     void FailStartUp(const std::string& reason);
     bool IsRunning() const { return m_Running; }
-    // A song that cannot be loaded (its chart still refused after the retries, its audio
-    // unreadable and so is the first song's it falls back to): the reason; empty while
-    // loading can still complete. Cleared when a song starts loading.
+    // No song could be loaded for the level: neither the one asked for nor any other of
+    // the song list. The reason, naming each song and what failed; empty while loading can
+    // still complete. Cleared when a song starts loading.
     const std::string& SongLoadError() const { return m_SongLoadError; }
+    std::function<void(const std::string&)> onSongLoadFailed;
+    // The words of the notices: a song given up for another, and the last one given up.
+    static std::string SongFallbackNotice(const std::string& song, const std::string& why,
+                                          const std::string& other);
+    static std::string NoSongNotice(const std::string& song, const std::string& why);
     // Why the game gave up waiting, as "start-up failed: <reason>" or "song loading
     // failed: <reason>"; empty while loading can still complete.
     std::string GiveUpReason() const;
@@ -99,11 +114,17 @@ public:
 private:
     engine::Routine RunList();
     void OnMusicListFailure();
-    void OnMusicConfigFailure(int musicId);
+    void OnMusicConfigFailure(int musicId, const Completion& onFailed, unsigned generation);
     void FailSongLoad(const std::string& reason);
+    // The level's song: its chart; its audio (after its chart). Either failing falls back.
+    void LoadLevelChart(int musicId, const Completion& done);
+    void LoadLevelAudio(int musicId, const Completion& done);
+    // The level's song failed for the reason why: the next song that has not failed is
+    // made the level's and handed to loadNext; with none left, song loading fails.
+    void FallBackFrom(int musicId, const std::string& why, const std::function<void(int)>& loadNext);
     // Stores the path answer and failure slots, then asks (again, with retry).
     void AwaitMusicPath(int musicId, bool isLoop, ClipAction action, FailAction failAction, bool retry);
-    void OnMusicPathFailed(const FailAction& failAction);
+    void OnMusicPathFailed(int musicId, const FailAction& failAction, const std::string& why);
     engine::Routine LoadAudio(int musicId, std::string path, bool isLoop, ClipAction action, FailAction failAction,
                               unsigned generation);
     engine::Routine LoadIcon(int id, std::string path, SpriteAction callback, unsigned generation);
@@ -115,6 +136,10 @@ private:
     int m_MusicListRetryNum = 0;
     std::string m_StartUpError;
     std::string m_SongLoadError;
+    // Songs that failed to load for a level in this session, with why, in order.
+    std::vector<std::pair<int, std::string>> m_FailedSongs;
+    // The song whose chart the level load holds (it changes when the load falls back).
+    int m_LevelMusicId = 0;
     int m_LoadNum = 0;
     bool m_Running = false;
     unsigned m_RunId = 0;

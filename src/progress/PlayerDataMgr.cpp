@@ -161,6 +161,18 @@ void PlayerDataMgr::OnInit(std::string_view content) {
     }
     if (m_IsNewUser) BuildNewPlayer();
     OnGrantAllCars();
+    MendCarInUse();
+}
+
+void PlayerDataMgr::MendCarInUse() {
+    const std::optional<std::vector<CarTable>>& cars = StoreDataMgr::Instance()->CarTableList();
+    if (!m_PlayerData || !cars || cars->empty()) return;
+    const int carId = m_PlayerData->carId;
+    if (std::any_of(cars->begin(), cars->end(), [carId](const CarTable& car) { return car.id == carId; }))
+        return;
+    LogRed("the save's car " + std::to_string(carId) + " is not in the car table: the first car " +
+           std::to_string(cars->front().id) + " is used instead");
+    OnChangeTheCarUsed(cars->front().id);
 }
 
 void PlayerDataMgr::BuildNewPlayer() {

@@ -48,7 +48,9 @@ public:
 
     // Builds the record from a save text, or a new player's record from the empty text
     // (an unreadable text is logged and also starts a new player), then grants every car
-    // in every colour. Keys of the text the record does not know are kept for the saves.
+    // in every colour; a car in use that the car table lacks gives way to the table's
+    // first car (logged; the next save keeps the change). Keys of the text the record does
+    // not know are kept for the saves.
     void OnInit(std::string_view content);
 
     // Writes the record over the save file, whole or not at all. The file being replaced
@@ -153,6 +155,7 @@ private:
     PlayerMusicData* FindMusic(int musicId);
     PlayerStoreItemData* FindCar(int carId);
     void BuildNewPlayer();
+    void MendCarInUse();
 
     // Moves a file out of the way under a name saying what it is, logging why (`what`:
     // what is wrong with it, `reason`: the details); false when it could be moved nowhere.

@@ -1,6 +1,6 @@
 // Song loading: the four steps of a level's load against the built-in content, the
-// switch to the first song when the audio path fails, the retry of a path that names
-// another file, chart retries, and cover pictures.
+// switch to another song when the audio path or the chart fails, the retry of a path that
+// names another file, chart retries, and cover pictures.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 
 #include "audio_fx/EffectsAudioMgr.h"
@@ -79,6 +80,7 @@ public:
         return (kContent / "audio" / (std::to_string(id) + ".ogg")).string();
     };
     int chartFailures = 0;
+    std::set<int> chartsMissing;       // songs whose chart request always fails
     std::map<std::string, int> calls;  // by method
 
     engine::NativeResult CallStatic(const engine::NativeCall& call) override {
@@ -89,7 +91,9 @@ public:
         ++calls[method];
         const int id = std::stoi(*call.StringArg(0));
         if (method == "VelbriskLoadAndPostMusicConfig") {
-            if (chartFailures > 0) {
+            if (chartsMissing.count(id) != 0) {
+                Post("VelbriskCallBackFailure", "VelbriskGetTableFailure");
+            } else if (chartFailures > 0) {
                 --chartFailures;
                 Post("VelbriskCallBackFailure", "VelbriskGetTableFailure");
             } else {
@@ -277,15 +281,59 @@ TEST_F(SongLoadingTest, AChartThatFailsTwiceThenArrivesCompletesTheChartStep) {
     EXPECT_EQ(GameDataMgr::Instance()->CurPlayMusicScore()->size(), ChartRows(3));
 }
 
-TEST_F(SongLoadingTest, AChartThatNeverArrivesHoldsTheLoadUntilItIsStopped) {
+TEST_F(SongLoadingTest, AChartThatNeverArrivesGivesWayToTheFirstSong) {
+    auto content = UseScriptedContent();
+    content->chartsMissing = {3};
+    LoadLog log;
+    ASSERT_TRUE(LoadSong(3, log));
+    EXPECT_EQ(content->calls["VelbriskLoadAndPostMusicConfig"], 1 + NetworkManager::kMusicConfigRetries + 1)
+        << "song 3 and its retries, then song 1";
+    EXPECT_EQ(PlayerDataMgr::Instance()->CurPlayMusicId(), 1);
+    EXPECT_EQ(GameDataMgr::Instance()->CurPlayMusicData()->id, 1);
+    EXPECT_EQ(GameDataMgr::Instance()->CurPlayMusicScore()->size(), ChartRows(1));
+    EXPECT_NE(music->GetAudioClip("1", false), nullptr);
+    EXPECT_EQ(net->SongLoadError(), "");
+}
+
+TEST_F(SongLoadingTest, WhenNoChartArrivesEverySongIsTriedOnceAndTheLoadFailsWithEachReason) {
     auto content = UseScriptedContent();
     content->chartFailures = 100;
+    std::string told;
+    net->onSongLoadFailed = [&told](const std::string& reason) { told = reason; };
     LoadLog log;
     EXPECT_FALSE(LoadSong(3, log));
-    EXPECT_EQ(content->calls["VelbriskLoadAndPostMusicConfig"], 1 + NetworkManager::kMusicConfigRetries);
+    EXPECT_EQ(content->calls["VelbriskLoadAndPostMusicConfig"],
+              3 * (1 + NetworkManager::kMusicConfigRetries));
     EXPECT_EQ(log.progress, (std::vector<float>{0.0f}));
+    EXPECT_EQ(
+        net->SongLoadError(),
+        "no song of the song list could be loaded: song 3: its chart is missing or unreadable; song 1: its "
+        "chart is missing or unreadable; song 2: its chart is missing or unreadable");
+    EXPECT_EQ(told, net->SongLoadError());
+    EXPECT_EQ(net->GiveUpReason(), "song loading failed: " + net->SongLoadError());
     net->OnStopLoading();
     EXPECT_FALSE(net->IsRunning());
+
+    // A song chosen again is tried again (its files may be back), and its success clears
+    // the failure.
+    content->chartFailures = 0;
+    LoadLog again;
+    ASSERT_TRUE(LoadSong(2, again));
+    EXPECT_EQ(net->SongLoadError(), "");
+    EXPECT_EQ(PlayerDataMgr::Instance()->CurPlayMusicId(), 2);
+}
+
+TEST_F(SongLoadingTest, AStoppedLoadDoesNotFallBackOnAChartFailureAnsweredLater) {
+    auto content = UseScriptedContent();
+    content->chartsMissing = {3};
+    LoadLog log;
+    PlayerDataMgr::Instance()->OnChangePlayMusicId(3);
+    net->OnLoadMusic(3);
+    net->OnStopLoading();
+    host->RunFrames(10);
+    EXPECT_EQ(content->calls["VelbriskLoadAndPostMusicConfig"], 1);
+    EXPECT_EQ(PlayerDataMgr::Instance()->CurPlayMusicId(), 3);
+    EXPECT_EQ(net->SongLoadError(), "");
 }
 
 TEST_F(SongLoadingTest, AStoppedLoadIgnoresAnAudioPathAnsweredLater) {

@@ -303,7 +303,7 @@ TEST_F(PlayerDataOpsTest, ChoosingACarPutsItBackInItsDefaultColour) {
     EXPECT_EQ(used.Count(), 2u);
 
     // A car the player does not have: the id is taken, the colours are not touched.
-    mgr->OnInit("{\"carColorId\": 1103}");
+    mgr->OnInit("{\"carId\": 1001, \"carColorId\": 1103}");
     mgr->OnChangeCarUsedColor(5000, 1101);
     EXPECT_EQ(mgr->GetCarUsedColor(5000), -1);
     EXPECT_EQ(Record().carColorId, 1103);

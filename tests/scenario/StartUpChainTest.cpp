@@ -112,6 +112,9 @@ TEST_F(StartUpChainTest, BrokenOrMissingInputIsLoggedAndHandledSafely) {
         {"assets/prop.json", "[{\"id\": 2003, \"t\": [2]}, {\"id\": 2999, \"t\": [2]}]", false,
          "use prop 2999, which has no template"},
         {"content/songs.json", "[]", false, "the song list is empty"},
+        // Every song refused is said as such, not as an empty list.
+        {"content/songs.json", R"([{"id": 1, "bpm": "fast"}, {"id": 2, "name": 7}])", false,
+         "every one of the 2 songs in the song list is unreadable (entry 0: "},
         {"assets/car_table.json", "not json", false, "there is no car to drive"},
     };
     for (const auto& c : cases) {

@@ -57,6 +57,10 @@ std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
 }
 
 void DamageFile(const fs::path& file, Damage damage) {
+    if (damage == Damage::Removed) {
+        fs::remove_all(file);  // a file, or a folder with everything in it
+        return;
+    }
     std::string text;
     {
         std::ifstream in(file, std::ios::binary);
@@ -64,7 +68,6 @@ void DamageFile(const fs::path& file, Damage damage) {
     }
     switch (damage) {
         case Damage::Removed:
-            fs::remove(file);
             return;
         case Damage::Emptied:
             text.clear();
@@ -199,20 +202,25 @@ INSTANTIATE_TEST_SUITE_P(ReturningPlayerTables, DamagedFiles,
                                                 nullptr}),
                          CaseName);
 
-// Every file of the content folder removed, for a new player (whose first song is song 1).
-INSTANTIATE_TEST_SUITE_P(
-    Content, DamagedFiles,
-    ::testing::Values(Case{"content/songs.json", Damage::Removed, false, "no song list"},
-                      Case{"content/charts/1.json", Damage::Removed, false, "the chart of song 1"},
-                      Case{"content/charts/2.json", Damage::Removed, false, nullptr},
-                      Case{"content/charts/3.json", Damage::Removed, false, nullptr},
-                      Case{"content/audio/1.ogg", Damage::Removed, false, "the audio of song 1"},
-                      Case{"content/audio/2.ogg", Damage::Removed, false, nullptr},
-                      Case{"content/audio/3.ogg", Damage::Removed, false, nullptr},
-                      Case{"content/covers/1.png", Damage::Removed, false, nullptr},
-                      Case{"content/covers/2.png", Damage::Removed, false, nullptr},
-                      Case{"content/covers/3.png", Damage::Removed, false, nullptr}),
-    CaseName);
+constexpr const char* kNoSongLoads = "no song of the song list could be loaded: song 1: ";
+
+// Every file of the content folder removed, for a new player (whose first song is song 1,
+// which gives way to song 2 when it cannot be played), and every chart or every audio file
+// at once.
+INSTANTIATE_TEST_SUITE_P(Content, DamagedFiles,
+                         ::testing::Values(Case{"content/songs.json", Damage::Removed, false, "no song list"},
+                                           Case{"content/charts/1.json", Damage::Removed, false, nullptr},
+                                           Case{"content/charts/2.json", Damage::Removed, false, nullptr},
+                                           Case{"content/charts/3.json", Damage::Removed, false, nullptr},
+                                           Case{"content/audio/1.ogg", Damage::Removed, false, nullptr},
+                                           Case{"content/audio/2.ogg", Damage::Removed, false, nullptr},
+                                           Case{"content/audio/3.ogg", Damage::Removed, false, nullptr},
+                                           Case{"content/covers/1.png", Damage::Removed, false, nullptr},
+                                           Case{"content/covers/2.png", Damage::Removed, false, nullptr},
+                                           Case{"content/covers/3.png", Damage::Removed, false, nullptr},
+                                           Case{"content/charts", Damage::Removed, false, kNoSongLoads},
+                                           Case{"content/audio", Damage::Removed, false, kNoSongLoads}),
+                         CaseName);
 
 }  // namespace
 }  // namespace sim

@@ -88,6 +88,14 @@ void GameRoot::Start() {
         if (UIManager* m = UIManager::Instance())
             if (LoadingPanel* panel = m->GetPanel<LoadingPanel>()) panel->ShowStartUpError(reason);
     };
+    // A level whose song and every other song failed to load goes back home (the notice
+    // has said why).
+    net->onSongLoadFailed = [](const std::string&) {
+        if (UIManager* m = UIManager::Instance())
+            if (MusicLoadingPanel* panel = m->GetPanel<MusicLoadingPanel>();
+                panel != nullptr && m->IsOpen(panel))
+                panel->ReturnHome();
+    };
     auto param = std::make_shared<LoadingPanelParam>();
     param->OpenAction = [] {
         if (NetworkManager* n = NetworkManager::Instance()) n->OnInint();

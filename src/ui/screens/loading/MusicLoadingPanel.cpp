@@ -53,6 +53,9 @@ void MusicLoadingPanel::OnOpen(std::shared_ptr<UIOpenParameterBase> param) {
     ResetMinDuration();
     if (std::shared_ptr<MusicLoadingPanelParam> p = m_Param; p && p->OpenAction) p->OpenAction();
     ShowSong();
+    // From here on a change of song is a fallback to another.
+    m_Ctrl->AutoRelease(
+        EventManager::OnPlayMusicAudio.Subscribe(Action<>::Bind(this, &MusicLoadingPanel::ShowSong)));
     StartUpdateLoading();
     StartCountDown();
     PlayMusicLoadingFx();
@@ -124,6 +127,10 @@ UIEvent::Callback MusicLoadingPanel::BackClick() {
 }
 
 void MusicLoadingPanel::OnBackBtn(engine::PointerEventData&) {
+    ReturnHome();
+}
+
+void MusicLoadingPanel::ReturnHome() {
     if (m_Param) m_Param->CloseAction = nullptr;
     m_FinishAction = {};
     if (NetworkManager* network = NetworkManager::Instance()) network->OnStopLoading();

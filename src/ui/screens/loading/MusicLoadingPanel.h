@@ -38,8 +38,12 @@ public:
     // The back button's click: cancels the song loading; the playing screen will not
     // open, and the screen closes to the home screen.
     void OnBackBtn(engine::PointerEventData& data);
+    // The same without a click: the loading has failed and there is nothing to wait for.
+    void ReturnHome();
 
 private:
+    // The current song's cover, name and singer; again when the loading falls back to
+    // another song.
     void ShowSong();
     void OnDefaultCoverLoaded(std::shared_ptr<const engine::Sprite> sprite);
 
