@@ -7,9 +7,11 @@
 #include <utility>
 
 #include "content/MusicListDataMgr.h"
-#include "engine/core/Scene.h"
 #include "content/NetworkManager.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/host/HeadlessHost.h"
+#include "engine/ui/ScrollList.h"
 #include "engine/ui/UiAutomation.h"
 #include "foundation/Action.h"
 #include "foundation/EventManager.h"
@@ -17,20 +19,18 @@
 #include "game/car/CarCtrl.h"
 #include "game/flow/GameDataMgr.h"
 #include "game/flow/GameRoot.h"
-#include "progress/PlayerDataMgr.h"
-#include "sdk/AdService.h"
-#include "engine/core/GameObject.h"
-#include "engine/ui/ScrollList.h"
 #include "menus/HomePanel.h"
 #include "menus/HomePanelCtrl.h"
 #include "menus/MusicItem.h"
 #include "menus/MusicListPanel.h"
 #include "menus/MusicListScrollerData.h"
+#include "progress/PlayerDataMgr.h"
+#include "sdk/AdService.h"
+#include "ui/framework/UIManager.h"
 #include "ui/screens/loading/LoadingPanel.h"
-#include "ui/widgets/UIButton.h"
 #include "ui/screens/playing/PlayingPanel.h"
 #include "ui/screens/settlement/SettlementPanel.h"
-#include "ui/framework/UIManager.h"
+#include "ui/widgets/UIButton.h"
 
 namespace sim {
 

@@ -10,9 +10,9 @@
 #include "foundation/Tools.h"
 #include "game/flow/GameDataMgr.h"
 #include "menus/DebugPanelCtrl.h"
-#include "ui/widgets/UIButton.h"
 #include "ui/framework/UIConst.h"
 #include "ui/framework/UIEvent.h"
+#include "ui/widgets/UIButton.h"
 
 namespace CarGame {
 

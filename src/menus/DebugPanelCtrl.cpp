@@ -1,8 +1,8 @@
 #include "menus/DebugPanelCtrl.h"
 
 #include "engine/ui/InputField.h"
-#include "ui/widgets/UIButton.h"
 #include "ui/framework/UICtrlLayout.h"
+#include "ui/widgets/UIButton.h"
 
 namespace CarGame {
 

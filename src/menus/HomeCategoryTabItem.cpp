@@ -6,8 +6,8 @@
 #include "foundation/Action.h"
 #include "foundation/EventManager.h"
 #include "menus/HomePanelDataMgr.h"
-#include "ui/widgets/UIButton.h"
 #include "ui/framework/UIPath.h"
+#include "ui/widgets/UIButton.h"
 #include "ui/widgets/UIWidgetLayout.h"
 
 namespace CarGame {

@@ -15,11 +15,11 @@
 #include "menus/PlayerTitleDataCtrl.h"
 #include "menus/SettingPanel.h"
 #include "menus/StorePanel.h"
-#include "ui/widgets/ButtonTransition.h"
-#include "ui/widgets/UIButton.h"
 #include "ui/framework/UIConst.h"
 #include "ui/framework/UIEvent.h"
 #include "ui/framework/UIManager.h"
+#include "ui/widgets/ButtonTransition.h"
+#include "ui/widgets/UIButton.h"
 
 namespace CarGame {
 

@@ -9,9 +9,9 @@
 #include "menus/MusicListPanel.h"
 #include "menus/SettingPanel.h"
 #include "menus/StorePanel.h"
+#include "ui/framework/UICtrlLayout.h"
 #include "ui/widgets/ButtonTransition.h"
 #include "ui/widgets/UIButton.h"
-#include "ui/framework/UICtrlLayout.h"
 
 namespace CarGame {
 

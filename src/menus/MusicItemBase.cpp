@@ -10,9 +10,9 @@
 #include "engine/render/Animator.h"
 #include "engine/render/AnimatorController.h"
 #include "engine/render/Sprite.h"
-#include "engine/ui/ScrollList.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollList.h"
 #include "engine/ui/Text.h"
 #include "foundation/IResourceMgr.h"
 #include "foundation/ResourceMgr.h"
@@ -20,9 +20,9 @@
 #include "game/road/HtmlColor.h"
 #include "menus/TextAutoScrolling.h"
 #include "progress/PlayerDataMgr.h"
+#include "ui/framework/UIPath.h"
 #include "ui/widgets/ButtonTransition.h"
 #include "ui/widgets/UIButton.h"
-#include "ui/framework/UIPath.h"
 
 namespace CarGame {
 

@@ -29,9 +29,9 @@
 #include "menus/MusicSearchPanel.h"
 #include "menus/PlayerTitleDataCtrl.h"
 #include "progress/PlayerDataMgr.h"
-#include "ui/widgets/UIButton.h"
 #include "ui/framework/UIPath.h"
 #include "ui/framework/UITemplate.h"
+#include "ui/widgets/UIButton.h"
 #include "ui/widgets/UIWidgetLayout.h"
 
 namespace CarGame {

@@ -12,9 +12,9 @@
 #include "foundation/EventManager.h"
 #include "foundation/Tools.h"
 #include "menus/MusicItem.h"
-#include "ui/widgets/UIButton.h"
 #include "ui/framework/UIPath.h"
 #include "ui/framework/UITemplate.h"
+#include "ui/widgets/UIButton.h"
 #include "ui/widgets/UIWidgetLayout.h"
 
 namespace CarGame {

@@ -12,9 +12,9 @@
 #include "platform/VelbriskADManager.h"
 #include "platform/VelbriskToolsManager.h"
 #include "progress/PlayerDataMgr.h"
-#include "ui/widgets/UIButton.h"
 #include "ui/framework/UIConst.h"
 #include "ui/framework/UIEvent.h"
+#include "ui/widgets/UIButton.h"
 
 namespace CarGame {
 

@@ -9,8 +9,8 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "foundation/Tools.h"
-#include "ui/widgets/UIButton.h"
 #include "ui/framework/UICtrlLayout.h"
+#include "ui/widgets/UIButton.h"
 
 namespace CarGame {
 

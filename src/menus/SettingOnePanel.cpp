@@ -6,13 +6,13 @@
 #include "engine/ui/EventTrigger.h"
 #include "foundation/EventManager.h"
 #include "menus/RatingUsPanel.h"
-#include "ui/framework/UIPath.h"
 #include "menus/SettingPanel.h"
 #include "progress/PlayerDataMgr.h"
-#include "ui/widgets/ButtonTransition.h"
-#include "ui/widgets/UIButton.h"
 #include "ui/framework/UIEvent.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UIPath.h"
+#include "ui/widgets/ButtonTransition.h"
+#include "ui/widgets/UIButton.h"
 #include "ui/widgets/UIWidgetLayout.h"
 
 namespace CarGame {

@@ -10,11 +10,11 @@
 #include "menus/DebugPanelCtrl.h"
 #include "menus/RatingUsPanel.h"
 #include "menus/RatingUsPanelCtrl.h"
-#include "ui/framework/UIPath.h"
 #include "menus/SettingOnePanel.h"
 #include "menus/SettingTwoPanel.h"
 #include "ui/framework/UIConst.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UIPath.h"
 #include "ui/widgets/UIWidgetLayout.h"
 
 namespace CarGame {

@@ -16,12 +16,12 @@
 #include "foundation/PathConfig.h"
 #include "foundation/Tools.h"
 #include "menus/DebugPanel.h"
-#include "ui/framework/UIPath.h"
 #include "menus/SettingPanel.h"
 #include "platform/VelbriskToolsManager.h"
-#include "ui/widgets/UIButton.h"
 #include "ui/framework/UIEvent.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UIPath.h"
+#include "ui/widgets/UIButton.h"
 #include "ui/widgets/UIWidgetLayout.h"
 
 namespace CarGame {

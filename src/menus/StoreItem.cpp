@@ -15,9 +15,9 @@
 #include "foundation/ResourceMgr.h"
 #include "foundation/Tools.h"
 #include "progress/PlayerDataMgr.h"
+#include "ui/framework/UIPath.h"
 #include "ui/screens/playing/PlayingSubPanel.h"
 #include "ui/widgets/UIButton.h"
-#include "ui/framework/UIPath.h"
 #include "ui/widgets/UIWidgetLayout.h"
 
 namespace CarGame {

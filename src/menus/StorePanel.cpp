@@ -17,10 +17,10 @@
 #include "menus/PlayerTitleDataCtrl.h"
 #include "menus/StoreCellView.h"
 #include "progress/PlayerDataMgr.h"
-#include "ui/widgets/ButtonTransition.h"
-#include "ui/widgets/UIButton.h"
 #include "ui/framework/UIEvent.h"
 #include "ui/framework/UITemplate.h"
+#include "ui/widgets/ButtonTransition.h"
+#include "ui/widgets/UIButton.h"
 
 namespace CarGame {
 

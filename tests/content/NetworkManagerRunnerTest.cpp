@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "content/NetworkManager.h"
-#include "support/LoadProgressRecorder.h"
 #include "engine/host/HeadlessHost.h"
 #include "foundation/EventManager.h"
 #include "foundation/GameScene.h"
+#include "support/LoadProgressRecorder.h"
 
 namespace CarGame {
 namespace {

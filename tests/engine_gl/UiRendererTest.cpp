@@ -3,11 +3,11 @@
 #include <memory>
 
 #include "SceneFixture.h"
-#include "engine_ui/UiTestHelpers.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/Text.h"
+#include "engine_ui/UiTestHelpers.h"
 
 namespace engine_gl_test {
 namespace {

@@ -5,12 +5,12 @@
 
 #include <memory>
 
-#include "support/AllocationCounter.h"
 #include "engine/core/Scene.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshPrimitives.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ShaderProperty.h"
+#include "support/AllocationCounter.h"
 
 using namespace engine;
 

@@ -5,10 +5,10 @@
 
 #include <cmath>
 
-#include "support/AllocationCounter.h"
 #include "engine/core/MainLoop.h"
 #include "engine/core/Scene.h"
 #include "engine/render/ParticleSystem.h"
+#include "support/AllocationCounter.h"
 
 using namespace engine;
 

@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "support/AllocationCounter.h"
 #include "TweenFixture.h"
+#include "support/AllocationCounter.h"
 
 namespace {
 

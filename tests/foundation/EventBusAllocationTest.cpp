@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "support/AllocationCounter.h"
 #include "foundation/FEvent.h"
+#include "support/AllocationCounter.h"
 
 namespace CarGame {
 class PropEntity;

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "support/AllocationCounter.h"
 #include "engine/host/HeadlessHost.h"
 #include "foundation/Action.h"
 #include "foundation/GameScene.h"
 #include "foundation/TimeMgr.h"
 #include "foundation/TimeTask.h"
 #include "foundation/Tools.h"
+#include "support/AllocationCounter.h"
 
 namespace CarGame {
 namespace {

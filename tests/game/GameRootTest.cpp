@@ -13,8 +13,8 @@
 #include "foundation/EventManager.h"
 #include "foundation/GameClock.h"
 #include "foundation/GameScene.h"
-#include "game/flow/GameRoot.h"
 #include "game/flow/GameDataMgr.h"
+#include "game/flow/GameRoot.h"
 #include "game/flow/GameSceneBuilder.h"
 #include "ui/screens/playing/PlayingSubPanel.h"
 

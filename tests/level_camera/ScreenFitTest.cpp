@@ -10,9 +10,9 @@
 #include "engine/ui/CanvasScaler.h"
 #include "foundation/GameScene.h"
 #include "game/camera/AdaptUICamera.h"
-#include "game/flow/GlobalGameData.h"
 #include "game/camera/MainCameraAdapt.h"
 #include "game/camera/NoteAdapt.h"
+#include "game/flow/GlobalGameData.h"
 
 namespace CarGame {
 namespace {

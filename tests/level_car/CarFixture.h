@@ -23,10 +23,10 @@
 #include "foundation/TimeMgr.h"
 #include "game/car/CarCtrl.h"
 #include "game/car/CarEntity.h"
+#include "game/car/CarFxTemplates.h"
 #include "game/car/CarSeams.h"
 #include "game/car/CarTemplates.h"
 #include "game/flow/GameDataMgr.h"
-#include "game/car/CarFxTemplates.h"
 #include "game/flow/GameRoot.h"
 #include "progress/PlayerDataMgr.h"
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "audio_fx/EffectsAudioMgr.h"
 #include "content/StoreDataMgr.h"
 #include "engine/core/Scene.h"
 #include "engine/host/HeadlessHost.h"
@@ -18,7 +19,6 @@
 #include "foundation/GameScene.h"
 #include "foundation/ObjectPoolMgr.h"
 #include "game/flow/GameDataMgr.h"
-#include "audio_fx/EffectsAudioMgr.h"
 #include "game/flow/GameRoot.h"
 #include "game/flow/GameSceneBuilder.h"
 #include "game/props/PropCtrl.h"

@@ -6,9 +6,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/host/HeadlessHost.h"
-#include "game/road/ending/EndRoadLayout.h"
 #include "game/road/HtmlColor.h"
 #include "game/road/Move_UV.h"
+#include "game/road/ending/EndRoadLayout.h"
 
 namespace CarGame {
 namespace {

@@ -8,8 +8,8 @@
 #include "RoadLevel.h"
 #include "engine/render/Animator.h"
 #include "foundation/TimeMgr.h"
-#include "game/road/ending/EndRoadEntity.h"
 #include "game/road/RoadLightEntity.h"
+#include "game/road/ending/EndRoadEntity.h"
 #include "game/road/ending/StageEntity.h"
 #include "support/AllocationCounter.h"
 

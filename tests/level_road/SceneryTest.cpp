@@ -8,10 +8,10 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "foundation/ResourcesLoader.h"
-#include "game/road/ending/EndRoadEntity.h"
-#include "game/road/ending/EndSenceEntity.h"
 #include "game/road/HtmlColor.h"
 #include "game/road/SceneEntity.h"
+#include "game/road/ending/EndRoadEntity.h"
+#include "game/road/ending/EndSenceEntity.h"
 #include "support/AllocationCounter.h"
 
 namespace CarGame::testing_road {

@@ -23,8 +23,8 @@
 #include "progress/PlayerDataMgr.h"
 #include "sdk/AnalyticsService.h"
 #include "sdk/ContentService.h"
-#include "ui/UiSceneFixture.h"
 #include "support/EventRecorders.h"
+#include "ui/UiSceneFixture.h"
 
 namespace CarGame::celltest {
 

@@ -18,8 +18,8 @@
 #include "menus/RatingUsPanel.h"
 #include "menus/RatingUsPanelCtrl.h"
 #include "menus_settings/SettingsFixture.h"
-#include "ui/widgets/UIButton.h"
 #include "ui/framework/UIManager.h"
+#include "ui/widgets/UIButton.h"
 
 namespace CarGame {
 namespace {

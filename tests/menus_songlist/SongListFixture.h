@@ -35,8 +35,8 @@
 #include "menus/MusicListPanel.h"
 #include "progress/PlayerDataMgr.h"
 #include "sdk/ContentService.h"
-#include "ui/UiSceneFixture.h"
 #include "support/EventRecorders.h"
+#include "ui/UiSceneFixture.h"
 
 namespace CarGame::songlisttest {
 

@@ -14,9 +14,9 @@
 #include "menus/StoreItem.h"
 #include "menus_store/StoreFixture.h"
 #include "progress/PlayerDataMgr.h"
-#include "ui/widgets/UIButton.h"
-#include "ui/framework/UIPath.h"
 #include "ui/UiSceneFixture.h"
+#include "ui/framework/UIPath.h"
+#include "ui/widgets/UIButton.h"
 
 namespace CarGame {
 namespace {

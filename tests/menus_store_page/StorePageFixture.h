@@ -30,8 +30,8 @@
 #include "game/car/CarCtrl.h"
 #include "game/car/CarEntity.h"
 #include "game/car/CarTemplates.h"
-#include "game/road/HtmlColor.h"
 #include "game/previews/StorePanelCarCtrl.h"
+#include "game/road/HtmlColor.h"
 #include "menus/StoreCellView.h"
 #include "menus/StoreItem.h"
 #include "menus/StorePanel.h"
@@ -39,8 +39,8 @@
 #include "sdk/AnalyticsService.h"
 #include "sdk_platform/PlatformTestSupport.h"
 #include "support/CarPaint.h"
-#include "ui/framework/UIPath.h"
 #include "ui/UiSceneFixture.h"
+#include "ui/framework/UIPath.h"
 
 namespace CarGame::storepage {
 

@@ -16,8 +16,8 @@
 #include "game/flow/GameSceneBuilder.h"
 #include "progress/PlayerDataMgr.h"
 #include "sdk/ContentService.h"
-#include "ui/screens/loading/MusicLoadingPanel.h"
 #include "ui/framework/UIManager.h"
+#include "ui/screens/loading/MusicLoadingPanel.h"
 
 namespace CarGame {
 namespace {

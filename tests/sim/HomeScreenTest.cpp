@@ -20,10 +20,10 @@
 #include "progress/PlayerDataMgr.h"
 #include "sim/LevelRunner.h"
 #include "sim/SimSession.h"
-#include "ui/widgets/ButtonTransition.h"
-#include "ui/screens/playing/PlayingPanel.h"
-#include "ui/widgets/UIButton.h"
 #include "ui/framework/UIManager.h"
+#include "ui/screens/playing/PlayingPanel.h"
+#include "ui/widgets/ButtonTransition.h"
+#include "ui/widgets/UIButton.h"
 
 namespace sim {
 namespace {

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+#include "engine/render/Sprite.h"
+#include "engine/ui/Image.h"
 #include "foundation/Action.h"
 #include "foundation/EventManager.h"
 #include "foundation/GlobalEnum.h"
@@ -13,15 +15,13 @@
 #include "game/flow/GameDataMgr.h"
 #include "progress/PlayerDataMgr.h"
 #include "sim/LevelRunner.h"
-#include "engine/render/Sprite.h"
-#include "engine/ui/Image.h"
 #include "sim/SimSession.h"
-#include "ui/screens/playing/PlayingPanel.h"
+#include "ui/framework/UIManager.h"
 #include "ui/screens/playing/GamePanel.h"
+#include "ui/screens/playing/PlayingPanel.h"
 #include "ui/screens/playing/PlayingPanelCtrl.h"
 #include "ui/screens/playing/ReadyPanel.h"
 #include "ui/screens/settlement/SettlementPanel.h"
-#include "ui/framework/UIManager.h"
 
 namespace sim {
 namespace {

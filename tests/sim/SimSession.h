@@ -11,27 +11,27 @@
 #include <string>
 #include <vector>
 
+#include "content/MusicData.h"
 #include "engine/host/HeadlessHost.h"
+#include "engine/ui/ScrollList.h"
 #include "engine/ui/UiAutomation.h"
+#include "foundation/EventManager.h"
 #include "foundation/GameScene.h"
 #include "game/flow/GameRoot.h"
-#include "foundation/EventManager.h"
 #include "game/flow/GameSceneBuilder.h"
-#include "progress/PlayerDataMgr.h"
-#include "engine/ui/ScrollList.h"
 #include "menus/HomePanel.h"
 #include "menus/HomePanelCtrl.h"
-#include "content/MusicData.h"
 #include "menus/MusicItem.h"
 #include "menus/MusicListPanel.h"
 #include "menus/MusicListScrollerData.h"
-#include "ui/widgets/UIButton.h"
-#include "ui/screens/loading/LoadingPanel.h"
-#include "ui/framework/UIManager.h"
+#include "progress/PlayerDataMgr.h"
 #include "sdk/AdService.h"
 #include "sdk/AnalyticsService.h"
 #include "sdk/ContentService.h"
 #include "sdk/DeviceTools.h"
+#include "ui/framework/UIManager.h"
+#include "ui/screens/loading/LoadingPanel.h"
+#include "ui/widgets/UIButton.h"
 
 namespace sim {
 

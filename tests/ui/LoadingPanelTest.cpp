@@ -19,15 +19,15 @@
 #include "engine/ui/UiAutomation.h"
 #include "foundation/EventManager.h"
 #include "game/flow/GameDataMgr.h"
+#include "menus/HomePanel.h"
 #include "sdk/ContentService.h"
+#include "ui/UiSceneFixture.h"
+#include "ui/framework/UIEvent.h"
+#include "ui/framework/UIPath.h"
 #include "ui/screens/loading/LoadingPanel.h"
 #include "ui/screens/loading/LoadingPanelCtrl.h"
 #include "ui/screens/loading/MusicLoadingPanel.h"
 #include "ui/screens/loading/MusicLoadingPanelCtrl.h"
-#include "ui/framework/UIEvent.h"
-#include "ui/framework/UIPath.h"
-#include "ui/UiSceneFixture.h"
-#include "menus/HomePanel.h"
 
 namespace CarGame {
 namespace {

@@ -11,10 +11,10 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiLayoutLoader.h"
 #include "foundation/GameScene.h"
-#include "ui/screens/loading/LoadingPanelCtrl.h"
-#include "ui/screens/loading/MusicLoadingPanelCtrl.h"
 #include "ui/framework/UIPath.h"
 #include "ui/framework/UISceneBuilder.h"
+#include "ui/screens/loading/LoadingPanelCtrl.h"
+#include "ui/screens/loading/MusicLoadingPanelCtrl.h"
 
 namespace CarGame {
 namespace {

@@ -16,8 +16,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiAutomation.h"
 #include "foundation/EventManager.h"
-#include "ui/framework/UIBasePanelCtrl.h"
 #include "ui/UiSceneFixture.h"
+#include "ui/framework/UIBasePanelCtrl.h"
 
 namespace CarGame {
 namespace {

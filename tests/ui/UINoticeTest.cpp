@@ -8,8 +8,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiRaycaster.h"
-#include "ui/framework/UINotice.h"
 #include "ui/UiSceneFixture.h"
+#include "ui/framework/UINotice.h"
 
 namespace CarGame {
 namespace {

@@ -9,18 +9,18 @@
 #include "engine/ui/RectTransform.h"
 #include "foundation/EventManager.h"
 #include "game/flow/GameDataMgr.h"
+#include "menus/HomePanel.h"
 #include "progress/PlayerDataMgr.h"
-#include "ui/screens/playing/PlayingPanel.h"
+#include "support/EventRecorders.h"
+#include "ui/UiSceneFixture.h"
 #include "ui/screens/playing/GameCountDownPanel.h"
 #include "ui/screens/playing/GameFailPanel.h"
 #include "ui/screens/playing/GamePanel.h"
 #include "ui/screens/playing/GamePausePanel.h"
 #include "ui/screens/playing/GuideReadyPanel.h"
+#include "ui/screens/playing/PlayingPanel.h"
 #include "ui/screens/playing/PlayingPanelCtrl.h"
 #include "ui/screens/playing/ReadyPanel.h"
-#include "ui/UiSceneFixture.h"
-#include "menus/HomePanel.h"
-#include "support/EventRecorders.h"
 
 namespace CarGame {
 namespace {

@@ -13,8 +13,8 @@
 #include "engine/core/Scene.h"
 #include "engine/ui/UiLayoutLoader.h"
 #include "progress/PlayerDataMgr.h"
-#include "ui/framework/UISceneBuilder.h"
 #include "ui/UiSceneFixture.h"
+#include "ui/framework/UISceneBuilder.h"
 
 namespace CarGame::uitest {
 

@@ -25,16 +25,16 @@
 #include "engine/ui/UiAutomation.h"
 #include "foundation/EventManager.h"
 #include "game/flow/GameDataMgr.h"
-#include "progress/PlayerDataMgr.h"
-#include "sdk/ContentService.h"
-#include "ui/widgets/ButtonTransition.h"
-#include "ui/screens/settlement/SettlementPanel.h"
-#include "ui/screens/settlement/SettlementPanelCtrl.h"
-#include "ui/widgets/UIButton.h"
-#include "ui/UiSceneFixture.h"
 #include "menus/HomePanel.h"
 #include "menus/TextAutoScrolling.h"
+#include "progress/PlayerDataMgr.h"
+#include "sdk/ContentService.h"
 #include "support/EventRecorders.h"
+#include "ui/UiSceneFixture.h"
+#include "ui/screens/settlement/SettlementPanel.h"
+#include "ui/screens/settlement/SettlementPanelCtrl.h"
+#include "ui/widgets/ButtonTransition.h"
+#include "ui/widgets/UIButton.h"
 
 namespace CarGame {
 namespace {

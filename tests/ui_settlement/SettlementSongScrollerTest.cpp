@@ -19,15 +19,15 @@
 #include "foundation/EventManager.h"
 #include "foundation/Tools.h"
 #include "game/flow/GameDataMgr.h"
-#include "ui/widgets/UIButton.h"
 #include "menus/DailyMusicItem.h"
 #include "menus/MusicItem.h"
 #include "progress/PlayerDataMgr.h"
+#include "support/EventRecorders.h"
+#include "ui/UiSceneFixture.h"
 #include "ui/screens/settlement/SettlementPanel.h"
 #include "ui/screens/settlement/SettlementPanelCtrl.h"
 #include "ui/screens/settlement/SettlementSongScroller.h"
-#include "ui/UiSceneFixture.h"
-#include "support/EventRecorders.h"
+#include "ui/widgets/UIButton.h"
 
 namespace CarGame {
 namespace {

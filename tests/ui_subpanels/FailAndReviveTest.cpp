@@ -2,9 +2,9 @@
 // the player does neither, the stars it shows, and any number of revives in one run.
 #include <gtest/gtest.h>
 
+#include "content/StoreDataMgr.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "content/StoreDataMgr.h"
 #include "game/camera/AdaptUICamera.h"
 #include "game/flow/GameDataMgr.h"
 #include "ui/screens/playing/GameFailPanel.h"

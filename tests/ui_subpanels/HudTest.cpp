@@ -13,8 +13,8 @@
 #include "foundation/TimeMgr.h"
 #include "game/flow/GameDataMgr.h"
 #include "support/AllocationCounter.h"
-#include "ui/widgets/CombeNum.h"
 #include "ui/screens/playing/GamePanel.h"
+#include "ui/widgets/CombeNum.h"
 #include "ui/widgets/UIButton.h"
 #include "ui_subpanels/SubPanelFixture.h"
 

@@ -10,11 +10,11 @@
 #include "engine/ui/ScrollList.h"
 #include "menus/StoreItem.h"
 #include "menus_store/StoreFixture.h"
-#include "ui/widgets/ButtonTransition.h"
+#include "ui/framework/UIPath.h"
 #include "ui/screens/playing/ReadyPanel.h"
 #include "ui/screens/playing/ReadyStorePanel.h"
+#include "ui/widgets/ButtonTransition.h"
 #include "ui/widgets/UIButton.h"
-#include "ui/framework/UIPath.h"
 #include "ui_subpanels/SubPanelFixture.h"
 
 namespace CarGame {

@@ -7,12 +7,12 @@
 #include "engine/ui/Text.h"
 #include "game/flow/GameDataMgr.h"
 #include "progress/PlayerDataMgr.h"
-#include "ui_subpanels/SubPanelFixture.h"
 #include "ui/screens/playing/GameCountDownPanel.h"
 #include "ui/screens/playing/GamePausePanel.h"
 #include "ui/screens/playing/GuideReadyPanel.h"
 #include "ui/screens/playing/ReadyPanel.h"
 #include "ui/widgets/UIButton.h"
+#include "ui_subpanels/SubPanelFixture.h"
 
 namespace CarGame {
 namespace {

@@ -14,9 +14,9 @@
 #include "engine/ui/UiAutomation.h"
 #include "foundation/EventManager.h"
 #include "progress/PlayerDataMgr.h"
+#include "ui/UiSceneFixture.h"
 #include "ui/screens/playing/PlayingPanel.h"
 #include "ui/screens/playing/PlayingPanelCtrl.h"
-#include "ui/UiSceneFixture.h"
 
 namespace CarGame::uitest {
 

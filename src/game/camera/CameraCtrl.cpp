@@ -9,8 +9,8 @@
 #include "foundation/EventManager.h"
 #include "foundation/TimeMgr.h"
 #include "foundation/Tools.h"
-#include "game/previews/CameraPreviewCars.h"
 #include "game/camera/CameraSounds.h"
+#include "game/previews/CameraPreviewCars.h"
 
 namespace CarGame {
 

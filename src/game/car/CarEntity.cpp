@@ -19,11 +19,11 @@
 #include "foundation/Saturating.h"
 #include "foundation/TimeMgr.h"
 #include "foundation/Tools.h"
-#include "game/props/SweptContact.h"
 #include "game/car/CarSeams.h"
 #include "game/car/CarTemplates.h"
 #include "game/flow/GameDataMgr.h"
 #include "game/props/PropEntity.h"
+#include "game/props/SweptContact.h"
 
 namespace CarGame {
 

@@ -4,12 +4,12 @@
 
 #include "content/MusicListDataMgr.h"
 #include "content/TableParser.h"
-#include "progress/PlayerDataMgr.h"
 #include "foundation/EventManager.h"
 #include "foundation/GameConfig.h"
 #include "foundation/Saturating.h"
 #include "foundation/Tools.h"
 #include "game/flow/GameRoot.h"
+#include "progress/PlayerDataMgr.h"
 
 namespace CarGame {
 

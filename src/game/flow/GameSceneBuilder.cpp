@@ -3,18 +3,18 @@
 #include "audio_fx/EffectTemplates.h"
 #include "content/VelbriskMusicManager.h"
 #include "engine/assets/AssetLoader.h"
-#include "platform/VelbriskADManager.h"
 #include "engine/core/Scene.h"
 #include "foundation/GameScene.h"
 #include "foundation/ObjectPoolMgr.h"
 #include "foundation/TimeMgr.h"
+#include "game/car/CarSeams.h"
 #include "game/flow/GameRoot.h"
 #include "game/flow/LevelSceneBuilder.h"
-#include "game/car/CarSeams.h"
-#include "ui/screens/playing/PlayingPanel.h"
-#include "ui/screens/settlement/SettlementPanel.h"
+#include "platform/VelbriskADManager.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UISceneBuilder.h"
+#include "ui/screens/playing/PlayingPanel.h"
+#include "ui/screens/settlement/SettlementPanel.h"
 
 namespace CarGame {
 

@@ -12,10 +12,10 @@
 #include "foundation/Action.h"
 #include "foundation/EventManager.h"
 #include "foundation/ObjectPoolMgr.h"
-#include "game/previews/CarPreviewView.h"
 #include "foundation/RendererTextureMgr.h"
 #include "foundation/Tools.h"
 #include "game/car/CarEntity.h"
+#include "game/previews/CarPreviewView.h"
 #include "progress/PlayerDataMgr.h"
 
 namespace CarGame {

@@ -17,8 +17,8 @@
 #include "foundation/RendererTextureMgr.h"
 #include "foundation/Tools.h"
 #include "game/car/CarEntity.h"
-#include "game/previews/CarPreviewView.h"
 #include "game/flow/GameRoot.h"
+#include "game/previews/CarPreviewView.h"
 #include "progress/PlayerDataMgr.h"
 
 namespace CarGame {

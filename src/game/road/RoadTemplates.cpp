@@ -10,9 +10,9 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshPrimitives.h"
 #include "engine/render/MeshRenderer.h"
-#include "game/road/ending/EndRoadEntity.h"
 #include "game/road/RoadEntity.h"
 #include "game/road/RoadLightEntity.h"
+#include "game/road/ending/EndRoadEntity.h"
 #include "game/road/ending/StageEntity.h"
 
 namespace CarGame {

@@ -12,8 +12,8 @@
 #include "foundation/Tools.h"
 #include "game/flow/GameDataMgr.h"
 #include "game/flow/GameRoot.h"
-#include "game/road/HtmlColor.h"
 #include "game/flow/LevelClock.h"
+#include "game/road/HtmlColor.h"
 
 namespace CarGame {
 

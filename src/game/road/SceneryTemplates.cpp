@@ -11,10 +11,10 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshPrimitives.h"
 #include "engine/render/MeshRenderer.h"
-#include "game/road/ending/EndSenceEntity.h"
 #include "game/road/HtmlColor.h"
 #include "game/road/Move_UV.h"
 #include "game/road/SceneEntity.h"
+#include "game/road/ending/EndSenceEntity.h"
 
 namespace CarGame {
 

@@ -20,9 +20,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Vector2.h"
 #include "engine/ui/UiLayoutLoader.h"
-#include "ui/framework/LayoutFieldReader.h"
 #include "foundation/Tools.h"
 #include "foundation/TypeName.h"
+#include "ui/framework/LayoutFieldReader.h"
 #include "ui/framework/UIBasePanelCtrl.h"
 
 namespace CarGame {

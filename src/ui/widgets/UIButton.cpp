@@ -3,8 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include "audio_fx/EffectsAudioMgr.h"
-#include "ui/screens/playing/PlayingPanel.h"
 #include "ui/framework/UIManager.h"
+#include "ui/screens/playing/PlayingPanel.h"
 #include "ui/widgets/UIWidgetLayout.h"
 
 namespace CarGame {

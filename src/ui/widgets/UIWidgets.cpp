@@ -1,11 +1,11 @@
 #include "ui/widgets/UIWidgets.h"
 
+#include "ui/framework/UIEvent.h"
 #include "ui/widgets/ButtonTransition.h"
 #include "ui/widgets/CircleImage.h"
 #include "ui/widgets/EmptyImage.h"
 #include "ui/widgets/SimpleRoundedImage.h"
 #include "ui/widgets/UIButton.h"
-#include "ui/framework/UIEvent.h"
 #include "ui/widgets/UISlider.h"
 
 namespace CarGame {

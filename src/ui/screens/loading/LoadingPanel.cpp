@@ -4,9 +4,9 @@
 
 #include "engine/ui/Text.h"
 #include "foundation/Tools.h"
-#include "ui/screens/loading/LoadingPanelCtrl.h"
 #include "ui/framework/UIConst.h"
 #include "ui/framework/UIManager.h"
+#include "ui/screens/loading/LoadingPanelCtrl.h"
 
 namespace CarGame {
 

@@ -12,17 +12,17 @@
 #include "game/flow/GameDataMgr.h"
 #include "platform/VelbriskADManager.h"
 #include "progress/PlayerDataMgr.h"
+#include "ui/framework/UIConst.h"
+#include "ui/framework/UIManager.h"
 #include "ui/screens/playing/GameCountDownPanel.h"
 #include "ui/screens/playing/GameFailPanel.h"
-#include "ui/widgets/CombeNum.h"
 #include "ui/screens/playing/GamePanel.h"
 #include "ui/screens/playing/GamePausePanel.h"
 #include "ui/screens/playing/GuideReadyPanel.h"
 #include "ui/screens/playing/PlayingPanelCtrl.h"
 #include "ui/screens/playing/ReadyPanel.h"
 #include "ui/screens/playing/ReadyStorePanel.h"
-#include "ui/framework/UIConst.h"
-#include "ui/framework/UIManager.h"
+#include "ui/widgets/CombeNum.h"
 
 namespace CarGame {
 

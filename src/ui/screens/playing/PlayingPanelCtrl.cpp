@@ -1,13 +1,13 @@
 #include "ui/screens/playing/PlayingPanelCtrl.h"
 
 #include "engine/ui/RectTransform.h"
+#include "ui/framework/UICtrlLayout.h"
 #include "ui/screens/playing/GameCountDownPanel.h"
 #include "ui/screens/playing/GameFailPanel.h"
 #include "ui/screens/playing/GamePanel.h"
 #include "ui/screens/playing/GamePausePanel.h"
 #include "ui/screens/playing/GuideReadyPanel.h"
 #include "ui/screens/playing/ReadyPanel.h"
-#include "ui/framework/UICtrlLayout.h"
 
 namespace CarGame {
 

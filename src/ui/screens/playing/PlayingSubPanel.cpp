@@ -7,13 +7,13 @@
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "progress/PlayerDataMgr.h"
-#include "progress/PlayerMusicData.h"
 #include "foundation/Tools.h"
 #include "game/flow/GameDataMgr.h"
 #include "game/flow/GameRoot.h"
-#include "ui/widgets/UIButton.h"
+#include "progress/PlayerDataMgr.h"
+#include "progress/PlayerMusicData.h"
 #include "ui/framework/UIPath.h"
+#include "ui/widgets/UIButton.h"
 
 namespace CarGame {
 

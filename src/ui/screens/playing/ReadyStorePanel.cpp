@@ -12,9 +12,9 @@
 #include "foundation/Tools.h"
 #include "menus/StoreItem.h"
 #include "progress/PlayerDataMgr.h"
+#include "ui/framework/UIEvent.h"
 #include "ui/widgets/ButtonTransition.h"
 #include "ui/widgets/UIButton.h"
-#include "ui/framework/UIEvent.h"
 
 namespace CarGame {
 

@@ -29,13 +29,13 @@
 #include "menus/TextAutoScrolling.h"
 #include "platform/VelbriskADManager.h"
 #include "progress/PlayerDataMgr.h"
-#include "ui/widgets/ButtonTransition.h"
-#include "ui/screens/settlement/SettlementPanelCtrl.h"
-#include "ui/screens/settlement/SettlementSongScroller.h"
-#include "ui/widgets/UIButton.h"
 #include "ui/framework/UIConst.h"
 #include "ui/framework/UIEvent.h"
 #include "ui/framework/UIManager.h"
+#include "ui/screens/settlement/SettlementPanelCtrl.h"
+#include "ui/screens/settlement/SettlementSongScroller.h"
+#include "ui/widgets/ButtonTransition.h"
+#include "ui/widgets/UIButton.h"
 
 namespace CarGame {
 

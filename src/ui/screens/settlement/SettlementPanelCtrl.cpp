@@ -11,10 +11,10 @@
 #include "engine/ui/Text.h"
 #include "foundation/Tools.h"
 #include "menus/TextAutoScrolling.h"
-#include "ui/widgets/ButtonTransition.h"
-#include "ui/screens/settlement/SettlementSongScroller.h"
-#include "ui/widgets/UIButton.h"
 #include "ui/framework/UICtrlLayout.h"
+#include "ui/screens/settlement/SettlementSongScroller.h"
+#include "ui/widgets/ButtonTransition.h"
+#include "ui/widgets/UIButton.h"
 
 namespace CarGame {
 
