@@ -19,20 +19,11 @@ namespace {
 
 using Outcome = LevelRunner::Outcome;
 
-// Two notes and a cup on the middle lane: a short run that autoplay completes.
-nlohmann::json TinyChart() {
-    nlohmann::json rows = nlohmann::json::array();
-    int id = 0;
-    for (int st : {1500, 2500, 3500})
-        rows.push_back({{"ID", ++id}, {"t", st == 3500 ? 3 : 0}, {"st", st}, {"et", 0}, {"v", 0}, {"b", 0}, {"l", 3}, {"y", 0}});
-    return rows;
-}
-
 struct SaveAndSignal : ::testing::Test {
     TempFolder folder{"quorrand-sim-save"};
     fs::path data = folder.path / "data";
     fs::path content = folder.path / "content";
-    void SetUp() override { WriteContentWithChart(content, TinyChart()); }
+    void SetUp() override { WriteContentWithChart(content, MiddleLaneChart({1500, 2500}, 3500)); }
     void TearDown() override {
         // Clears the request a test's signal left, for the tests after it in this process.
         app::QuitSignals::Install();

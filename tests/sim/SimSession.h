@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -95,9 +96,11 @@ struct SimSession {
         for (int i = 0; i < maxFrames; ++i) {
             auto* ui = CarGame::UIManager::Instance();
             auto* home = ui != nullptr ? ui->GetPanel<CarGame::HomePanel>() : nullptr;
-            CarGame::MusicListPanel* list =
-                home != nullptr && ui->IsOpen(home) && home->m_Ctrl != nullptr ? home->m_Ctrl->MusicListPanel : nullptr;
-            if (list != nullptr && list->MusicListScroller != nullptr && list->GetGameObject().ActiveInHierarchy()) {
+            CarGame::MusicListPanel* list = home != nullptr && ui->IsOpen(home) && home->m_Ctrl != nullptr
+                                                ? home->m_Ctrl->MusicListPanel
+                                                : nullptr;
+            if (list != nullptr && list->MusicListScroller != nullptr &&
+                list->GetGameObject().ActiveInHierarchy()) {
                 for (engine::ScrollListCellView* cell : list->MusicListScroller->GetActiveCellViews()) {
                     auto* entry = dynamic_cast<CarGame::MusicItem*>(cell);
                     if (entry != nullptr && entry->MusicId() == id && entry->m_PlayGameBtn != nullptr &&
@@ -140,6 +143,20 @@ inline std::vector<std::string> AnalyticsEvents(const fs::path& dataDir) {
         if (j.is_object() && j.contains("event")) names.push_back(j["event"].get<std::string>());
     }
     return names;
+}
+
+// A short chart on the middle lane: a note at each of noteTimes (ms) and, when cupAt is
+// above 0, a cup there; every row's other keys at 0.
+inline nlohmann::json MiddleLaneChart(std::initializer_list<int> noteTimes, int cupAt = 0) {
+    nlohmann::json rows = nlohmann::json::array();
+    int id = 0;
+    auto row = [&](int kind, int st) {
+        rows.push_back(
+            {{"ID", ++id}, {"t", kind}, {"st", st}, {"et", 0}, {"v", 0}, {"b", 0}, {"l", 3}, {"y", 0}});
+    };
+    for (int st : noteTimes) row(0, st);
+    if (cupAt > 0) row(3, cupAt);
+    return rows;
 }
 
 // A copy of the built-in content whose first song has the given chart rows.

@@ -17,30 +17,14 @@ namespace {
 
 using Outcome = LevelRunner::Outcome;
 
-// Two notes and a cup on the middle lane: a short song that autoplay completes.
-nlohmann::json TinyChart() {
-    nlohmann::json rows = nlohmann::json::array();
-    int id = 0;
-    for (int st : {1500, 2500, 3500})
-        rows.push_back({{"ID", ++id},
-                        {"t", st == 3500 ? 3 : 0},
-                        {"st", st},
-                        {"et", 0},
-                        {"v", 0},
-                        {"b", 0},
-                        {"l", 3},
-                        {"y", 0}});
-    return rows;
-}
-
 struct SoakFlow : ::testing::Test {
     TempFolder folder{"quorrand-sim-soak"};
     fs::path data = folder.path / "data";
     fs::path content = folder.path / "content";
     void SetUp() override {
-        WriteContentWithChart(content, TinyChart());
+        WriteContentWithChart(content, MiddleLaneChart({1500, 2500}, 3500));
         for (const char* chart : {"2.json", "3.json"})
-            std::ofstream(content / "charts" / chart, std::ios::trunc) << TinyChart().dump();
+            std::ofstream(content / "charts" / chart, std::ios::trunc) << MiddleLaneChart({1500, 2500}, 3500).dump();
     }
     static SimOptions Songs(int count) {
         SimOptions o;

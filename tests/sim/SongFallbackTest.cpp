@@ -38,16 +38,6 @@ void PrintTo(const Case& c, std::ostream* os) {
     *os << c.name;
 }
 
-// Two notes on the middle lane: a short run that autoplay completes.
-nlohmann::json TinyChart() {
-    nlohmann::json rows = nlohmann::json::array();
-    int id = 0;
-    for (int st : {1500, 2500})
-        rows.push_back(
-            {{"ID", ++id}, {"t", 0}, {"st", st}, {"et", 0}, {"v", 0}, {"b", 0}, {"l", 3}, {"y", 0}});
-    return rows;
-}
-
 class SongFallback : public ::testing::TestWithParam<Case> {
 protected:
     TempFolder folder{std::string("quorrand-fallback-") + GetParam().name};
@@ -55,10 +45,10 @@ protected:
     fs::path data = folder.path / "data";
 
     void SetUp() override {
-        WriteContentWithChart(content, TinyChart());
+        WriteContentWithChart(content, MiddleLaneChart({1500, 2500}));
         for (const char* id : {"2", "3"})
             std::ofstream(content / "charts" / (std::string(id) + ".json"), std::ios::trunc)
-                << TinyChart().dump();
+                << MiddleLaneChart({1500, 2500}).dump();
         if (GetParam().chosen != 0) MakeReturningPlayer();
         for (const char* file : GetParam().removed) fs::remove_all(content / file);
         for (const char* file : GetParam().garbled)

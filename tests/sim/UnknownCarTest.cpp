@@ -16,16 +16,6 @@ using Outcome = LevelRunner::Outcome;
 
 constexpr int kFirstCar = 1001;  // the first row of the packaged car table
 
-// Notes on the middle lane: a short run that autoplay completes, collecting them all.
-nlohmann::json NotesChart() {
-    nlohmann::json rows = nlohmann::json::array();
-    int id = 0;
-    for (int st : {1500, 2000, 2500, 3000})
-        rows.push_back(
-            {{"ID", ++id}, {"t", 0}, {"st", st}, {"et", 0}, {"v", 0}, {"b", 0}, {"l", 3}, {"y", 0}});
-    return rows;
-}
-
 struct Case {
     const char* name;
     std::function<void(nlohmann::json& record)> edit;  // on a returning player's sound save
@@ -42,7 +32,7 @@ protected:
     fs::path data = folder.path / "data";
 
     void SetUp() override {
-        WriteContentWithChart(content, NotesChart());
+        WriteContentWithChart(content, MiddleLaneChart({1500, 2000, 2500, 3000}));
         {
             SimSession first(data, content);
             ASSERT_TRUE(first.RunStartUp());
