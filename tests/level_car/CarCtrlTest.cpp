@@ -267,15 +267,32 @@ TEST_F(CarCtrlTest, StorePreviewsChangeTheCarOnlyWhileThePlayingScreenIsOpen) {
     EXPECT_EQ(CarPos(), ctrl->m_ShowPos);
 }
 
-TEST_F(CarCtrlTest, EffectsComeFromTheirPoolsAndAShortPoolIsLogged) {
+// A dry effect pool during a run is said once a level, with the pool's name, without
+// touching the heap.
+TEST_F(CarCtrlTest, EffectsComeFromTheirPoolsAndADryPoolIsLoggedOnceALevel) {
     ctrl->m_CommonNoteFx = EffectTemplate("TestNoteFx");
     ctrl->OnInit(1001);
     ASSERT_TRUE(ObjectPoolMgr::Instance()->IsContains("TestNoteFx", CarCtrl::kCommonNoteFxPoolSize - 1));
     EventManager::OnCommonNoteNotify.BroadCastEvent({1.0f, 2.0f, 3.0f});
-    ::testing::internal::CaptureStdout();
-    ctrl->PlayFx("NoSuchFx", {});
-    const std::string out = ::testing::internal::GetCapturedStdout();
-    EXPECT_NE(out.find("缓存的NoSuchFx预制体不够"), std::string::npos) << out;
+    auto timesSaid = [](const std::string& out) {
+        size_t n = 0;
+        for (size_t at = out.find("预制体不够: NoSuchFx"); at != std::string::npos;
+             at = out.find("预制体不够: NoSuchFx", at + 1))
+            ++n;
+        return n;
+    };
+    for (int level = 0; level < 2; ++level) {
+        SCOPED_TRACE(level);
+        testing_support::LogCapture capture;
+        testing_support::CountAllocations count;
+        for (int i = 0; i < 5; ++i) ctrl->PlayFx("NoSuchFx", {});
+        EXPECT_EQ(count.Stop(), 0u);
+        const std::string out = capture.Take();
+        EXPECT_EQ(timesSaid(out), 1u) << out;
+        // The next level says it again.
+        ctrl->OnDestroyObj(Action<>{});
+        ctrl->OnInit(1001);
+    }
 }
 
 TEST_F(CarCtrlTest, WheelsTurnAtTheirSpeedUntilToldToStop) {

@@ -10,6 +10,7 @@
 #include "foundation/GameSpriteCtrl.h"
 #include "game/props/PropDoorEntity.h"
 #include "level_props/PropsFixture.h"
+#include "support/AllocationCounter.h"
 #include "support/LogCapture.h"
 
 namespace CarGame::testing_props {
@@ -237,7 +238,8 @@ TEST_F(ContactTest, ChangeDoorsShowACataloguePictureAndHandItsIdToTheCar) {
     }
 }
 
-TEST_F(ContactTest, APictureWithoutAnIdIsLoggedAndTheDoorKeepsItsFace) {
+// A picture failure during a run is said once a level, without touching the heap.
+TEST_F(ContactTest, APictureWithoutAnIdIsLoggedOnceALevelAndTheDoorKeepsItsFace) {
     auto* door = dynamic_cast<PropDoorEntity*>(Place(Row(1, T(NT::OneChangeCar), 3000)));
     ASSERT_NE(door, nullptr);
     const int texId = door->m_TexId;
@@ -246,12 +248,20 @@ TEST_F(ContactTest, APictureWithoutAnIdIsLoggedAndTheDoorKeepsItsFace) {
     auto bad = std::make_shared<engine::Sprite>();
     bad->name = "car_red";
     bad->texture = std::make_shared<engine::Texture>();
-    for (const std::shared_ptr<const engine::Sprite>& picture :
-         {std::shared_ptr<const engine::Sprite>(bad), std::shared_ptr<const engine::Sprite>()}) {
-        testing::internal::CaptureStdout();
-        door->SetRender(picture);
-        EXPECT_NE(testing::internal::GetCapturedStdout().find("图片名称不对，转换id失败。"),
-                  std::string::npos);
+    const std::shared_ptr<const engine::Sprite> pictures[] = {bad, nullptr, bad, nullptr};
+    auto timesSaid = [](const std::string& out) {
+        size_t n = 0;
+        for (size_t at = out.find("图片名称不对"); at != std::string::npos; at = out.find("图片名称不对", at + 1)) ++n;
+        return n;
+    };
+    for (int level = 0; level < 2; ++level) {
+        SCOPED_TRACE(level);
+        PropDoorEntity::ResetLevelLog();  // as each level build does
+        testing_support::LogCapture capture;
+        testing_support::CountAllocations count;
+        for (const std::shared_ptr<const engine::Sprite>& picture : pictures) door->SetRender(picture);
+        EXPECT_EQ(count.Stop(), 0u);
+        EXPECT_EQ(timesSaid(capture.Take()), 1u);
         EXPECT_EQ(door->m_TexId, texId);
         EXPECT_EQ(door->m_Mesh->GetEffectiveTexture(mainTex), face);
     }

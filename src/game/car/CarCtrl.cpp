@@ -306,7 +306,9 @@ void CarCtrl::PlayFx(std::string_view objName, const engine::Vector3& fxPos) {
     ObjectPoolMgr* pools = ObjectPoolMgr::Instance();
     engine::GameObject* fx = pools != nullptr ? pools->GetObjectFromPool(objName) : nullptr;
     if (fx == nullptr) {
-        Tools::Debug(GlobalEnum::DebugColor::Red, "缓存的" + std::string(objName) + "预制体不够");
+        // During a run: a fixed line and the pool's name, once a level, touching no heap.
+        if (!m_FxPoolDryLogged) Tools::Debug(GlobalEnum::DebugColor::Red, "缓存的预制体不够: ", objName);
+        m_FxPoolDryLogged = true;
         return;
     }
     FxEntity* entity = fx->GetComponent<FxEntity>();
@@ -322,6 +324,7 @@ void CarCtrl::OnDestroyObj(const Action<>& callBack) {
     for (CarEntity* car : cars) car->DestroyObj();
     m_CurCarEntify = nullptr;
     m_NoBodyLogged = false;
+    m_FxPoolDryLogged = false;
     callBack();
     GameDataMgr::Instance()->OnChangeCarSpeed(kDefaultCarSpeed);
 }

@@ -90,6 +90,8 @@ private:
     bool m_PoolsCreated = false;
     // The level has logged a body change that could not be built.
     bool m_NoBodyLogged = false;
+    // The level has logged an effect pool that ran dry.
+    bool m_FxPoolDryLogged = false;
 };
 
 }  // namespace CarGame

@@ -27,6 +27,8 @@ int BackdropId() {
 
 // A change door without a car or colour to give has been logged this level.
 bool g_NothingToGiveLogged = false;
+// A door picture that named no id has been logged this level.
+bool g_BadPictureLogged = false;
 
 // The whole text as a decimal integer, or false.
 bool ParseId(std::string_view text, int& out) {
@@ -39,6 +41,7 @@ bool ParseId(std::string_view text, int& out) {
 
 void PropDoorEntity::ResetLevelLog() {
     g_NothingToGiveLogged = false;
+    g_BadPictureLogged = false;
 }
 
 void PropDoorEntity::OnInit(const MusicScore& row) {
@@ -90,7 +93,8 @@ void PropDoorEntity::SetText(std::string_view text) {
 void PropDoorEntity::SetRender(const std::shared_ptr<const engine::Sprite>& picture) {
     int id = 0;
     if (picture == nullptr || !ParseId(picture->name, id)) {
-        Tools::Debug(GlobalEnum::DebugColor::Red, "图片名称不对，转换id失败。");
+        if (!g_BadPictureLogged) Tools::Debug(GlobalEnum::DebugColor::Red, "图片名称不对，转换id失败。");
+        g_BadPictureLogged = true;
         return;
     }
     m_TexId = id;
