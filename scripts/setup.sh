@@ -8,7 +8,8 @@ PACKAGES=(
   libsdl2-dev libgl-dev libegl-dev libgles-dev libgl1-mesa-dri libegl-mesa0 libepoxy-dev
   libvorbis-dev libogg-dev libpng-dev libstb-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth fonts-dejavu-core
+  libsndfile1-dev libtag1-dev libkissfft-dev libsamplerate0-dev
+  xvfb xauth fonts-dejavu-core fonts-league-spartan
 )
 
 missing=()
