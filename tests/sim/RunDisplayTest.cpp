@@ -58,7 +58,9 @@ struct BeginCounter {
     int begins = 0;
     void OnBegin() { ++begins; }
     BeginCounter() { EM::OnBeginGame.AddEventHandler(CarGame::Action<>::Bind(this, &BeginCounter::OnBegin)); }
-    ~BeginCounter() { EM::OnBeginGame.RemoveEventHandler(CarGame::Action<>::Bind(this, &BeginCounter::OnBegin)); }
+    ~BeginCounter() {
+        EM::OnBeginGame.RemoveEventHandler(CarGame::Action<>::Bind(this, &BeginCounter::OnBegin));
+    }
 };
 
 TEST(RunDisplay, TheSettlementShowsTheStarsEarnedAndTheNextRunStartsWithoutACombo) {
