@@ -31,12 +31,6 @@ std::span<const KeyBindings::Binding> KeyBindings::All() {
     return kBindings;
 }
 
-KeyAction KeyBindings::ActionOf(engine::KeyCode key) {
-    for (const Binding& b : kBindings)
-        if (b.key == key) return b.action;
-    return KeyAction::None;
-}
-
 bool KeyBindings::WasPressed(const engine::Input& input, KeyAction action) {
     for (const Binding& b : kBindings)
         if (b.action == action && input.GetKeyDown(b.key)) return true;

@@ -1,10 +1,9 @@
 // What the keyboard does in the game: the one table from keys to the player's actions,
-// so the engine only reports keys and every key of the game is listed here (and in the
-// hints the guide card and the pause screen show).
+// so the engine only reports keys and every key of the game is listed here. The guide
+// card and the pause screen show them to the player (their layouts' key hints).
 #pragma once
 
 #include <span>
-#include <string_view>
 
 #include "engine/input/KeyCode.h"
 
@@ -15,7 +14,6 @@ class Input;
 namespace CarGame {
 
 enum class KeyAction {
-    None,
     SteerLeft,    // a tap moves one lane left; held, the car keeps sliding
     SteerRight,
     Confirm,      // the focused button, else the screen's main button
@@ -38,17 +36,9 @@ public:
 
     // Every binding, in the order the keys are listed.
     static std::span<const Binding> All();
-    // The action of a key; None for a key the game does not use.
-    static KeyAction ActionOf(engine::KeyCode key);
     // A key bound to the action went down this frame, or is held now.
     static bool WasPressed(const engine::Input& input, KeyAction action);
     static bool IsHeld(const engine::Input& input, KeyAction action);
-
-    // The keys in a few words, for the guide card and the pause screen.
-    static constexpr std::string_view kPlayHint =
-        "Keys: Left/Right or A/D change lane (hold to slide) - Enter or Space start - Esc pause";
-    static constexpr std::string_view kPauseHint =
-        "Keys: Enter or Esc continue - Tab moves between buttons, Enter presses - Left/Right or A/D steer";
 };
 
 }  // namespace CarGame

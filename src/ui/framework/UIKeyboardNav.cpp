@@ -180,12 +180,12 @@ engine::ScrollList* UIKeyboardNav::VisibleList() const {
     return nullptr;
 }
 
-bool UIKeyboardNav::Scroll(int action) {
+bool UIKeyboardNav::Scroll(KeyAction action) {
     engine::ScrollList* list = VisibleList();
     if (list == nullptr) return false;
     const float position = list->GetScrollPosition();
     const float view = list->GetScrollRectSize();
-    switch (static_cast<KeyAction>(action)) {
+    switch (action) {
         case KeyAction::ScrollDown: {
             // The next row's leading edge to the top.
             const int row = list->GetDataIndexAtPosition(position + 1.0f);
@@ -223,7 +223,7 @@ void UIKeyboardNav::LateUpdate() {
         if (KeyBindings::WasPressed(*input, KeyAction::Back)) PressFirst(kBackButtons);
         for (KeyAction a : {KeyAction::ScrollUp, KeyAction::ScrollDown, KeyAction::PageUp, KeyAction::PageDown,
                             KeyAction::ScrollTop, KeyAction::ScrollBottom})
-            if (KeyBindings::WasPressed(*input, a)) Scroll(static_cast<int>(a));
+            if (KeyBindings::WasPressed(*input, a)) Scroll(a);
     }
     UpdateRing();
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "ui/framework/KeyBindings.h"
 
 namespace engine {
 class Button;
@@ -56,7 +57,7 @@ private:
     bool PressFirst(std::span<const std::string_view> names);
     bool IsCurrentTab(const engine::Button& button) const;
     void MoveFocus(int step);
-    bool Scroll(int action);
+    bool Scroll(KeyAction action);
     engine::ScrollList* VisibleList() const;
     void UpdateRing();
 
