@@ -39,6 +39,8 @@ constexpr std::array<std::string_view, 11> kBackButtons = {
 
 constexpr float kPlaneDistance = 3.0f;  // nearer the camera than the panels and the notice
 const engine::Color kRingColor{1.0f, 0.85f, 0.2f, 1.0f};
+// A row edge this close to the scroll position, in list units, counts as reached.
+constexpr float kEdgeSlack = 0.5f;
 
 bool Pressable(engine::Scene& scene, engine::Button& button) {
     return static_cast<bool>(engine::UiAutomation::CanClick(scene, button));
@@ -187,15 +189,28 @@ bool UIKeyboardNav::Scroll(KeyAction action) {
     const float view = list->GetScrollRectSize();
     switch (action) {
         case KeyAction::ScrollDown: {
-            // The next row's leading edge to the top.
-            const int row = list->GetDataIndexAtPosition(position + 1.0f);
-            list->SetScrollPosition(row < 0 ? list->GetScrollSize()
-                                            : list->GetScrollPositionForDataIndex(row + 1));
+            // The next row's leading edge to the top of the view; the end past the last.
+            float to = list->GetScrollSize();
+            for (int row = 0; row < list->GetNumberOfCells(); ++row) {
+                const float edge = list->GetScrollPositionForDataIndex(row);
+                if (edge > position + kEdgeSlack) {
+                    to = edge;
+                    break;
+                }
+            }
+            list->SetScrollPosition(to);
             break;
         }
         case KeyAction::ScrollUp: {
-            const int row = list->GetDataIndexAtPosition(position - 1.0f);
-            list->SetScrollPosition(row < 0 ? 0.0f : list->GetScrollPositionForDataIndex(row));
+            float to = 0.0f;
+            for (int row = list->GetNumberOfCells() - 1; row >= 0; --row) {
+                const float edge = list->GetScrollPositionForDataIndex(row);
+                if (edge < position - kEdgeSlack) {
+                    to = edge;
+                    break;
+                }
+            }
+            list->SetScrollPosition(to);
             break;
         }
         case KeyAction::PageDown: list->SetScrollPosition(position + view); break;
