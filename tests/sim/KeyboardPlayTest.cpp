@@ -1,6 +1,7 @@
 // A whole song played by keyboard alone, through the engine's input path and the real
 // screens: Enter through the guide, Escape to pause and Enter to continue, Left/Right
-// taps to change lanes around obstacles onto the notes, and the settlement reached.
+// taps to change lanes around obstacles onto the notes, and the settlement reached, with
+// nothing allocated by the steering.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -14,6 +15,7 @@
 #include "game/car/CarEntity.h"
 #include "game/flow/GameDataMgr.h"
 #include "sim/SimSession.h"
+#include "support/AllocationCounter.h"
 #include "ui/framework/UIManager.h"
 #include "ui/screens/playing/PlayingPanel.h"
 #include "ui/screens/settlement/SettlementPanel.h"
@@ -109,6 +111,8 @@ TEST_F(KeyboardPlay, AWholeSongIsPlayedByKeysAloneAndCompleted) {
     int heartsAtSettlement = -1, notesAtSettlement = -1;
     std::vector<State> statesPressed;
     int waitFrames = 0;
+    size_t allocationsInRun = 0;
+    bool pauseCounted = false;
 
     for (int frame = 0; frame < 60 * 60 && heartsAtSettlement < 0; ++frame) {
         keys.Release();
@@ -143,7 +147,13 @@ TEST_F(KeyboardPlay, AWholeSongIsPlayedByKeysAloneAndCompleted) {
                 waitFrames = 1;  // the key goes up in the next frame, then the next tap
             }
         }
+        // Frames of the run are counted, as the runner counts its allocations; but not
+        // the frame that presses the pause button, a click like any other.
+        const bool inRun = s.root->IsBeginGame && !(paused && !pauseCounted);
+        if (paused) pauseCounted = true;
+        if (inRun) testing_support::AllocationCounter::Start();
         s.host.RunFrame();
+        if (inRun) allocationsInRun += testing_support::AllocationCounter::Stop();
     }
     ASSERT_GE(heartsAtSettlement, 0) << "the settlement was never reached";
     EXPECT_FALSE(statesPressed.empty());
@@ -153,6 +163,7 @@ TEST_F(KeyboardPlay, AWholeSongIsPlayedByKeysAloneAndCompleted) {
     EXPECT_EQ(end.ends, 1) << "the song was completed";
     EXPECT_EQ(notesAtSettlement, kNotes) << "every note on the changed lanes was collected";
     EXPECT_EQ(heartsAtSettlement, 1);
+    EXPECT_EQ(allocationsInRun, 0u) << "steering by keys allocates nothing";
 }
 
 }  // namespace

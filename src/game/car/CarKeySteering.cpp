@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
+#include "engine/ui/EventSystem.h"
 #include "game/car/CarCtrl.h"
 #include "game/car/CarEntity.h"
 #include "game/flow/GameRoot.h"
@@ -36,6 +37,7 @@ std::optional<float> CarKeySteering::NextLane(float z, int direction) {
 void CarKeySteering::Awake() {
     m_Ctrl = GetGameObject().GetComponent<CarCtrl>();
     m_Finger.emplace(GetScene(), GetScene().GetService<engine::Input>(), kFingerId, kTravel);
+    if (auto* events = GetScene().GetService<engine::EventSystem>()) events->PreparePointer(kFingerId);
 }
 
 void CarKeySteering::OnDisable() {
