@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "engine/input/Input.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiAutomation.h"
 #include "foundation/Action.h"
 #include "foundation/EventManager.h"
 #include "foundation/GlobalEnum.h"
@@ -95,9 +98,13 @@ struct Keyboard {
 
 TEST_F(KeyboardPlay, AWholeSongIsPlayedByKeysAloneAndCompleted) {
     SimSession s(data, content);
+    // As in a window: the mouse is a finger, and its pointer rests where it was left,
+    // over the pause button, without being pressed.
+    s.host.GetInput().SetMouseActsAsTouch(true);
     ASSERT_TRUE(s.RunStartUp());
     EndProbe end;
     Keyboard keys{s.host.GetInput()};
+    bool mouseParked = false;
     // Lane taps at moments of the game clock, a little before each obstacle.
     struct Taps {
         int ms;
@@ -133,6 +140,12 @@ TEST_F(KeyboardPlay, AWholeSongIsPlayedByKeysAloneAndCompleted) {
                 keys.Tap(KeyCode::Enter);  // Continue
                 resumed = true;
                 waitFrames = 10;
+            } else if (s.root->IsBeginGame && !mouseParked) {
+                engine::Button* pause = engine::UiAutomation::FindButton(s.host.GetScene(), "PauseBtn");
+                ASSERT_NE(pause, nullptr);
+                s.host.GetInput().Post(engine::InputEvent::MouseMove(
+                    engine::RectTransform::GetScreenRectOf(pause->GetGameObject()).Center()));
+                mouseParked = true;
             } else if (s.root->IsBeginGame && !paused && clock > 1.0f) {
                 keys.Tap(KeyCode::Escape);
                 paused = true;

@@ -473,7 +473,9 @@ bool Input::IsPointerOverGameObject(int fingerId) const {
     if (fingerId == EventSystem::kAnyPointer) {
         for (const Touch& t : m_Touches)
             if (events->IsPointOverUi(t.position)) return true;
-        if (m_MousePositioned && events->IsPointOverUi(m_MousePosition)) return true;
+        // A mouse that acts as a touch is a pointer only while pressed (then its finger
+        // is among the touches): resting over a control it is in nobody's way.
+        if (!m_MouseActsAsTouch && m_MousePositioned && events->IsPointOverUi(m_MousePosition)) return true;
         return events->IsPointerOverGameObject(EventSystem::kAnyPointer);
     }
     if (fingerId == kMousePointerId) return m_MousePositioned && events->IsPointOverUi(m_MousePosition);
