@@ -23,6 +23,7 @@
 #include "ui/framework/UICtrlLayout.h"
 #include "ui/framework/UIEventSystemOwner.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UIKeyboardNav.h"
 #include "ui/framework/UINotice.h"
 #include "ui/screens/loading/LoadingPanel.h"
 #include "ui/screens/loading/LoadingPanelCtrl.h"
@@ -121,6 +122,9 @@ UIManager* UISceneBuilder::Build(engine::Scene& scene) {
     // A machine with nothing to open addresses with: the player is told where to go.
     if (auto* opener = scene.GetService<engine::UrlOpener>())
         opener->SetNoLauncherHandler([](const std::string& address) { UINotice::Show(NoOpenerNotice(address)); });
+    // The keyboard's way through every screen, with its focus ring above everything.
+    engine::GameObject* keysObject = scene.CreateGameObject("UIKeyboardNav", &uiRoot->GetTransform());
+    keysObject->AddComponent<UIKeyboardNav>()->Build();
     // Panels reach the manager through Instance(); asking once now also makes sure that
     // the next scene installed forgets this one's manager (the reset is registered on
     // the first Instance() call).
