@@ -63,7 +63,9 @@ const std::string& AdStandInScreen::GetText() const {
 }
 
 void AdStandInScreen::Update() {
-    const std::optional<AdStandIn> standIn = m_Service != nullptr ? m_Service->GetStandIn() : std::nullopt;
+    // Asked first without a copy: nothing shows during a run, and every frame of it comes here.
+    const bool showing = m_Service != nullptr && m_Service->IsShowing();
+    const std::optional<AdStandIn> standIn = showing ? m_Service->GetStandIn() : std::nullopt;
     if (!standIn) {
         if (m_SecondsShown >= 0) m_Panel->SetActive(false);
         m_SecondsShown = -1;
