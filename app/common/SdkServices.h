@@ -1,6 +1,6 @@
 // The desktop stand-ins for the device SDK, registered with a host's bridge as the game
 // runs them: the content folder of the command line, rewarded adverts that play their
-// stand-in unless --no-rewards (banners and the other adverts show nothing), analytics in
+// stand-in screen unless --no-rewards (banners and the other adverts show nothing), analytics in
 // the data folder, and the device tools opening addresses with the host's opener.
 #pragma once
 
@@ -10,6 +10,7 @@
 #include "common/CommandLine.h"
 #include "common/Paths.h"
 #include "sdk/AdService.h"
+#include "sdk/AdStandInScreen.h"
 #include "sdk/AnalyticsService.h"
 #include "sdk/ContentService.h"
 #include "sdk/DeviceTools.h"
@@ -29,6 +30,7 @@ struct SdkServices {
     std::shared_ptr<sdk::AdService> ads;
     std::shared_ptr<sdk::AnalyticsService> analytics;
     std::shared_ptr<sdk::DeviceTools> tools;
+    sdk::AdStandInScreen* adScreen = nullptr;
 
     template <class Host>
     SdkServices(Host& host, const Options& opt) {
@@ -36,6 +38,7 @@ struct SdkServices {
         content = sdk::ContentService::Register(host.GetBridge(), host.GetMessages(), {contentDir});
         ads = sdk::AdService::Register(host.GetBridge(), host.GetMessages(), host.GetMainLoop(),
                                        DesktopAdConfig(opt));
+        if (ads != nullptr) adScreen = sdk::AdStandInScreen::Create(host.GetScene(), *ads);
         if (host.GetDataFolder() != nullptr)
             analytics = sdk::AnalyticsService::Register(host.GetBridge(), *host.GetDataFolder());
         tools = sdk::DeviceTools::Register(host.GetBridge(), &host.GetUrlOpener());

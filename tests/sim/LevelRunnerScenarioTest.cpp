@@ -198,8 +198,19 @@ TEST_F(Scenario, OnTheDesktopTheExtraHeartsAdvertGivesTwoHeartsUnlessRewardsAreO
         ASSERT_TRUE(s.PlaySongFromList(1));
         ASSERT_TRUE(s.ClickWhenReady("AdHeartBtn", 3000));
         EXPECT_EQ(s.ads->IsShowing(), !noRewards) << "the stand-in advert plays";
+        s.host.RunFrames(2);
+        ASSERT_NE(s.adScreen, nullptr);
+        EXPECT_EQ(s.adScreen->IsShown(), !noRewards);
+        if (!noRewards) {
+            EXPECT_NE(s.adScreen->GetText().find("rewarded"), std::string::npos) << s.adScreen->GetText();
+            const engine::UiAutomation::ClickResult covered =
+                engine::UiAutomation::ClickByName(s.host.GetScene(), "ReadyStartBtn");
+            EXPECT_FALSE(covered) << "the advert's screen takes the presses";
+            EXPECT_NE(covered.message.find("AdStandIn"), std::string::npos) << covered.message;
+        }
         s.host.RunFrames(120);
         EXPECT_FALSE(s.ads->IsShowing());
+        EXPECT_FALSE(s.adScreen->IsShown());
         EXPECT_EQ(CarGame::GameDataMgr::Instance()->HeartNum(), noRewards ? 1 : 3);
     }
 }

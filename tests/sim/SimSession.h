@@ -60,6 +60,7 @@ struct SimSession {
     std::shared_ptr<sdk::AnalyticsService> analytics;
     std::shared_ptr<sdk::DeviceTools> tools;
     CarGame::GameRoot* root = nullptr;
+    sdk::AdStandInScreen* adScreen = nullptr;  // the desktop set-up's only
 
     SimSession(const fs::path& dataDir, const fs::path& contentDir, bool adReady = false,
                const fs::path& assetsDir = kShare / "assets")
@@ -84,6 +85,7 @@ struct SimSession {
         ads = services.ads;
         analytics = services.analytics;
         tools = services.tools;
+        adScreen = services.adScreen;
         root = CarGame::GameSceneBuilder::Build(host.GetScene());
     }
     ~SimSession() {
