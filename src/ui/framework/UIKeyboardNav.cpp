@@ -251,8 +251,10 @@ void UIKeyboardNav::UpdateRing() {
     if (ring.ActiveSelf() != show) ring.SetActive(show);
     if (!show) return;
     const engine::Rect rect = engine::RectTransform::GetScreenRectOf(focused->GetGameObject());
-    m_Ring->anchoredPosition = {rect.x - kRingMargin, rect.y - kRingMargin};
-    m_Ring->sizeDelta = {rect.width + 2.0f * kRingMargin, rect.height + 2.0f * kRingMargin};
+    // The bars lie inside the ring's rectangle: a gap of kRingMargin, then the ring.
+    const float out = kRingMargin + kRingWidth;
+    m_Ring->anchoredPosition = {rect.x - out, rect.y - out};
+    m_Ring->sizeDelta = {rect.width + 2.0f * out, rect.height + 2.0f * out};
 }
 
 }  // namespace CarGame
