@@ -1,10 +1,9 @@
 // Steering by keys through the drag finger: a tap moves exactly one lane and lifts the
 // finger, taps in a row add lanes, a held key slides until let go, and no key steers
 // outside a run or while a text field holds the keyboard. None of it allocates.
-#include "CarFixture.h"
-
 #include <cmath>
 
+#include "CarFixture.h"
 #include "engine/input/Input.h"
 #include "game/car/CarKeySteering.h"
 #include "support/AllocationCounter.h"
@@ -51,9 +50,9 @@ TEST_F(KeySteeringTest, ATapMovesOneLaneAndTapsInARowAddLanes) {
         float z;  // where the car stands afterwards
     };
     const Case cases[] = {
-        {{KeyCode::Right}, -0.6f},                 // a finger going right steers toward negative z
-        {{KeyCode::Left, KeyCode::A}, 0.6f},       // two taps in a row: two lanes
-        {{KeyCode::D}, 0.0f},                      // D as Right
+        {{KeyCode::Right}, -0.6f},            // a finger going right steers toward negative z
+        {{KeyCode::Left, KeyCode::A}, 0.6f},  // two taps in a row: two lanes
+        {{KeyCode::D}, 0.0f},                 // D as Right
         {{KeyCode::Right, KeyCode::Right, KeyCode::Right}, -1.2f},  // the third goes nowhere: no lane there
         {{KeyCode::Left}, -0.6f},
     };
