@@ -47,7 +47,8 @@ TEST_F(KeySteeringTest, ATapMovesOneLaneAndTapsInARowAddLanes) {
     ASSERT_FLOAT_EQ(CarPos().z, 0.0f);
     struct Case {
         std::vector<KeyCode> taps;
-        float z;  // where the car stands afterwards
+        float z;             // where the car stands afterwards
+        bool quick = false;  // down and up reach the game in the same frame
     };
     const Case cases[] = {
         {{KeyCode::Right}, -0.6f},            // a finger going right steers toward negative z
@@ -55,11 +56,20 @@ TEST_F(KeySteeringTest, ATapMovesOneLaneAndTapsInARowAddLanes) {
         {{KeyCode::D}, 0.0f},                 // D as Right
         {{KeyCode::Right, KeyCode::Right, KeyCode::Right}, -1.2f},  // the third goes nowhere: no lane there
         {{KeyCode::Left}, -0.6f},
+        {{KeyCode::Left}, 0.0f, true},  // pressed and let go within one frame
     };
     Frames(30);  // the car's pictures and effects finish loading first
     testing_support::CountAllocations allocations;
     for (const Case& c : cases) {
-        for (KeyCode k : c.taps) Tap(k);
+        for (KeyCode k : c.taps) {
+            if (!c.quick) {
+                Tap(k);
+                continue;
+            }
+            host.GetInput().Post(engine::InputEvent::KeyDown(k));
+            host.GetInput().Post(engine::InputEvent::KeyUp(k));
+            host.RunFrame();
+        }
         ASSERT_TRUE(Settle());
         EXPECT_NEAR(CarPos().z, c.z, CarKeySteering::kOnLane);
     }
