@@ -12,6 +12,7 @@
 
 #include "GlTestContext.h"
 #include "LevelScene.h"
+#include "engine/input/Input.h"
 #include "engine/render/PngWriter.h"
 #include "engine/render/gl/GlTextureCache.h"
 #include "engine/render/gl/SceneRenderer.h"
@@ -28,6 +29,7 @@
 #include "menus/StoreItem.h"
 #include "menus/StorePanel.h"
 #include "progress/PlayerDataMgr.h"
+#include "ui/framework/UIKeyboardNav.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UINotice.h"
 #include "ui/screens/playing/PlayingPanel.h"
@@ -160,6 +162,49 @@ TEST(PageShots, EveryHomePageIsDrawn) {
     CarGame::UINotice::Show(CarGame::GameRoot::SaveFailedNotice("disk full"));
     s.game->host->RunFrames(5);
     s.Shoot("notice");
+}
+
+// Tab puts a ring the player can see around the focused button: pixels of the ring's
+// colour on all four sides just outside the button, where there were none before.
+TEST(PageShots, TheFocusRingIsDrawnAroundTheFocusedButton) {
+    Shooter s;
+    REQUIRE_GL(s.ctx);
+    ASSERT_TRUE(s.Start());
+    ASSERT_TRUE(s.game->BuildLevel(false));
+    ASSERT_TRUE(s.WaitFor("GuidePlayBtn", 300));
+    s.game->host->RunFrames(30);
+    engine::Scene& scene = s.game->GetScene();
+    engine::GameObject* keys = scene.Find("UIKeyboardNav");
+    ASSERT_NE(keys, nullptr);
+    auto* nav = keys->GetComponent<CarGame::UIKeyboardNav>();
+    // Ring-coloured pixels on each side of the rectangle, a few pixels outside it.
+    auto sides = [&](const engine::Rect& r) {
+        s.scene3d.Render(scene, Shooter::kW, Shooter::kH);
+        s.ui.Render(scene, Shooter::kW, Shooter::kH);
+        const Frame f = Frame::Read(Shooter::kW, Shooter::kH);
+        auto ring = [&](float x, float y) {
+            const uint8_t* p = f.AtBottomUp(int(x), int(y));
+            return p[0] > 200 && p[1] > 170 && p[2] < 120;
+        };
+        const float out = CarGame::UIKeyboardNav::kRingMargin + CarGame::UIKeyboardNav::kRingWidth * 0.5f;
+        const engine::Vector2 c = r.Center();
+        return int(ring(c.x, r.y - out)) + int(ring(c.x, r.y + r.height + out)) + int(ring(r.x - out, c.y)) +
+               int(ring(r.x + r.width + out, c.y));
+    };
+    engine::Button* play = engine::UiAutomation::FindButton(scene, "GuidePlayBtn");
+    ASSERT_NE(play, nullptr);
+    const engine::Rect r = engine::RectTransform::GetScreenRectOf(play->GetGameObject());
+    EXPECT_EQ(sides(r), 0) << "no ring before Tab";
+    engine::Input& input = s.game->host->GetInput();
+    for (int i = 0; i < 10 && nav->GetFocused() != play; ++i) {
+        input.Post(engine::InputEvent::KeyDown(engine::KeyCode::Tab));
+        s.game->host->RunFrame();
+        input.Post(engine::InputEvent::KeyUp(engine::KeyCode::Tab));
+        s.game->host->RunFrames(2);
+    }
+    ASSERT_EQ(nav->GetFocused(), play);
+    EXPECT_EQ(sides(r), 4);
+    s.Shoot("focus_ring");
 }
 
 // The store's turning car, drawn into the shared render texture and shown on the page,

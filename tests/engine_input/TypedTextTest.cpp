@@ -78,8 +78,8 @@ TEST(TypedText, ScriptsTypeTextAndNameEveryKey) {
         host.RunFrame();
         for (const std::string& s : Keyboard(in)) seen.push_back(std::to_string(f) + " " + s);
     }
-    EXPECT_EQ(seen, (std::vector<std::string>{"1 text:Lovely day", "2 key:PageUp", "2 key:Ctrl", "3 key:Shift",
-                                              "3 key:Delete"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"1 text:Lovely day", "2 key:PageUp", "2 key:Ctrl",
+                                              "3 key:Shift", "3 key:Delete"}));
     EXPECT_TRUE(in.IsCtrlHeld());
     EXPECT_TRUE(in.IsShiftHeld());
     in.RemoveSource(&parsed.script);
@@ -89,7 +89,8 @@ TEST(TypedText, PressesBeyondAFramesRoomWaitForTheNextFrameInOrder) {
     HeadlessHost host;
     Input& in = host.GetInput();
     const size_t extra = 3;
-    for (size_t i = 0; i < Input::kMaxKeyboardEvents + extra; ++i) in.Post(InputEvent::Text(std::to_string(i)));
+    for (size_t i = 0; i < Input::kMaxKeyboardEvents + extra; ++i)
+        in.Post(InputEvent::Text(std::to_string(i)));
     host.RunFrame();
     ASSERT_EQ(in.GetKeyboardEvents().size(), Input::kMaxKeyboardEvents);
     EXPECT_EQ(in.GetKeyboardEvents().back().GetText(), std::to_string(Input::kMaxKeyboardEvents - 1));

@@ -1,6 +1,7 @@
 // SDL's input as the game sees it: the mouse as one finger, touch screens as fingers,
 // keys reported as keys and nothing more, typed text while it is wanted, clicks reaching
-// UI buttons and the wheel reaching the scroll view under the mouse — all in the UI's bottom-left pixels, scaled from window coordinates.
+// UI buttons and the wheel reaching the scroll view under the mouse — all in the UI's bottom-left pixels,
+// scaled from window coordinates.
 #include <gtest/gtest.h>
 
 #include "engine/host/HeadlessHost.h"

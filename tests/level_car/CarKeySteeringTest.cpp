@@ -1,10 +1,9 @@
 // Steering by keys through the drag finger: a tap moves exactly one lane and lifts the
 // finger, taps in a row add lanes, a held key slides until let go, and no key steers
 // outside a run or while a text field holds the keyboard. None of it allocates.
-#include "CarFixture.h"
-
 #include <cmath>
 
+#include "CarFixture.h"
 #include "engine/input/Input.h"
 #include "game/car/CarKeySteering.h"
 #include "support/AllocationCounter.h"
@@ -48,19 +47,29 @@ TEST_F(KeySteeringTest, ATapMovesOneLaneAndTapsInARowAddLanes) {
     ASSERT_FLOAT_EQ(CarPos().z, 0.0f);
     struct Case {
         std::vector<KeyCode> taps;
-        float z;  // where the car stands afterwards
+        float z;             // where the car stands afterwards
+        bool quick = false;  // down and up reach the game in the same frame
     };
     const Case cases[] = {
-        {{KeyCode::Right}, -0.6f},                 // a finger going right steers toward negative z
-        {{KeyCode::Left, KeyCode::A}, 0.6f},       // two taps in a row: two lanes
-        {{KeyCode::D}, 0.0f},                      // D as Right
+        {{KeyCode::Right}, -0.6f},            // a finger going right steers toward negative z
+        {{KeyCode::Left, KeyCode::A}, 0.6f},  // two taps in a row: two lanes
+        {{KeyCode::D}, 0.0f},                 // D as Right
         {{KeyCode::Right, KeyCode::Right, KeyCode::Right}, -1.2f},  // the third goes nowhere: no lane there
         {{KeyCode::Left}, -0.6f},
+        {{KeyCode::Left}, 0.0f, true},  // pressed and let go within one frame
     };
     Frames(30);  // the car's pictures and effects finish loading first
     testing_support::CountAllocations allocations;
     for (const Case& c : cases) {
-        for (KeyCode k : c.taps) Tap(k);
+        for (KeyCode k : c.taps) {
+            if (!c.quick) {
+                Tap(k);
+                continue;
+            }
+            host.GetInput().Post(engine::InputEvent::KeyDown(k));
+            host.GetInput().Post(engine::InputEvent::KeyUp(k));
+            host.RunFrame();
+        }
         ASSERT_TRUE(Settle());
         EXPECT_NEAR(CarPos().z, c.z, CarKeySteering::kOnLane);
     }

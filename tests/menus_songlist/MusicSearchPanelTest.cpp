@@ -123,7 +123,9 @@ TEST_F(MusicSearchPanelTest, TypingIntoTheFieldByKeyboardFiltersTheListAsYouType
     EXPECT_TRUE(input.IsTextInputWanted()) << "the window is asked for typed text";
     input.GetClipboard().SetText("Track 2\n");
 
-    auto key = [](KeyCode k) { return std::vector<InputEvent>{InputEvent::KeyDown(k), InputEvent::KeyUp(k)}; };
+    auto key = [](KeyCode k) {
+        return std::vector<InputEvent>{InputEvent::KeyDown(k), InputEvent::KeyUp(k)};
+    };
     auto ctrl = [](KeyCode k) {
         return std::vector<InputEvent>{InputEvent::KeyDown(KeyCode::Ctrl), InputEvent::KeyDown(k),
                                        InputEvent::KeyUp(k), InputEvent::KeyUp(KeyCode::Ctrl)};
@@ -136,42 +138,54 @@ TEST_F(MusicSearchPanelTest, TypingIntoTheFieldByKeyboardFiltersTheListAsYouType
         std::vector<int> ids;
     };
     const Step steps[] = {
-        {"typed a letter at a time", {InputEvent::Text("G"), InputEvent::Text("l"), InputEvent::Text("ove")}, "Glove",
+        {"typed a letter at a time",
+         {InputEvent::Text("G"), InputEvent::Text("l"), InputEvent::Text("ove")},
+         "Glove",
          {2}},
         {"Backspace", key(KeyCode::Backspace), "Glov", {2}},
-        {"Ctrl+A, then typing replaces it all", [&] {
+        {"Ctrl+A, then typing replaces it all",
+         [&] {
              auto e = ctrl(KeyCode::A);
              e.push_back(InputEvent::Text("LOVE"));
              return e;
          }(),
-         "LOVE", {1, 2}},
-        {"Home, then Delete takes the first letter", [&] {
+         "LOVE",
+         {1, 2}},
+        {"Home, then Delete takes the first letter",
+         [&] {
              auto e = key(KeyCode::Home);
              for (const InputEvent& x : key(KeyCode::Delete)) e.push_back(x);
              return e;
          }(),
-         "OVE", {1, 2}},
+         "OVE",
+         {1, 2}},
         {"typing at the caret", text("gl"), "glOVE", {2}},
-        {"Left, Right and Backspace in the middle", [&] {
+        {"Left, Right and Backspace in the middle",
+         [&] {
              auto e = key(KeyCode::Left);
              for (const InputEvent& x : key(KeyCode::Right)) e.push_back(x);
              for (const InputEvent& x : key(KeyCode::Backspace)) e.push_back(x);
              return e;
          }(),
-         "gOVE", {}},
-        {"a two-byte character goes in and out whole", [&] {
+         "gOVE",
+         {}},
+        {"a two-byte character goes in and out whole",
+         [&] {
              auto e = key(KeyCode::End);
              e.push_back(InputEvent::Text("\xC3\xA9"));
              for (const InputEvent& x : key(KeyCode::Backspace)) e.push_back(x);
              return e;
          }(),
-         "gOVE", {}},
-        {"Ctrl+A, Ctrl+V pastes one line", [&] {
+         "gOVE",
+         {}},
+        {"Ctrl+A, Ctrl+V pastes one line",
+         [&] {
              auto e = ctrl(KeyCode::A);
              for (const InputEvent& x : ctrl(KeyCode::V)) e.push_back(x);
              return e;
          }(),
-         "Track 2", {20, 21, 22, 23, 24, 25, 26, 27, 28, 29}},
+         "Track 2",
+         {20, 21, 22, 23, 24, 25, 26, 27, 28, 29}},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);

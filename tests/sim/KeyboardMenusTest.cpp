@@ -118,15 +118,19 @@ struct KeyboardMenus : ::testing::Test {
 TEST_F(KeyboardMenus, EscapeGoesBackFromEachPageAndPromptAndLeavesTheSongListAlone) {
     struct Case {
         const char* what;
-        std::vector<const char*> clicks;          // how the page or prompt is reached
-        std::function<bool()> isUp;               // it shows
+        std::vector<const char*> clicks;         // how the page or prompt is reached
+        std::function<bool()> isUp;              // it shows
         std::function<bool()> isBackWhereItWas;  // after one Escape
     };
-    auto onSongList = [&] { return Shown(home->MusicListPanel) && !Shown(home->StorePanel) && !Shown(home->SettingPanel); };
+    auto onSongList = [&] {
+        return Shown(home->MusicListPanel) && !Shown(home->StorePanel) && !Shown(home->SettingPanel);
+    };
     const Case cases[] = {
         {"the store page", {"HomeStoreBtn"}, [&] { return Shown(home->StorePanel); }, onSongList},
         {"the settings page", {"HomeSettingBtn"}, [&] { return Shown(home->SettingPanel); }, onSongList},
-        {"the search", {"SearchBtn"}, [&] { return Shown(home->MusicListPanel->MusicSearchPanel); },
+        {"the search",
+         {"SearchBtn"},
+         [&] { return Shown(home->MusicListPanel->MusicSearchPanel); },
          [&] { return onSongList() && !Shown(home->MusicListPanel->MusicSearchPanel); }},
         {"the rating prompt over the settings",
          {"HomeSettingBtn", "RateBtn"},
@@ -182,7 +186,8 @@ TEST_F(KeyboardMenus, TabMovesAVisibleRingThroughTheButtonsAndEnterPressesTheOne
     EXPECT_EQ(nav->GetFocused(), order.back()) << "and wraps";
 
     // Round to the store's page button, and Enter presses it.
-    for (size_t i = 0; i < order.size() && nav->GetFocused()->GetGameObject().GetName() != "HomeStoreBtn"; ++i)
+    for (size_t i = 0; i < order.size() && nav->GetFocused()->GetGameObject().GetName() != "HomeStoreBtn";
+         ++i)
         Press(KeyCode::Tab);
     ASSERT_EQ(nav->GetFocused()->GetGameObject().GetName(), "HomeStoreBtn");
     Press(KeyCode::Enter);

@@ -37,7 +37,8 @@ nlohmann::json LaneChangeChart() {
     nlohmann::json rows = nlohmann::json::array();
     int id = 0;
     auto row = [&](int kind, int st, int lane) {
-        rows.push_back({{"ID", ++id}, {"t", kind}, {"st", st}, {"et", 0}, {"v", 0}, {"b", 0}, {"l", lane}, {"y", 0}});
+        rows.push_back(
+            {{"ID", ++id}, {"t", kind}, {"st", st}, {"et", 0}, {"v", 0}, {"b", 0}, {"l", lane}, {"y", 0}});
     };
     row(0, 2000, 3);
     row(1, 3000, 3);  // Left: to lane 4
@@ -110,9 +111,9 @@ TEST_F(KeyboardPlay, AWholeSongIsPlayedByKeysAloneAndCompleted) {
         int ms;
         std::vector<KeyCode> keys;
     };
-    std::vector<Taps> taps = {{2300, {KeyCode::Left}},
-                              {4300, {KeyCode::A}},
-                              {5800, {KeyCode::Right, KeyCode::D, KeyCode::Right}}};
+    std::vector<Taps> taps = {
+        {2300, {KeyCode::Left}}, {4300, {KeyCode::A}}, {5800, {KeyCode::Right, KeyCode::D, KeyCode::Right}},
+                              {7200, {KeyCode::Space}}};  // no main button in a run: nothing
     size_t nextTap = 0, nextKeyOfTap = 0;
     bool paused = false, resumed = false;
     int heartsAtSettlement = -1, notesAtSettlement = -1;
@@ -176,7 +177,7 @@ TEST_F(KeyboardPlay, AWholeSongIsPlayedByKeysAloneAndCompleted) {
     EXPECT_EQ(end.ends, 1) << "the song was completed";
     EXPECT_EQ(notesAtSettlement, kNotes) << "every note on the changed lanes was collected";
     EXPECT_EQ(heartsAtSettlement, 1);
-    EXPECT_EQ(allocationsInRun, 0u) << "steering by keys allocates nothing";
+    EXPECT_EQ(allocationsInRun, 0u) << "steering by keys, and a Space that finds no button, allocate nothing";
 }
 
 }  // namespace

@@ -35,6 +35,7 @@ Input::Input(Scene& scene) : m_Scene(scene) {
     m_Deferred.reserve(kRoom);
     m_Applying.reserve(kRoom);
     m_NextDeferred.reserve(kRoom);
+    m_BlockedChannels.reserve(kRoom);
     m_Tracked.reserve(kRoom);
     m_Touches.reserve(kRoom);
     m_IgnoredFingers.reserve(kRoom);

@@ -12,7 +12,6 @@
 #pragma once
 
 #include <cstdint>
-
 #include <string>
 
 #include "engine/core/Vector2.h"

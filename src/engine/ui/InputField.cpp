@@ -161,7 +161,8 @@ bool InputField::InsertText(std::string_view typed) {
     // Only as much of the typed text as the limit leaves room for.
     size_t room = 0;
     if (characterLimit > 0) {
-        const size_t kept = CountCharacters(m_Text) - CountCharacters(std::string_view(m_Text).substr(from, to - from));
+        const size_t kept =
+            CountCharacters(m_Text) - CountCharacters(std::string_view(m_Text).substr(from, to - from));
         const size_t limit = static_cast<size_t>(characterLimit);
         room = kept >= limit ? 0 : limit - kept;
         if (room == 0) return true;  // accepted, but there is no room
@@ -248,14 +249,28 @@ void InputField::ProcessKeyboard(Input& input) {
             continue;
         }
         switch (e.key) {
-            case KeyCode::Backspace: Backspace(); break;
-            case KeyCode::Delete: Delete(); break;
-            case KeyCode::Left: MoveCaret(-1); break;
-            case KeyCode::Right: MoveCaret(1); break;
-            case KeyCode::Home: MoveCaretToStart(); break;
-            case KeyCode::End: MoveCaretToEnd(); break;
+            case KeyCode::Backspace:
+                Backspace();
+                break;
+            case KeyCode::Delete:
+                Delete();
+                break;
+            case KeyCode::Left:
+                MoveCaret(-1);
+                break;
+            case KeyCode::Right:
+                MoveCaret(1);
+                break;
+            case KeyCode::Home:
+                MoveCaretToStart();
+                break;
+            case KeyCode::End:
+                MoveCaretToEnd();
+                break;
             case KeyCode::Enter:
-            case KeyCode::Escape: DeactivateInputField(); break;
+            case KeyCode::Escape:
+                DeactivateInputField();
+                break;
             case KeyCode::A:
                 if (ctrl) SelectAll();
                 break;
@@ -265,7 +280,8 @@ void InputField::ProcessKeyboard(Input& input) {
             case KeyCode::V:
                 if (ctrl) InsertText(input.GetClipboard().GetText());
                 break;
-            default: break;
+            default:
+                break;
         }
     }
 }

@@ -20,10 +20,6 @@ UiAutomation::ClickResult Fail(std::string message) {
     return {false, std::move(message)};
 }
 
-UiAutomation::ClickResult Refuse(std::string message) {
-    return {false, std::move(message)};
-}
-
 std::string Quoted(std::string_view name) {
     return "'" + std::string(name) + "'";
 }
@@ -48,39 +44,67 @@ UiAutomation::ClickResult UiAutomation::ClickByName(Scene& scene, std::string_vi
     return Click(scene, *button);
 }
 
-UiAutomation::ClickResult UiAutomation::CanClick(Scene& scene, Button& button) {
+namespace {
+
+// The checks a click must pass; why (when not null) says which failed. Nothing is
+// allocated unless a reason is asked for.
+bool Check(Scene& scene, Button& button, std::string* why) {
     GameObject* target = &button.GetGameObject();
     const std::string& name = target->GetName();
-    if (!target->ActiveInHierarchy()) return Refuse("button " + Quoted(name) + " is inactive");
-    if (!button.IsEnabled()) return Refuse("button " + Quoted(name) + " is disabled");
-    if (!button.IsInteractable()) return Refuse("button " + Quoted(name) + " is not interactable");
+    auto fail = [&](auto&& reason) {
+        if (why != nullptr) *why = reason();
+        return false;
+    };
+    if (!target->ActiveInHierarchy()) return fail([&] { return "button " + Quoted(name) + " is inactive"; });
+    if (!button.IsEnabled()) return fail([&] { return "button " + Quoted(name) + " is disabled"; });
+    if (!button.IsInteractable())
+        return fail([&] { return "button " + Quoted(name) + " is not interactable"; });
 
     Rect rect = RectTransform::GetScreenRectOf(*target);
-    if (rect.IsEmpty()) return Refuse("button " + Quoted(name) + " is hidden: its screen rectangle is empty");
+    if (rect.IsEmpty())
+        return fail([&] { return "button " + Quoted(name) + " is hidden: its screen rectangle is empty"; });
     Vector2 centre = rect.Center();
     Screen& screen = scene.GetScreen();
     if (centre.x < 0.0f || centre.y < 0.0f || centre.x > static_cast<float>(screen.GetWidth()) ||
         centre.y > static_cast<float>(screen.GetHeight()))
-        return Refuse("button " + Quoted(name) + " is off screen");
+        return fail([&] { return "button " + Quoted(name) + " is off screen"; });
     for (const Transform* t = &target->GetTransform(); t != nullptr; t = t->GetParent()) {
         const auto* mask = t->GetGameObject().GetComponent<RectMask2D>();
         if (mask != nullptr && mask->IsEnabled() && !mask->GetClipRect().Contains(centre))
-            return Refuse("button " + Quoted(name) + " is clipped out of view by " +
-                        Quoted(t->GetGameObject().GetName()));
+            return fail([&] {
+                return "button " + Quoted(name) + " is clipped out of view by " +
+                       Quoted(t->GetGameObject().GetName());
+            });
     }
 
     RaycastResult hit = UiRaycaster::Raycast(scene, centre);
     if (!hit.IsValid())
-        return Refuse("nothing takes pointer events at the centre of " + Quoted(name) +
-                    " (no raycast target there, or raycasts are blocked)");
+        return fail([&] {
+            return "nothing takes pointer events at the centre of " + Quoted(name) +
+                   " (no raycast target there, or raycasts are blocked)";
+        });
     GameObject* handler = ExecuteEvents::GetEventHandler<IPointerClickHandler>(hit.gameObject);
     if (handler != target)
-        return Refuse("button " + Quoted(name) + " is covered by " + Quoted(hit.gameObject->GetName()));
+        return fail(
+            [&] { return "button " + Quoted(name) + " is covered by " + Quoted(hit.gameObject->GetName()); });
+    return true;
+}
+
+}  // namespace
+
+UiAutomation::ClickResult UiAutomation::CanClick(Scene& scene, Button& button) {
+    std::string why;
+    if (!Check(scene, button, &why)) return {false, std::move(why)};
     return {true, {}};
 }
 
+bool UiAutomation::IsClickable(Scene& scene, Button& button) {
+    return Check(scene, button, nullptr);
+}
+
 UiAutomation::ClickResult UiAutomation::Click(Scene& scene, Button& button) {
-    if (ClickResult reachable = CanClick(scene, button); !reachable) return Fail(std::move(reachable.message));
+    if (ClickResult reachable = CanClick(scene, button); !reachable)
+        return Fail(std::move(reachable.message));
     GameObject* target = &button.GetGameObject();
     const std::string& name = target->GetName();
     const Vector2 centre = RectTransform::GetScreenRectOf(*target).Center();

@@ -33,6 +33,8 @@ public:
     static ClickResult Click(Scene& scene, Button& button);
     // Whether Click would press the button, and if not why; presses nothing, logs nothing.
     static ClickResult CanClick(Scene& scene, Button& button);
+    // The same without the reason: allocates nothing, for asking every frame.
+    static bool IsClickable(Scene& scene, Button& button);
 };
 
 }  // namespace engine

@@ -14,14 +14,14 @@ class Input;
 namespace CarGame {
 
 enum class KeyAction {
-    SteerLeft,    // a tap moves one lane left; held, the car keeps sliding
+    SteerLeft,  // a tap moves one lane left; held, the car keeps sliding
     SteerRight,
-    Confirm,      // the focused button, else the screen's main button
-    Back,         // pause a run, resume from the pause screen, else back or close
-    FocusNext,    // the focus ring to the next button (with Shift: the one before)
-    ScrollUp,     // the song list or the store, one row
+    Confirm,    // the focused button, else the screen's main button
+    Back,       // pause a run, resume from the pause screen, else back or close
+    FocusNext,  // the focus ring to the next button (with Shift: the one before)
+    ScrollUp,   // the song list or the store, one row
     ScrollDown,
-    PageUp,       // one view
+    PageUp,  // one view
     PageDown,
     ScrollTop,
     ScrollBottom,

@@ -33,18 +33,15 @@ constexpr std::array<std::string_view, 6> kMainButtons = {
 };
 
 constexpr std::array<std::string_view, 11> kBackButtons = {
-    "PauseBtn",       "PauseContinueBtn", "StoreCloseBtn", "RatingCloseBtn", "DebugBackBtn",     "AboutBackBtn",
-    "CloseSearchBtn", "BackBtn",          "BackHomeBtn",   "NoThanksBtn",    "HomeMusicListBtn",
+    "PauseBtn",     "PauseContinueBtn", "StoreCloseBtn",    "RatingCloseBtn",
+    "DebugBackBtn", "AboutBackBtn",     "CloseSearchBtn",   "BackBtn",
+    "BackHomeBtn",  "NoThanksBtn",      "HomeMusicListBtn",
 };
 
 constexpr float kPlaneDistance = 3.0f;  // nearer the camera than the panels and the notice
 const engine::Color kRingColor{1.0f, 0.85f, 0.2f, 1.0f};
 // A row edge this close to the scroll position, in list units, counts as reached.
 constexpr float kEdgeSlack = 0.5f;
-
-bool Pressable(engine::Scene& scene, engine::Button& button) {
-    return static_cast<bool>(engine::UiAutomation::CanClick(scene, button));
-}
 
 }  // namespace
 
@@ -106,10 +103,11 @@ engine::Button* UIKeyboardNav::GetFocused() const {
 
 bool UIKeyboardNav::IsCurrentTab(const engine::Button& button) const {
     const auto* tab = button.GetGameObject().GetComponent<ButtonTransition>();
-    return tab != nullptr && tab->m_SelectedRect != nullptr && tab->m_SelectedRect->GetTransform().GetLocalScale().x > 0.0f;
+    return tab != nullptr && tab->m_SelectedRect != nullptr &&
+           tab->m_SelectedRect->GetTransform().GetLocalScale().x > 0.0f;
 }
 
-bool UIKeyboardNav::PressFirst(std::span<const std::string_view> names) {
+void UIKeyboardNav::PressFirst(std::span<const std::string_view> names) {
     engine::Scene& scene = GetScene();
     for (std::string_view name : names) {
         // Several objects may share a name (the ready screen's and the settlement's home
@@ -117,11 +115,13 @@ bool UIKeyboardNav::PressFirst(std::span<const std::string_view> names) {
         for (const auto& object : scene.GetObjects()) {
             if (object->IsDestroyed() || object->GetName() != name || !object->ActiveInHierarchy()) continue;
             auto* button = object->GetComponent<engine::Button>();
-            if (button == nullptr || IsCurrentTab(*button) || !Pressable(scene, *button)) continue;
-            return static_cast<bool>(engine::UiAutomation::Click(scene, *button));
+            if (button == nullptr || IsCurrentTab(*button) ||
+                !engine::UiAutomation::IsClickable(scene, *button))
+                continue;
+            engine::UiAutomation::Click(scene, *button);
+            return;
         }
     }
-    return false;
 }
 
 std::vector<engine::Button*> UIKeyboardNav::FocusOrder() const {
@@ -134,7 +134,7 @@ std::vector<engine::Button*> UIKeyboardNav::FocusOrder() const {
     for (const auto& object : scene.GetObjects()) {
         if (object->IsDestroyed() || !object->ActiveInHierarchy()) continue;
         auto* button = object->GetComponent<engine::Button>();
-        if (button == nullptr || !Pressable(scene, *button)) continue;
+        if (button == nullptr || !engine::UiAutomation::IsClickable(scene, *button)) continue;
         entries.push_back({button, engine::RectTransform::GetScreenRectOf(*object).Center()});
     }
     // Rows from the top of the screen down (y grows upward), left to right within a row.
@@ -182,9 +182,9 @@ engine::ScrollList* UIKeyboardNav::VisibleList() const {
     return nullptr;
 }
 
-bool UIKeyboardNav::Scroll(KeyAction action) {
+void UIKeyboardNav::Scroll(KeyAction action) {
     engine::ScrollList* list = VisibleList();
-    if (list == nullptr) return false;
+    if (list == nullptr) return;
     const float position = list->GetScrollPosition();
     const float view = list->GetScrollRectSize();
     switch (action) {
@@ -213,20 +213,29 @@ bool UIKeyboardNav::Scroll(KeyAction action) {
             list->SetScrollPosition(to);
             break;
         }
-        case KeyAction::PageDown: list->SetScrollPosition(position + view); break;
-        case KeyAction::PageUp: list->SetScrollPosition(position - view); break;
-        case KeyAction::ScrollTop: list->SetScrollPosition(0.0f); break;
-        case KeyAction::ScrollBottom: list->SetScrollPosition(list->GetScrollSize()); break;
-        default: return false;
+        case KeyAction::PageDown:
+            list->SetScrollPosition(position + view);
+            break;
+        case KeyAction::PageUp:
+            list->SetScrollPosition(position - view);
+            break;
+        case KeyAction::ScrollTop:
+            list->SetScrollPosition(0.0f);
+            break;
+        case KeyAction::ScrollBottom:
+            list->SetScrollPosition(list->GetScrollSize());
+            break;
+        default:
+            break;
     }
-    return true;
 }
 
 void UIKeyboardNav::LateUpdate() {
     auto* input = GetScene().GetService<engine::Input>();
     if (input != nullptr && !input->IsKeyboardClaimed()) {
         // The ring leaves a button that can no longer be pressed (its page closed).
-        if (engine::Button* focused = GetFocused(); focused == nullptr || !Pressable(GetScene(), *focused))
+        if (engine::Button* focused = GetFocused();
+            focused == nullptr || !engine::UiAutomation::IsClickable(GetScene(), *focused))
             m_Focused = nullptr;
         if (KeyBindings::WasPressed(*input, KeyAction::FocusNext)) MoveFocus(input->IsShiftHeld() ? -1 : 1);
         if (KeyBindings::WasPressed(*input, KeyAction::Confirm)) {
@@ -236,8 +245,8 @@ void UIKeyboardNav::LateUpdate() {
                 PressFirst(kMainButtons);
         }
         if (KeyBindings::WasPressed(*input, KeyAction::Back)) PressFirst(kBackButtons);
-        for (KeyAction a : {KeyAction::ScrollUp, KeyAction::ScrollDown, KeyAction::PageUp, KeyAction::PageDown,
-                            KeyAction::ScrollTop, KeyAction::ScrollBottom})
+        for (KeyAction a : {KeyAction::ScrollUp, KeyAction::ScrollDown, KeyAction::PageUp,
+                            KeyAction::PageDown, KeyAction::ScrollTop, KeyAction::ScrollBottom})
             if (KeyBindings::WasPressed(*input, a)) Scroll(a);
     }
     UpdateRing();
@@ -251,8 +260,10 @@ void UIKeyboardNav::UpdateRing() {
     if (ring.ActiveSelf() != show) ring.SetActive(show);
     if (!show) return;
     const engine::Rect rect = engine::RectTransform::GetScreenRectOf(focused->GetGameObject());
-    m_Ring->anchoredPosition = {rect.x - kRingMargin, rect.y - kRingMargin};
-    m_Ring->sizeDelta = {rect.width + 2.0f * kRingMargin, rect.height + 2.0f * kRingMargin};
+    // The bars lie inside the ring's rectangle: a gap of kRingMargin, then the ring.
+    const float out = kRingMargin + kRingWidth;
+    m_Ring->anchoredPosition = {rect.x - out, rect.y - out};
+    m_Ring->sizeDelta = {rect.width + 2.0f * out, rect.height + 2.0f * out};
 }
 
 }  // namespace CarGame

@@ -54,10 +54,10 @@ protected:
     void LateUpdate() override;
 
 private:
-    bool PressFirst(std::span<const std::string_view> names);
+    void PressFirst(std::span<const std::string_view> names);
     bool IsCurrentTab(const engine::Button& button) const;
     void MoveFocus(int step);
-    bool Scroll(KeyAction action);
+    void Scroll(KeyAction action);
     engine::ScrollList* VisibleList() const;
     void UpdateRing();
 
