@@ -53,11 +53,11 @@ constexpr float kSustainDrop = 0.25f;
 struct Frames {
     int window = 0;
     int hop = 0;
-    double rate = 0;  // frames a second
-    std::vector<float> flux;      // spectral flux of the log-magnitude spectrum
-    std::vector<float> rms;       // of the frame's samples
-    std::vector<float> pitch;     // log2 Hz of the melody range's strongest peak
-    std::vector<float> peak;      // that peak's amplitude
+    double rate = 0;                               // frames a second
+    std::vector<float> flux;                       // spectral flux of the log-magnitude spectrum
+    std::vector<float> rms;                        // of the frame's samples
+    std::vector<float> pitch;                      // log2 Hz of the melody range's strongest peak
+    std::vector<float> peak;                       // that peak's amplitude
     std::vector<std::array<float, kBands>> bands;  // log band energies
     double Time(double frame) const { return frame / rate; }
 };
@@ -80,8 +80,8 @@ Frames Measure(const float* mono, std::size_t count, int sampleRate) {
     const int n = f.window;
     const int bins = n / 2 + 1;
     const std::size_t frames = count / static_cast<std::size_t>(f.hop) + 1;
-    std::unique_ptr<std::remove_pointer_t<kiss_fftr_cfg>, decltype(&free)> fft(kiss_fftr_alloc(n, 0, nullptr, nullptr),
-                                                                                &free);
+    std::unique_ptr<std::remove_pointer_t<kiss_fftr_cfg>, decltype(&free)> fft(
+        kiss_fftr_alloc(n, 0, nullptr, nullptr), &free);
     std::vector<float> hann(static_cast<std::size_t>(n));
     double windowSum = 0;
     for (int i = 0; i < n; ++i) {
@@ -96,7 +96,8 @@ Frames Measure(const float* mono, std::size_t count, int sampleRate) {
     std::array<int, kBands + 1> bandEdge{};
     for (int b = 0; b <= kBands; ++b)
         bandEdge[static_cast<std::size_t>(b)] = std::clamp(
-            static_cast<int>(kBandLowHz * std::pow(kBandHighHz / kBandLowHz, double(b) / kBands) / binHz), 1, bins - 1);
+            static_cast<int>(kBandLowHz * std::pow(kBandHighHz / kBandLowHz, double(b) / kBands) / binHz), 1,
+            bins - 1);
 
     std::vector<float> in(static_cast<std::size_t>(n));
     std::vector<kiss_fft_cpx> out(static_cast<std::size_t>(bins));
@@ -125,7 +126,8 @@ Frames Measure(const float* mono, std::size_t count, int sampleRate) {
             const float m = std::sqrt(c.r * c.r + c.i * c.i) * toAmplitude;
             mag[static_cast<std::size_t>(k)] = m;
             logMag[static_cast<std::size_t>(k)] = std::log1p(kCompression * m);
-            flux += std::max(0.0f, logMag[static_cast<std::size_t>(k)] - prevLog[static_cast<std::size_t>(k)]);
+            flux +=
+                std::max(0.0f, logMag[static_cast<std::size_t>(k)] - prevLog[static_cast<std::size_t>(k)]);
         }
         f.flux[i] = i == 0 ? 0.0f : flux;
         std::swap(logMag, prevLog);
@@ -141,7 +143,8 @@ Frames Measure(const float* mono, std::size_t count, int sampleRate) {
         f.peak[i] = static_cast<float>(b);
         for (int band = 0; band < kBands; ++band) {
             double e = 1e-10;
-            for (int k = bandEdge[static_cast<std::size_t>(band)]; k < bandEdge[static_cast<std::size_t>(band) + 1]; ++k)
+            for (int k = bandEdge[static_cast<std::size_t>(band)];
+                 k < bandEdge[static_cast<std::size_t>(band) + 1]; ++k)
                 e += double(mag[static_cast<std::size_t>(k)]) * mag[static_cast<std::size_t>(k)];
             f.bands[i][static_cast<std::size_t>(band)] = static_cast<float>(std::log10(e));
         }
@@ -352,10 +355,12 @@ std::vector<Section> FindSections(const Frames& f, double duration, const std::v
             double mean = 0;
             for (float x : f.bands[i]) mean += x;
             mean /= kBands;
-            for (int k = 0; k < kBands; ++k) sum[static_cast<std::size_t>(k)] += f.bands[i][static_cast<std::size_t>(k)] - mean;
+            for (int k = 0; k < kBands; ++k)
+                sum[static_cast<std::size_t>(k)] += f.bands[i][static_cast<std::size_t>(k)] - mean;
         }
         blockRms[b] = std::sqrt(energy / double(perBlock));
-        for (int k = 0; k < kBands; ++k) feat[b][static_cast<std::size_t>(k)] = sum[static_cast<std::size_t>(k)] / double(perBlock);
+        for (int k = 0; k < kBands; ++k)
+            feat[b][static_cast<std::size_t>(k)] = sum[static_cast<std::size_t>(k)] / double(perBlock);
         feat[b][kBands] = 2.0 * std::log10(blockRms[b] + 1e-6);
     }
     // Each feature in units of its own spread over the song, so none outweighs the rest.
@@ -363,9 +368,11 @@ std::vector<Section> FindSections(const Frames& f, double duration, const std::v
         double mean = 0, sq = 0;
         for (const auto& x : feat) mean += x[static_cast<std::size_t>(k)];
         mean /= std::max<std::size_t>(1, blocks);
-        for (const auto& x : feat) sq += (x[static_cast<std::size_t>(k)] - mean) * (x[static_cast<std::size_t>(k)] - mean);
+        for (const auto& x : feat)
+            sq += (x[static_cast<std::size_t>(k)] - mean) * (x[static_cast<std::size_t>(k)] - mean);
         const double sd = std::sqrt(sq / std::max<std::size_t>(1, blocks));
-        for (auto& x : feat) x[static_cast<std::size_t>(k)] = sd > 1e-9 ? (x[static_cast<std::size_t>(k)] - mean) / sd : 0.0;
+        for (auto& x : feat)
+            x[static_cast<std::size_t>(k)] = sd > 1e-9 ? (x[static_cast<std::size_t>(k)] - mean) / sd : 0.0;
     }
     std::vector<double> novelty(blocks, 0.0);
     const std::size_t w = kSectionWindowBlocks;
@@ -383,11 +390,13 @@ std::vector<Section> FindSections(const Frames& f, double duration, const std::v
         }
     }
     // A change stands out against the song's usual difference between neighbouring stretches.
-    std::vector<double> inner(novelty.begin() + static_cast<std::ptrdiff_t>(std::min(w, blocks)),
-                              novelty.end() - static_cast<std::ptrdiff_t>(std::min(w, blocks) - (blocks > w ? 1 : 0)));
+    std::vector<double> inner(
+        novelty.begin() + static_cast<std::ptrdiff_t>(std::min(w, blocks)),
+        novelty.end() - static_cast<std::ptrdiff_t>(std::min(w, blocks) - (blocks > w ? 1 : 0)));
     double typical = 0;
     if (!inner.empty()) {
-        std::nth_element(inner.begin(), inner.begin() + static_cast<std::ptrdiff_t>(inner.size() / 2), inner.end());
+        std::nth_element(inner.begin(), inner.begin() + static_cast<std::ptrdiff_t>(inner.size() / 2),
+                         inner.end());
         typical = inner[inner.size() / 2];
     }
     const double threshold = std::max(kSectionChange, kSectionContrast * typical);
@@ -396,7 +405,8 @@ std::vector<Section> FindSections(const Frames& f, double duration, const std::v
     for (std::size_t b = w; b + w <= blocks; ++b) {
         if (novelty[b] < threshold) continue;
         bool peak = true;
-        for (std::size_t j = b >= minBlocks / 2 ? b - minBlocks / 2 : 0; j < std::min(blocks, b + minBlocks / 2 + 1); ++j)
+        for (std::size_t j = b >= minBlocks / 2 ? b - minBlocks / 2 : 0;
+             j < std::min(blocks, b + minBlocks / 2 + 1); ++j)
             if (novelty[j] > novelty[b] || (novelty[j] == novelty[b] && j < b)) peak = false;
         if (!peak) continue;
         if (!cuts.empty() && b - cuts.back() < minBlocks) continue;
@@ -408,15 +418,18 @@ std::vector<Section> FindSections(const Frames& f, double duration, const std::v
         double t = double(b * perBlock) / f.rate;
         // On the nearest beat, where a chart's doors can stand.
         auto it = std::lower_bound(beats.begin(), beats.end(), t);
-        if (it != beats.end() && (it == beats.begin() || *it - t < t - *(it - 1))) t = *it;
-        else if (it != beats.begin()) t = *(it - 1);
+        if (it != beats.end() && (it == beats.begin() || *it - t < t - *(it - 1)))
+            t = *it;
+        else if (it != beats.begin())
+            t = *(it - 1);
         if (t > edges.back() + 1.0 && t < duration - 1.0) edges.push_back(t);
     }
     edges.push_back(duration);
     std::vector<Section> sections;
     double loudest = 0;
     for (std::size_t s = 0; s + 1 < edges.size(); ++s) {
-        const std::size_t a = static_cast<std::size_t>(edges[s] * f.rate), b = static_cast<std::size_t>(edges[s + 1] * f.rate);
+        const std::size_t a = static_cast<std::size_t>(edges[s] * f.rate),
+                          b = static_cast<std::size_t>(edges[s + 1] * f.rate);
         double e = 0;
         std::size_t count = 0;
         for (std::size_t i = a; i < std::min(b, f.rms.size()); ++i, ++count) e += double(f.rms[i]) * f.rms[i];
@@ -442,12 +455,13 @@ std::vector<Sustain> FindSustains(const Frames& f, float loudEnough) {
         const float pitch = f.pitch[i];
         float top = f.peak[i];
         std::size_t j = i + 1;
-        while (j < n && std::fabs(f.pitch[j] - pitch) * 12.0f < kSustainSemitones && f.peak[j] >= kSustainDrop * top &&
-               f.peak[j] >= loudEnough) {
+        while (j < n && std::fabs(f.pitch[j] - pitch) * 12.0f < kSustainSemitones &&
+               f.peak[j] >= kSustainDrop * top && f.peak[j] >= loudEnough) {
             top = std::max(top, f.peak[j]);
             ++j;
         }
-        if (f.Time(double(j - i)) >= kMinSustainSeconds) out.push_back({f.Time(double(i)), f.Time(double(j))});
+        if (f.Time(double(j - i)) >= kMinSustainSeconds)
+            out.push_back({f.Time(double(i)), f.Time(double(j))});
         i = j;
     }
     return out;
@@ -472,11 +486,11 @@ Analysis Analyze(const float* mono, std::size_t frames, int sampleRate) {
     const std::vector<double> env = OnsetEnvelope(f);
     const std::vector<std::size_t> picks = PickOnsets(env, f.rate);
     if (!picks.empty()) {
-        const double top = env[*std::max_element(picks.begin(), picks.end(), [&](std::size_t a, std::size_t b) {
-            return env[a] < env[b];
-        })];
+        const double top = env[*std::max_element(
+            picks.begin(), picks.end(), [&](std::size_t a, std::size_t b) { return env[a] < env[b]; })];
         for (std::size_t i : picks)
-            result.onsets.push_back({std::max(0.0, f.Time(Refine(env, i) + lag)), static_cast<float>(env[i] / top), 0.5f});
+            result.onsets.push_back(
+                {std::max(0.0, f.Time(Refine(env, i) + lag)), static_cast<float>(env[i] / top), 0.5f});
         SetPitches(f, picks, result.onsets);
     }
 
@@ -497,9 +511,11 @@ Analysis Analyze(const float* mono, std::size_t frames, int sampleRate) {
             const double p0 = 60.0 / bpm0;
             std::vector<double> index{0.0};
             for (std::size_t k = 1; k < result.beats.size(); ++k)
-                index.push_back(index.back() + std::max(1.0, std::round((result.beats[k] - result.beats[k - 1]) / p0)));
+                index.push_back(index.back() +
+                                std::max(1.0, std::round((result.beats[k] - result.beats[k - 1]) / p0)));
             const double mx = std::accumulate(index.begin(), index.end(), 0.0) / double(index.size());
-            const double my = std::accumulate(result.beats.begin(), result.beats.end(), 0.0) / double(index.size());
+            const double my =
+                std::accumulate(result.beats.begin(), result.beats.end(), 0.0) / double(index.size());
             double sxy = 0, sxx = 0;
             for (std::size_t k = 0; k < index.size(); ++k) {
                 sxy += (index[k] - mx) * (result.beats[k] - my);

@@ -1,20 +1,19 @@
-#include "music_analysis/Analysis.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <vector>
 
+#include "music_analysis/Analysis.h"
 #include "support/SyntheticSong.h"
 
 namespace {
 
+using music_analysis::Analysis;
+using music_analysis::Analyze;
 using test_audio::Beats;
 using test_audio::Clicks;
 using test_audio::kRate;
 using test_audio::Tones;
-using music_analysis::Analysis;
-using music_analysis::Analyze;
 
 Analysis AnalyzeSong(const std::vector<float>& s) {
     return Analyze(s.data(), s.size(), kRate);
