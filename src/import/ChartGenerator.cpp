@@ -33,6 +33,12 @@ constexpr double kSame = 0.002;
 constexpr double kMinPlatformSeconds = 1.5;
 constexpr double kMinDoorSpacing = 6.0;
 constexpr int kDefaultBpm = 120;
+// Onsets weaker than this share of the song's strongest make no note; between beats, where
+// cymbals and ornaments sound, only the clearly strong ones do.
+constexpr float kMinNoteStrength = 0.08f;
+constexpr float kMinOffBeatStrength = 0.3f;
+// From this simplify step on, a chart has no obstacles at all.
+constexpr int kNoObstaclesFrom = 5;
 // No obstacle between two notes closer than this (seconds).
 constexpr double kMinObstacleGap = 0.4;
 
@@ -70,19 +76,21 @@ struct Profile {
     bool obstaclePairs;
     int maxReach;  // lanes between quick notes
     int platforms;
+    float offBeatWeight;  // an onset between beats counts this share of its strength
 };
 
-Profile ProfileFor(ImportDifficulty difficulty, int simplify) {
+// How dense and how wide a chart of each difficulty is; `beat` is the song's in seconds.
+Profile ProfileFor(ImportDifficulty difficulty, int simplify, double beat) {
     Profile p{};
     switch (difficulty) {
         case ImportDifficulty::Easy:
-            p = {0.55, 1, 4, false, 1, 2};
+            p = {std::max(0.45, 0.95 * beat), 1, 4, false, 1, 2, 1.0f};
             break;
         case ImportDifficulty::Normal:
-            p = {0.3, 2, 2, false, 1, 3};
+            p = {std::max(0.25, 0.45 * beat), 2, 2, false, 1, 3, 0.6f};
             break;
         case ImportDifficulty::Hard:
-            p = {0.17, 4, 1, true, 2, 4};
+            p = {std::max(0.17, 0.24 * beat), 4, 1, true, 2, 4, 0.8f};
             break;
     }
     const int s = std::max(0, simplify);
@@ -100,7 +108,8 @@ public:
         : m_MaxObstacles(maxObstacles),
           m_A(*request.analysis),
           m_Hand(request.handNotes),
-          m_P(ProfileFor(request.difficulty, request.simplify)),
+          m_P(ProfileFor(request.difficulty, request.simplify,
+                         60.0 / (request.analysis->bpm > 0 ? request.analysis->bpm : kDefaultBpm))),
           m_Simplify(std::max(0, request.simplify)),
           m_Difficulty(request.difficulty) {}
 
@@ -167,15 +176,17 @@ private:
 
     bool InRange(double t) const { return t >= kFirstNote - kSame && t <= m_End; }
 
-    // Notes on the strongest onsets, each on its grid point, no two closer than the
-    // difficulty's gap.
+    // Notes on the strongest onsets (those on a beat first), each on its grid point, no two
+    // closer than the difficulty's gap.
     void LayNotesFromOnsets() {
         std::vector<PathItem> candidates;
         for (const music_analysis::Onset& o : m_A.onsets) {
             double t = 0;
             bool off = false;
             if (!Snap(o.time, t, off) || !InRange(t)) continue;
-            PathItem p{t, 3, o.pitch, o.strength};
+            const float strength = off ? o.strength * m_P.offBeatWeight : o.strength;
+            if (strength < (off ? kMinOffBeatStrength : kMinNoteStrength)) continue;
+            PathItem p{t, 3, o.pitch, strength};
             p.offBeat = off;
             candidates.push_back(p);
         }
@@ -655,9 +666,12 @@ private:
 
 GeneratedChart GenerateChart(const ChartRequest& request) {
     if (request.analysis == nullptr) return {};
-    // Each simplify step keeps at most half the obstacles of the step before.
+    // Each simplify step keeps at most half the obstacles of the step before, and the
+    // gentlest steps none.
     int maxObstacles = -1;
-    if (request.simplify > 0) {
+    if (request.simplify >= kNoObstaclesFrom) {
+        maxObstacles = 0;
+    } else if (request.simplify > 0) {
         ChartRequest gentler = request;
         gentler.simplify = request.simplify - 1;
         maxObstacles = GenerateChart(gentler).obstacles / 2;

@@ -25,6 +25,7 @@ constexpr float kSilentRms = 0.001f;
 constexpr float kCompression = 100.0f;
 // The spectrum's reach for onsets and timbre, and the melody's range of pitches.
 constexpr double kTopHz = 11000.0;
+constexpr double kLowTopHz = 1500.0;
 constexpr double kMelodyLowHz = 80.0;
 constexpr double kMelodyHighHz = 2000.0;
 constexpr int kBands = 8;
@@ -35,9 +36,12 @@ constexpr double kBandHighHz = 8000.0;
 constexpr double kOnsetLag = 0.12;
 // How strictly the beat tracker keeps to the tempo (a larger value drifts less).
 constexpr double kTightness = 100.0;
-// A tempo twice the best is taken when its own pulses are this strong: a fast song's
-// every beat is as strong as its every other beat.
-constexpr double kDoubleTempoShare = 0.8;
+// The comb cannot tell a fast song from one at half its tempo with notes between the
+// beats. Between a slow song's beats come cymbals and lighter notes; between every other
+// beat of a fast song come kicks, snares, bass and melody as strong as on the others.
+// The tempo is doubled when the low part of the spectrum (no cymbals) has this share of
+// its onset strength between the beats found at the slower tempo.
+constexpr double kDoubleTempoShare = 0.65;
 constexpr double kMinSectionSeconds = 8.0;
 constexpr double kSectionBlockSeconds = 0.5;
 constexpr int kSectionWindowBlocks = 12;
@@ -53,11 +57,12 @@ constexpr float kSustainDrop = 0.25f;
 struct Frames {
     int window = 0;
     int hop = 0;
-    double rate = 0;                               // frames a second
-    std::vector<float> flux;                       // spectral flux of the log-magnitude spectrum
-    std::vector<float> rms;                        // of the frame's samples
-    std::vector<float> pitch;                      // log2 Hz of the melody range's strongest peak
-    std::vector<float> peak;                       // that peak's amplitude
+    double rate = 0;             // frames a second
+    std::vector<float> flux;     // spectral flux of the log-magnitude spectrum
+    std::vector<float> lowFlux;  // the same below kLowTopHz: kicks, snares, bass and tones, not cymbals
+    std::vector<float> rms;      // of the frame's samples
+    std::vector<float> pitch;    // log2 Hz of the melody range's strongest peak
+    std::vector<float> peak;     // that peak's amplitude
     std::vector<std::array<float, kBands>> bands;  // log band energies
     double Time(double frame) const { return frame / rate; }
 };
@@ -91,6 +96,7 @@ Frames Measure(const float* mono, std::size_t count, int sampleRate) {
     const float toAmplitude = static_cast<float>(2.0 / windowSum);
     const double binHz = static_cast<double>(sampleRate) / n;
     const int topBin = std::min(bins - 1, static_cast<int>(kTopHz / binHz));
+    const int lowTopBin = std::min(topBin, static_cast<int>(kLowTopHz / binHz));
     const int melodyLow = std::max(1, static_cast<int>(kMelodyLowHz / binHz));
     const int melodyHigh = std::min(bins - 2, static_cast<int>(kMelodyHighHz / binHz) + 1);
     std::array<int, kBands + 1> bandEdge{};
@@ -104,6 +110,7 @@ Frames Measure(const float* mono, std::size_t count, int sampleRate) {
     std::vector<float> mag(static_cast<std::size_t>(bins));
     std::vector<float> logMag(static_cast<std::size_t>(bins)), prevLog(static_cast<std::size_t>(bins), 0.0f);
     f.flux.resize(frames);
+    f.lowFlux.resize(frames);
     f.rms.resize(frames);
     f.pitch.resize(frames);
     f.peak.resize(frames);
@@ -120,8 +127,9 @@ Frames Measure(const float* mono, std::size_t count, int sampleRate) {
         }
         f.rms[i] = static_cast<float>(std::sqrt(sumSq / n));
         kiss_fftr(fft.get(), in.data(), out.data());
-        float flux = 0;
+        float flux = 0, lowFlux = 0;
         for (int k = 1; k <= topBin; ++k) {
+            if (k == lowTopBin + 1) lowFlux = flux;
             const auto& c = out[static_cast<std::size_t>(k)];
             const float m = std::sqrt(c.r * c.r + c.i * c.i) * toAmplitude;
             mag[static_cast<std::size_t>(k)] = m;
@@ -130,6 +138,7 @@ Frames Measure(const float* mono, std::size_t count, int sampleRate) {
                 std::max(0.0f, logMag[static_cast<std::size_t>(k)] - prevLog[static_cast<std::size_t>(k)]);
         }
         f.flux[i] = i == 0 ? 0.0f : flux;
+        f.lowFlux[i] = i == 0 ? 0.0f : (lowTopBin >= topBin ? flux : lowFlux);
         std::swap(logMag, prevLog);
         int best = melodyLow;
         for (int k = melodyLow; k <= melodyHigh; ++k)
@@ -153,16 +162,16 @@ Frames Measure(const float* mono, std::size_t count, int sampleRate) {
 }
 
 // The onset envelope: the flux above its own local mean, lightly smoothed.
-std::vector<double> OnsetEnvelope(const Frames& f) {
-    const std::size_t n = f.flux.size();
+std::vector<double> OnsetEnvelope(const Frames& f, const std::vector<float>& flux) {
+    const std::size_t n = flux.size();
     const int half = std::max(1, static_cast<int>(0.25 * f.rate));
     std::vector<double> prefix(n + 1, 0.0);
-    for (std::size_t i = 0; i < n; ++i) prefix[i + 1] = prefix[i] + f.flux[i];
+    for (std::size_t i = 0; i < n; ++i) prefix[i + 1] = prefix[i] + flux[i];
     std::vector<double> raw(n);
     for (std::size_t i = 0; i < n; ++i) {
         const std::size_t lo = i >= static_cast<std::size_t>(half) ? i - half : 0;
         const std::size_t hi = std::min(n, i + half + 1);
-        raw[i] = std::max(0.0, f.flux[i] - (prefix[hi] - prefix[lo]) / double(hi - lo));
+        raw[i] = std::max(0.0, flux[i] - (prefix[hi] - prefix[lo]) / double(hi - lo));
     }
     std::vector<double> env(n);
     for (std::size_t i = 0; i < n; ++i)
@@ -204,12 +213,7 @@ double CombScore(const std::vector<double>& r, double frameRate, double bpm) {
     return s / 4;
 }
 
-// The pulses that only the doubled tempo has: its odd multiples of a period.
-double OddPulseScore(const std::vector<double>& r, double frameRate, double bpm) {
-    const double lag = 60.0 * frameRate / bpm;
-    return (At(r, lag) + At(r, 3 * lag)) / 2;
-}
-
+// The tempo whose pulses and their multiples best fit the envelope's autocorrelation.
 double EstimateTempo(const std::vector<double>& env, double frameRate) {
     const std::size_t maxLag = static_cast<std::size_t>(std::ceil(4 * 60.0 * frameRate / kMinBpm)) + 2;
     const std::vector<double> r = Autocorrelation(env, maxLag);
@@ -223,11 +227,7 @@ double EstimateTempo(const std::vector<double>& env, double frameRate) {
             best = bpm;
         }
     }
-    if (best * 2 <= kMaxBpm * 1.01) {
-        const double slow = CombScore(r, frameRate, best);
-        if (slow > 0 && OddPulseScore(r, frameRate, best * 2) >= kDoubleTempoShare * slow) best *= 2;
-    }
-    return std::min(best, kMaxBpm);
+    return best;
 }
 
 // Beats by dynamic programming over the envelope: each beat is worth its envelope value,
@@ -276,6 +276,51 @@ std::vector<std::size_t> TrackBeats(const std::vector<double>& env, double perio
         beats.push_back(static_cast<std::size_t>(i));
     std::reverse(beats.begin(), beats.end());
     return beats;
+}
+
+// The two envelopes in units of their own spread, added: beats follow the whole spectrum
+// and, as much, the low part where kicks, snares and bass mark them.
+std::vector<double> Blend(const std::vector<double>& a, const std::vector<double>& b) {
+    auto spread = [](const std::vector<double>& v) {
+        double sq = 0;
+        for (double x : v) sq += x * x;
+        return std::sqrt(std::max(1e-12, sq / double(std::max<std::size_t>(1, v.size()))));
+    };
+    const double sa = spread(a), sb = spread(b);
+    std::vector<double> out(a.size());
+    for (std::size_t i = 0; i < a.size(); ++i) out[i] = a[i] / sa + b[i] / sb;
+    return out;
+}
+
+// How strong the envelope is halfway between the beats, against on them.
+double OffBeatShare(const std::vector<double>& env, const std::vector<std::size_t>& beats) {
+    auto peak = [&](double at) {
+        double m = 0;
+        const long long c = std::llround(at);
+        for (long long j = c - 2; j <= c + 2; ++j)
+            if (j >= 0 && j < static_cast<long long>(env.size()))
+                m = std::max(m, env[static_cast<std::size_t>(j)]);
+        return m;
+    };
+    double on = 0, off = 0;
+    for (std::size_t k = 0; k + 1 < beats.size(); ++k) {
+        on += peak(double(beats[k]));
+        off += peak(0.5 * double(beats[k] + beats[k + 1]));
+    }
+    return on > 0 ? off / on : 0.0;
+}
+
+// The envelope's peaks nearest halfway between the beats: the beats half a period on.
+std::vector<std::size_t> Midpoints(const std::vector<double>& env, const std::vector<std::size_t>& beats) {
+    std::vector<std::size_t> out;
+    for (std::size_t k = 0; k + 1 < beats.size(); ++k) {
+        const std::size_t mid = (beats[k] + beats[k + 1]) / 2;
+        std::size_t best = mid;
+        for (std::size_t j = mid >= 3 ? mid - 3 : 0; j <= std::min(env.size() - 1, mid + 3); ++j)
+            if (env[j] > env[best]) best = j;
+        out.push_back(best);
+    }
+    return out;
 }
 
 // The peak's position between frames, from a parabola through its neighbours.
@@ -390,11 +435,12 @@ std::vector<Section> FindSections(const Frames& f, double duration, const std::v
         }
     }
     // A change stands out against the song's usual difference between neighbouring stretches.
-    std::vector<double> inner(
-        novelty.begin() + static_cast<std::ptrdiff_t>(std::min(w, blocks)),
-        novelty.end() - static_cast<std::ptrdiff_t>(std::min(w, blocks) - (blocks > w ? 1 : 0)));
+    // Novelty is measured from block w to block blocks - w; a song shorter than two
+    // windows has none, and is one section.
     double typical = 0;
-    if (!inner.empty()) {
+    if (blocks > 2 * w) {
+        std::vector<double> inner(novelty.begin() + static_cast<std::ptrdiff_t>(w),
+                                  novelty.begin() + static_cast<std::ptrdiff_t>(blocks - w + 1));
         std::nth_element(inner.begin(), inner.begin() + static_cast<std::ptrdiff_t>(inner.size() / 2),
                          inner.end());
         typical = inner[inner.size() / 2];
@@ -483,7 +529,7 @@ Analysis Analyze(const float* mono, std::size_t frames, int sampleRate) {
         return result;
     }
     const double lag = kOnsetLag * f.window / f.hop;  // frames
-    const std::vector<double> env = OnsetEnvelope(f);
+    const std::vector<double> env = OnsetEnvelope(f, f.flux);
     const std::vector<std::size_t> picks = PickOnsets(env, f.rate);
     if (!picks.empty()) {
         const double top = env[*std::max_element(
@@ -495,9 +541,15 @@ Analysis Analyze(const float* mono, std::size_t frames, int sampleRate) {
     }
 
     if (result.onsets.size() >= 4) {
-        const double bpm0 = EstimateTempo(env, f.rate);
-        const double period = 60.0 * f.rate / bpm0;
-        const std::vector<std::size_t> beatFrames = TrackBeats(env, period);
+        double bpm0 = EstimateTempo(env, f.rate);
+        const std::vector<double> low = OnsetEnvelope(f, f.lowFlux);
+        const std::vector<double> both = Blend(env, low);
+        std::vector<std::size_t> beatFrames = TrackBeats(both, 60.0 * f.rate / bpm0);
+        if (bpm0 * 2 <= kMaxBpm * 1.005 && OffBeatShare(low, beatFrames) >= kDoubleTempoShare) {
+            bpm0 = std::min(bpm0 * 2, kMaxBpm);
+            beatFrames = TrackBeats(both, 60.0 * f.rate / bpm0);
+        }
+        if (OffBeatShare(low, beatFrames) > 1.0) beatFrames = Midpoints(env, beatFrames);
         // Beats in the silence before the first sound or after the last are dropped.
         const double first = result.onsets.front().time - 0.25 * 60.0 / bpm0;
         const double last = result.onsets.back().time + 0.25 * 60.0 / bpm0;

@@ -85,3 +85,14 @@ TEST(Analysis, SilenceSaysSilent) {
     EXPECT_TRUE(a.beats.empty());
     EXPECT_TRUE(a.onsets.empty());
 }
+
+TEST(Analysis, ShortSongsAreOneSectionFromStartToEnd) {
+    for (double seconds : {0.6, 3.0, 8.0, 11.0, 14.0}) {
+        const std::vector<float> song = Clicks(Beats::Steady(120, seconds, 0.1), seconds);
+        const Analysis a = AnalyzeSong(song);
+        EXPECT_FALSE(a.silent) << seconds;
+        ASSERT_EQ(a.sections.size(), 1u) << seconds;
+        EXPECT_EQ(a.sections.front().start, 0.0);
+        EXPECT_NEAR(a.sections.front().end, seconds, 1e-9);
+    }
+}
