@@ -26,7 +26,7 @@ void BM_AnalyzeFourMinuteSong(benchmark::State& state) {
     state.counters["x_real_time"] = benchmark::Counter(kSongSeconds * static_cast<double>(state.iterations()),
                                                        benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_AnalyzeFourMinuteSong)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AnalyzeFourMinuteSong)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_AnalyzeAndChartFourMinuteSong(benchmark::State& state) {
     const std::vector<float>& song = FourMinuteSong();
@@ -39,6 +39,6 @@ void BM_AnalyzeAndChartFourMinuteSong(benchmark::State& state) {
     state.counters["x_real_time"] = benchmark::Counter(kSongSeconds * static_cast<double>(state.iterations()),
                                                        benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_AnalyzeAndChartFourMinuteSong)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AnalyzeAndChartFourMinuteSong)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

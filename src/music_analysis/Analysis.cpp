@@ -23,6 +23,11 @@ constexpr int kMaxRate = 384000;
 constexpr float kSilentRms = 0.001f;
 // Log compression of the spectrum: log(1 + kCompression × amplitude), amplitude 1 at full scale.
 constexpr float kCompression = 100.0f;
+// Spectral flux counts bins within 40 dB of the frame's loudest.
+constexpr float kFluxFloor = 0.01f;
+// A rise in the spectrum after which the sound keeps less than this share of its energy
+// is a note stopping, not an onset.
+constexpr float kFadeShare = 0.5f;
 // The spectrum's reach for onsets and timbre, and the melody's range of pitches.
 constexpr double kTopHz = 11000.0;
 constexpr double kLowTopHz = 1500.0;
@@ -127,15 +132,23 @@ Frames Measure(const float* mono, std::size_t count, int sampleRate) {
         }
         f.rms[i] = static_cast<float>(std::sqrt(sumSq / n));
         kiss_fftr(fft.get(), in.data(), out.data());
+        float loudest = 0;
+        for (int k = 1; k <= topBin; ++k) {
+            const auto& c = out[static_cast<std::size_t>(k)];
+            mag[static_cast<std::size_t>(k)] = std::sqrt(c.r * c.r + c.i * c.i) * toAmplitude;
+            loudest = std::max(loudest, mag[static_cast<std::size_t>(k)]);
+        }
+        // Rises far below the frame's loudest bin are the smear of a note stopping, not a
+        // sound starting.
+        const float heard = kFluxFloor * loudest;
         float flux = 0, lowFlux = 0;
         for (int k = 1; k <= topBin; ++k) {
             if (k == lowTopBin + 1) lowFlux = flux;
-            const auto& c = out[static_cast<std::size_t>(k)];
-            const float m = std::sqrt(c.r * c.r + c.i * c.i) * toAmplitude;
-            mag[static_cast<std::size_t>(k)] = m;
+            const float m = mag[static_cast<std::size_t>(k)];
             logMag[static_cast<std::size_t>(k)] = std::log1p(kCompression * m);
-            flux +=
-                std::max(0.0f, logMag[static_cast<std::size_t>(k)] - prevLog[static_cast<std::size_t>(k)]);
+            if (m >= heard)
+                flux += std::max(0.0f,
+                                 logMag[static_cast<std::size_t>(k)] - prevLog[static_cast<std::size_t>(k)]);
         }
         f.flux[i] = i == 0 ? 0.0f : flux;
         f.lowFlux[i] = i == 0 ? 0.0f : (lowTopBin >= topBin ? flux : lowFlux);
@@ -331,7 +344,11 @@ double Refine(const std::vector<double>& env, std::size_t i) {
     return denom < 0 ? double(i) + std::clamp(0.5 * (a - c) / denom, -0.5, 0.5) : double(i);
 }
 
-std::vector<std::size_t> PickOnsets(const std::vector<double>& env, double frameRate) {
+// Onsets: peaks of the envelope that stand out from their surroundings, where the sound
+// does not fade (a note stopping smears the spectrum too, but leaves less energy).
+std::vector<std::size_t> PickOnsets(const std::vector<double>& env, const std::vector<float>& rms,
+                                    double frameRate) {
+    const std::size_t settle = static_cast<std::size_t>(std::max(1.0, 0.02 * frameRate));
     const std::size_t n = env.size();
     const double top = *std::max_element(env.begin(), env.end());
     const int near = std::max(1, static_cast<int>(0.03 * frameRate));
@@ -352,6 +369,8 @@ std::vector<std::size_t> PickOnsets(const std::vector<double>& env, double frame
         const std::size_t whi = std::min(n, i + around + 1);
         const double localMean = (prefix[whi] - prefix[wlo]) / double(whi - wlo);
         if (env[i] < 1.5 * localMean) continue;
+        const float before = rms[i >= settle ? i - settle : 0], after = rms[std::min(n - 1, i + settle)];
+        if (after < kFadeShare * before) continue;
         if (!picks.empty() && i - picks.back() < minGap) {
             if (env[i] > env[picks.back()]) picks.back() = i;
             continue;
@@ -530,7 +549,7 @@ Analysis Analyze(const float* mono, std::size_t frames, int sampleRate) {
     }
     const double lag = kOnsetLag * f.window / f.hop;  // frames
     const std::vector<double> env = OnsetEnvelope(f, f.flux);
-    const std::vector<std::size_t> picks = PickOnsets(env, f.rate);
+    const std::vector<std::size_t> picks = PickOnsets(env, f.rms, f.rate);
     if (!picks.empty()) {
         const double top = env[*std::max_element(
             picks.begin(), picks.end(), [&](std::size_t a, std::size_t b) { return env[a] < env[b]; })];
