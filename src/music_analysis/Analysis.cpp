@@ -568,6 +568,8 @@ Analysis Analyze(const float* mono, std::size_t frames, int sampleRate) {
             bpm0 = std::min(bpm0 * 2, kMaxBpm);
             beatFrames = TrackBeats(both, 60.0 * f.rate / bpm0);
         }
+        // Kicks, snares and bass mark the beats: where the low part is stronger halfway
+        // between the beats found, the beats are half a period on.
         if (OffBeatShare(low, beatFrames) > 1.0) beatFrames = Midpoints(env, beatFrames);
         // Beats in the silence before the first sound or after the last are dropped.
         const double first = result.onsets.front().time - 0.25 * 60.0 / bpm0;
