@@ -5,8 +5,10 @@
 // and the wheel scrolls the scroll view under the mouse.
 //
 // Positions arrive in window coordinates (top-left origin) and leave as the Screen's
-// drawable pixels (bottom-left origin); the two differ on high-density displays, so the
-// host reports the window's size whenever it changes.
+// pixels (bottom-left origin): the two differ on high-density displays, so the host
+// reports the window's size whenever it changes, and the Screen may be only a part of
+// the window (ScreenFit). A press or touch beside that part does nothing; one that
+// started on it and moves off keeps to its edge.
 #pragma once
 
 #include <cstdint>
@@ -51,7 +53,8 @@ public:
     // Moves the steering finger for the frame about to start.
     void Poll(Input& input, const InputFrame& frame) override;
 
-    // A point in window coordinates as Screen pixels with the origin at the bottom-left.
+    // A point in window coordinates as Screen pixels with the origin at the bottom-left
+    // (outside the Screen for a point beside its part of the window).
     Vector2 WindowToScreen(float x, float y) const;
     bool IsSteering() const { return m_Steer.IsDown(); }
 
@@ -59,6 +62,8 @@ private:
     void OnKey(const SDL_Event& event, bool down);
     void OnWheel(const SDL_Event& event);
     void OnFinger(const SDL_Event& event);
+    bool IsOnScreen(Vector2 screenPoint) const;
+    Vector2 ClampToScreen(Vector2 screenPoint) const;
 
     Scene& m_Scene;
     Input& m_Input;
@@ -66,6 +71,7 @@ private:
     int m_WindowWidth = 0;  // 0: window coordinates are taken as Screen pixels
     int m_WindowHeight = 0;
     Vector2 m_Mouse;  // last mouse position, Screen pixels
+    unsigned m_ButtonsDown = 0;  // bit per mouse button pressed on the Screen
 
     bool m_LeftHeld = false;
     bool m_RightHeld = false;
