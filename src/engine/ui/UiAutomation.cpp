@@ -56,8 +56,15 @@ UiAutomation::ClickResult UiAutomation::Click(Scene& scene, Button& button) {
     Vector2 centre = rect.Center();
     Screen& screen = scene.GetScreen();
     if (centre.x < 0.0f || centre.y < 0.0f || centre.x > static_cast<float>(screen.GetWidth()) ||
-        centre.y > static_cast<float>(screen.GetHeight()))
-        return Fail("button " + Quoted(name) + " is off screen");
+        centre.y > static_cast<float>(screen.GetHeight())) {
+        ClickResult r = Fail("button " + Quoted(name) + " is off screen: its centre (" +
+                             std::to_string(static_cast<int>(centre.x)) + ", " +
+                             std::to_string(static_cast<int>(centre.y)) + ") is outside the " +
+                             std::to_string(screen.GetWidth()) + " x " + std::to_string(screen.GetHeight()) +
+                             " screen");
+        r.offScreen = true;
+        return r;
+    }
     for (const Transform* t = &target->GetTransform(); t != nullptr; t = t->GetParent()) {
         const auto* mask = t->GetGameObject().GetComponent<RectMask2D>();
         if (mask != nullptr && mask->IsEnabled() && !mask->GetClipRect().Contains(centre))
