@@ -201,5 +201,25 @@ TEST(WindowShapes, EveryScreenFitsEveryWindow) {
     }
 }
 
+// The window changes shape while a screen shows (a resize, a switch to fullscreen): the
+// screen refits at once, its list and buttons inside the new shape, and back again.
+TEST(WindowShapes, AResizeRefitsTheScreenThatShows) {
+    Window win({540, 1080});
+    REQUIRE_GL(win.Context());
+    ASSERT_TRUE(win.Start());
+    auto& host = *win.game->host;
+    ASSERT_TRUE(win.game->BuildLevel(false));
+    ASSERT_TRUE(win.Click("GuidePlayBtn", 300));
+    CarGame::EventManager::OnSwitchPlayingPanelState.BroadCastEvent(State::CloseToHome);
+    ASSERT_TRUE(host.RunUntil([] { return IsOpen<CarGame::HomePanel>(); }, 300));
+    host.RunFrames(30);
+    for (const Shape& shape : {Shape{1920, 1080}, Shape{800, 800}, Shape{1080, 2400}, Shape{540, 1080}}) {
+        SCOPED_TRACE(std::to_string(shape.w) + "x" + std::to_string(shape.h));
+        win.Scene().GetScreen().SetWindowSize(shape.w, shape.h);
+        host.RunFrame();
+        win.ExpectInside("home", {"HomeMusicListBtn", "HomeStoreBtn", "HomeSettingBtn", "SearchBtn", "PlayBtn"});
+    }
+}
+
 }  // namespace
 }  // namespace engine_gl_test
