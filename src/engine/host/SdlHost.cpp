@@ -105,8 +105,14 @@ bool SdlHost::MakeWindowAndContext(bool gles, std::string& error) {
         error = std::string("no window: ") + SDL_GetError();
         return false;
     }
-    m_Windowed = {x, y, w, h, false};
-    if (!m_Config.fullscreen) SDL_GetWindowPosition(m_Window, &m_Windowed.x, &m_Windowed.y);
+    m_Windowed = {0, 0, w, h, false};
+    if (!m_Config.fullscreen) {
+        SDL_GetWindowPosition(m_Window, &m_Windowed.x, &m_Windowed.y);
+    } else if (SDL_Rect b{}; SDL_GetDisplayBounds(0, &b) == 0) {
+        // Opened fullscreen: as a window it would sit in the middle of the display.
+        m_Windowed.x = b.x + (b.w - w) / 2;
+        m_Windowed.y = b.y + (b.h - h) / 2;
+    }
     m_Context = SDL_GL_CreateContext(m_Window);
     if (m_Context == nullptr) {
         error = SDL_GetError();
