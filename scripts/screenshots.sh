@@ -2,13 +2,18 @@
 # Takes screenshots of the game with no screen at all, into a folder (default
 # screenshots/):
 #  - the game itself in its window (SDL's offscreen driver, or Xvfb with --xvfb), playing
-#    itself: the loading screen, a run (the road, the car, notes, the HUD), speed doors
+#    itself: the loading screen, a run (the road, the car, notes, the HUD; also in a
+#    1280x720 window), speed doors
 #    with their numbers, car-change doors, gold after a car change, the settlement of the
 #    first song, and runs of the dense test song (every prop kind close together);
 #  - every page, reached by clicking as a player would, drawn by the same renderers
 #    (pages/): the guide card and guide, the ready screen and its car store, a run, pause,
 #    countdown, fail, settlement, the notice over a screen, and the home pages (song list, search, car store,
-#    settings, rating prompt, debug page).
+#    settings, rating prompt, debug page);
+#  - the home page, the ready screen, a run, pause, fail and the settlement in five window
+#    shapes (shapes/WxH/: 540x1080, 1280x720, 1920x1080, 800x800, 1080x2400), drawn as the
+#    window draws them, through the test that checks every control of each lies inside
+#    the window.
 # Builds first when the game is missing. The window shots run in real time (about four
 # minutes in all, most of it waiting for the settlement).
 #   scripts/screenshots.sh [--xvfb] [OUT_DIR] [extra game options...]
@@ -26,7 +31,7 @@ if [ ! -x "$game" ] || [ ! -x build/bin/engine_gl_tests ] || [ ! -x build/bin/qu
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
   cmake --build build --parallel
 fi
-mkdir -p "$out/pages"
+mkdir -p "$out/pages" "$out/shapes"
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 
@@ -66,6 +71,8 @@ shot run_speed_doors 15.3 --autoplay "$@" &
 shot run_car_doors 41 --autoplay "$@" &
 # Past those doors: the car they gave, the second scenery, a gold coin ahead.
 shot run_gold 43 --autoplay "$@" &
+# The same run in a landscape window: the game in its column, soft sides.
+shot run_1280x720 12 --autoplay "$@" --window 1280x720 &
 # The dense song: notes, obstacles in red, gold, cups, keys and diving platforms close
 # together, then its second scenery.
 shot dense_run 33 --autoplay --content "$data/dense" "$@" &
@@ -81,3 +88,7 @@ for job in $(jobs -p); do wait "$job" || failed=1; done
 QUORRAND_PAGE_SHOTS_DIR="$out/pages" with_display build/bin/engine_gl_tests --gtest_filter='PageShots.*' \
   >"$data/pages.log" 2>&1 || { tail -20 "$data/pages.log"; exit 1; }
 ls "$out/pages"/*.png
+# Every screen in each window shape, through the test that checks they fit.
+QUORRAND_SHAPE_SHOTS_DIR="$out/shapes" with_display build/bin/engine_gl_tests --gtest_filter='WindowShapes.*' \
+  >"$data/shapes.log" 2>&1 || { tail -20 "$data/shapes.log"; exit 1; }
+ls "$out/shapes"/*/*.png

@@ -76,7 +76,6 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             }
             o.windowWidth = w;
             o.windowHeight = h;
-            windowOption = a;
         } else if (a == "--fullscreen") {
             o.fullscreen = true;
             windowOption = a;
@@ -114,7 +113,8 @@ std::string UsageText(const std::string& program) {
       << "  --frames N         run N frames, then quit (saving)\n"
       << "  --fps N            frames a second: exact in headless runs, the window's target\n"
       << "                     until the game sets its own (default 60)\n"
-      << "  --window WxH       the window's size (default 540x1080)\n"
+      << "  --window WxH       the window's size (default: as last time, else 1:2 as tall as the\n"
+      << "                     display allows); headless, the screen is the game's part of it\n"
       << "  --fullscreen       fill the screen\n"
       << "  --autoplay         the game plays itself: starts, steers, and goes on to the next song\n"
       << "  --screenshot FILE  write a PNG of the window --screenshot-at seconds after start\n"

@@ -21,9 +21,11 @@ struct Options {
     bool verbose = false;    // the game's debug lines on the console too, not only in the log file
     bool noRewards = false;  // rewarded adverts are never ready
 
+    // The window's size; 0 when not given (the remembered window, else the default one).
+    // Headless, the virtual screen is the game's part of a window of that size.
+    int windowWidth = 0;
+    int windowHeight = 0;
     // The window; each of these is refused with --headless.
-    int windowWidth = 540;
-    int windowHeight = 1080;
     bool fullscreen = false;
     bool autoplay = false;          // the game plays itself, song after song
     std::string screenshotFile;     // empty: no screenshot

@@ -15,6 +15,7 @@
 #include "common/Paths.h"
 #include "common/QuitSignals.h"
 #include "common/SdkServices.h"
+#include "common/WindowSettings.h"
 #include "content/NetworkManager.h"
 #include "engine/core/Log.h"
 #include "engine/host/DataFolder.h"
@@ -45,6 +46,8 @@ std::string StartUpError() {
 int RunHeadless(const app::Options& opt, app::AppLog& log) {
     engine::HeadlessConfig config;
     config.framesPerSecond = opt.fps;
+    config.windowWidth = opt.windowWidth;
+    config.windowHeight = opt.windowHeight;
     config.assetsDir = opt.assetsDir.empty() ? app::DefaultAssetsDir() : opt.assetsDir;
     config.dataDir = opt.dataDir.empty() ? app::DefaultDataDir() : opt.dataDir;
     engine::HeadlessHost host(config);
@@ -88,12 +91,23 @@ int RunHeadless(const app::Options& opt, app::AppLog& log) {
 int RunWindow(const app::Options& opt, app::AppLog& log) {
     engine::SdlHostConfig config;
     config.title = "Quorrand";
-    config.windowWidth = opt.windowWidth;
-    config.windowHeight = opt.windowHeight;
-    config.fullscreen = opt.fullscreen;
     config.framesPerSecond = opt.fps;
     config.assetsDir = opt.assetsDir.empty() ? app::DefaultAssetsDir() : opt.assetsDir;
     config.dataDir = opt.dataDir.empty() ? app::DefaultDataDir() : opt.dataDir;
+    // The size asked for, else the window as it was last time, else the default one.
+    config.windowWidth = opt.windowWidth;
+    config.windowHeight = opt.windowHeight;
+    config.fullscreen = opt.fullscreen;
+    if (opt.windowWidth <= 0) {
+        const std::optional<app::WindowSettings> kept = app::WindowSettings::Load(config.dataDir);
+        config.windowWidth = kept ? kept->width : 0;
+        config.windowHeight = kept ? kept->height : 0;
+        if (kept) {
+            config.windowX = kept->x;
+            config.windowY = kept->y;
+            config.fullscreen = config.fullscreen || kept->fullscreen;
+        }
+    }
     engine::SdlHost host(config);
     std::string error;
     if (!host.Open(error)) {
@@ -164,8 +178,12 @@ int RunWindow(const app::Options& opt, app::AppLog& log) {
                       stats.overBudget);
     engine::LogApp(engine::LogLevel::Info,
                    {std::string_view(line, n > 0 ? std::min<size_t>(n, sizeof line - 1) : 0)});
-    // The quit notification saves, as when the player closes the window.
+    // The quit notification saves, as when the player closes the window; the window's
+    // size and place are kept for the next start.
     host.Quit();
+    const engine::SdlHost::Placement placement = host.GetPlacement();
+    app::WindowSettings{placement.x, placement.y, placement.width, placement.height, placement.fullscreen}.Save(
+        config.dataDir);
     autoplay.reset();
     CarGame::GameScene::Install(nullptr);
     return exitCode;

@@ -133,18 +133,29 @@ int LevelRunner::SongAfter(int id) {
 }
 
 bool LevelRunner::Click(const char* name) {
-    engine::UiAutomation::ClickResult r = engine::UiAutomation::ClickByName(m_Scene, name);
-    if (!r) m_Message = std::string("could not click ") + name + ": " + r.message;
-    return r.clicked;
+    return Clicked(engine::UiAutomation::ClickByName(m_Scene, name), name);
 }
 
 bool LevelRunner::Click(engine::Button& button) {
-    engine::UiAutomation::ClickResult r = engine::UiAutomation::Click(m_Scene, button);
-    if (!r) m_Message = "could not click " + button.GetGameObject().GetName() + ": " + r.message;
-    return r.clicked;
+    return Clicked(engine::UiAutomation::Click(m_Scene, button), button.GetGameObject().GetName());
+}
+
+bool LevelRunner::Clicked(const engine::UiAutomation::ClickResult& r, const std::string& name) {
+    if (r) {
+        m_OffScreenSince = -1.0;
+        return true;
+    }
+    m_Message = "could not click " + name + ": " + r.message;
+    if (!r.offScreen) return false;
+    // Waiting would only run the clock out: nothing the player can do brings it back.
+    const double now = m_Scene.GetTime().GetTimeSinceStart();
+    if (m_OffScreenSince < 0.0) m_OffScreenSince = now;
+    if (now - m_OffScreenSince >= kOffScreenSeconds) m_OffScreenFault = true;
+    return false;
 }
 
 std::optional<LevelRunner::Outcome> LevelRunner::Step() {
+    if (m_OffScreenFault) return Outcome::GameGaveUp;
     if (CarGame::NetworkManager* net = CarGame::NetworkManager::Instance()) {
         if (std::string reason = net->GiveUpReason(); !reason.empty()) {
             m_Message = std::move(reason);

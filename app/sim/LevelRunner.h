@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/ui/UiAutomation.h"
 #include "sim/AutoPilot.h"
 #include "sim/RunReport.h"
 #include "sim/SimFinger.h"
@@ -35,7 +36,8 @@ public:
         Settled = 0,     // the settlement was reached and left for home
         Usage = 2,       // the options name no song, or not the new player's song
         TimedOut = 3,    // the simulated time ran out first
-        GameGaveUp = 4,  // start-up or song loading could not complete, or the level was abandoned
+        GameGaveUp = 4,  // start-up or song loading could not complete, the level was abandoned, or a
+                         // button the flow must press stayed off screen
         Interrupted = 5,  // SIGTERM or SIGINT asked the run to stop (the quit then saves)
     };
 
@@ -58,6 +60,9 @@ public:
     // shown for kSettlementSeconds of game time, instead of pressing home and ending: the
     // game plays itself for as long as it runs.
     static constexpr double kSettlementSeconds = 8.0;
+    // How long a button the flow waits for may lie off screen (sliding in, say) before
+    // the run gives up on it.
+    static constexpr double kOffScreenSeconds = 3.0;
     void SetNextSongAtSettlement(bool on) { m_NextSongAtSettlement = on; }
     // With the next song at the settlement: every second settlement goes home instead and
     // starts the song after the one just played (in the list's order, the first after the
@@ -88,9 +93,11 @@ private:
     std::optional<Outcome> StepLevel();
     void StepDriving();
     void ReadSettlement();
-    // Clicks a button by name; false (noting why) when it cannot be clicked yet.
+    // Clicks a button by name; false (noting why) when it cannot be clicked yet. A button
+    // that stays off screen for kOffScreenSeconds ends the run, saying so.
     bool Click(const char* name);
     bool Click(engine::Button& button);
+    bool Clicked(const engine::UiAutomation::ClickResult& result, const std::string& name);
     // The time the coming frame is expected to last.
     float FrameTime() const;
     // Forgets what was seen of the level just left, before the next one.
@@ -115,6 +122,8 @@ private:
     int m_Settlements = 0;
     double m_SettledAt = 0.0;  // the scene's time when the settlement was reached
     long long m_Frames = 0;
+    double m_OffScreenSince = -1.0;  // the scene's time a click first found its button off screen
+    bool m_OffScreenFault = false;   // a button stayed off screen: the run gives up
 
     bool m_SawLoading = false;
     int m_SongId = 0;

@@ -40,8 +40,12 @@ TEST(CommandLine, ParsesTheWindowsOptions) {
     EXPECT_DOUBLE_EQ(r.options.screenshotAt, 2.5);
     EXPECT_EQ(r.options.quitAfter, 4.0);
     const app::Options defaults = app::ParseCommandLine({}).options;
-    EXPECT_EQ(defaults.windowWidth, 540);
-    EXPECT_EQ(defaults.windowHeight, 1080);
+    EXPECT_EQ(defaults.windowWidth, 0);  // not given: the remembered or default window
+    EXPECT_EQ(defaults.windowHeight, 0);
+    // Headless, a window's size shapes the virtual screen.
+    const app::ParseResult headless = app::ParseCommandLine({"--headless", "--window", "1280x720"});
+    EXPECT_EQ(headless.error, "");
+    EXPECT_EQ(headless.options.windowWidth, 1280);
     EXPECT_FALSE(defaults.quitAfter.has_value());
 }
 
@@ -50,7 +54,7 @@ TEST(CommandLine, RefusesMalformedOrConflictingWindowOptions) {
         {"--window", "720"},       {"--window", "720x"},        {"--window", "x1280"},
         {"--window", "10x10"},     {"--window", "720x1280x3"},  {"--screenshot-at", "1"},
         {"--screenshot", "s.png", "--screenshot-at", "-1"},     {"--quit-after", "soon"},
-        {"--headless", "--autoplay"}, {"--headless", "--window", "720x1280"}, {"--fullscreen", "--headless"},
+        {"--headless", "--autoplay"}, {"--fullscreen", "--headless"},
     };
     for (auto& args : bad) EXPECT_NE(app::ParseCommandLine(args).error, "") << args[0] << " " << args.back();
 }

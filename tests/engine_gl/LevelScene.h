@@ -21,8 +21,10 @@ namespace engine_gl_test {
 
 class LevelScene {
 public:
-    // shareDir: the build's copy of the packaged assets and the built-in content.
-    LevelScene(const std::string& shareDir, int width, int height)
+    // shareDir: the build's copy of the packaged assets and the built-in content. With
+    // asWindow, width x height is a window the screen is fitted into, as the window host
+    // fits it; otherwise it is the screen itself.
+    LevelScene(const std::string& shareDir, int width, int height, bool asWindow = false)
         : m_Data(std::filesystem::temp_directory_path() / ("quorrand-render-" + std::to_string(::getpid()))) {
         std::filesystem::remove_all(m_Data);
         CarGame::GameScene::ResetDataManagersForTests();
@@ -31,7 +33,9 @@ public:
                                                                              .screenWidth = width,
                                                                              .screenHeight = height,
                                                                              .assetsDir = (share / "assets").string(),
-                                                                             .dataDir = m_Data.string()});
+                                                                             .dataDir = m_Data.string(),
+                                                                             .windowWidth = asWindow ? width : 0,
+                                                                             .windowHeight = asWindow ? height : 0});
         m_Content = sdk::ContentService::Register(host->GetBridge(), host->GetMessages(),
                                                   {(share / "content").string()});
         root = CarGame::GameSceneBuilder::Build(host->GetScene());

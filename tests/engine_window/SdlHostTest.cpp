@@ -126,6 +126,74 @@ TEST(SdlHost, AResizeIsTheScreensNewSizeAndTheRenderersToo) {
     EXPECT_EQ(renderer->lastHeight, dh);
 }
 
+// A landscape window: the renderers draw the game's column (3 : 4 at the window's full
+// height), which sits in the middle of the window pixel for pixel; the sides show a
+// dimmed copy of it, neither black nor the game's own brightness. Back in a phone shape
+// the game fills the window again; F11 switches fullscreen and back, refitting each time.
+TEST(SdlHost, AWideWindowShowsTheGameInAColumnWithDimmedSides) {
+    SdlHost host(wintest::SmallWindow(400, 200));
+    OPEN_OR_SKIP(host);
+    auto owned = std::make_unique<BandRenderer>();
+    BandRenderer* renderer = owned.get();
+    std::string error;
+    ASSERT_TRUE(host.AddRenderer(std::move(owned), error)) << error;
+    int dw = 0, dh = 0;
+    SDL_GL_GetDrawableSize(host.GetWindow(), &dw, &dh);
+    ASSERT_EQ(dw, 400) << "no density scaling on this driver";
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("engine-window-column-" + std::to_string(::getpid()) + ".png");
+    host.RequestScreenshot(file.string());
+    host.RunFrame();
+    ASSERT_TRUE(host.GetScreenshotStatus().written) << host.GetScreenshotStatus().error;
+    EXPECT_TRUE(host.IsComposing());
+    EXPECT_EQ(host.GetScene().GetScreen().GetWidth(), 150);
+    EXPECT_EQ(host.GetScene().GetScreen().GetHeight(), 200);
+    EXPECT_EQ(renderer->lastWidth, 150);
+    EXPECT_EQ(renderer->lastHeight, 200);
+
+    int w = 0, h = 0, channels = 0;
+    unsigned char* pixels = stbi_load(file.string().c_str(), &w, &h, &channels, 4);
+    ASSERT_NE(pixels, nullptr);
+    ASSERT_EQ(w, 400);
+    auto at = [&](int x, int y) { return pixels + (static_cast<size_t>(y) * w + x) * 4; };
+    // The column: x 125 to 275, its red quarter on top, blue below, to its very edges.
+    for (int x : {125, 200, 274}) {
+        EXPECT_EQ((int)at(x, 2)[0], 255) << x;
+        EXPECT_EQ((int)at(x, 190)[2], 255) << x;
+    }
+    // The sides: the blurred middle of the frame (blue), dimmed.
+    for (int x : {3, 60, 124, 275, 396}) {
+        const unsigned char* p = at(x, 100);
+        EXPECT_GT((int)p[2], 60) << "x " << x << " is not a copy of the game";
+        EXPECT_LT((int)p[2], 160) << "x " << x << " is not dimmed";
+        EXPECT_LT((int)p[0], 20) << x;
+    }
+    stbi_image_free(pixels);
+    std::filesystem::remove(file);
+
+    SDL_SetWindowSize(host.GetWindow(), 200, 400);
+    host.RunFrame();
+    EXPECT_FALSE(host.IsComposing());
+    EXPECT_EQ(host.GetScene().GetScreen().GetWidth(), 200);
+    EXPECT_EQ(renderer->lastWidth, 200);
+
+    wintest::Push(wintest::Key(true, SDLK_F11));
+    wintest::Push(wintest::Key(false, SDLK_F11));
+    host.RunFrame();
+    ASSERT_TRUE(host.IsFullscreen());
+    SDL_GL_GetDrawableSize(host.GetWindow(), &dw, &dh);
+    EXPECT_EQ(host.GetScene().GetScreen().GetWindowWidth(), dw);
+    EXPECT_EQ(host.GetScene().GetScreen().GetArea(), FitScreen(dw, dh));
+    EXPECT_EQ(host.GetPlacement().width, 200) << "the window's own size is kept for the next start";
+    EXPECT_TRUE(host.GetPlacement().fullscreen);
+    SDL_Event altEnter = wintest::Key(true, SDLK_RETURN);
+    altEnter.key.keysym.mod = KMOD_LALT;
+    wintest::Push(altEnter);
+    host.RunFrame();
+    EXPECT_FALSE(host.IsFullscreen());
+    EXPECT_FALSE(host.GetInput().GetKeyDown(KeyCode::Enter)) << "the switch is the window's, not the game's";
+}
+
 TEST(SdlHost, AScreenshotIsThePictureTheRightWayUpAtTheWindowsSize) {
     SdlHost host(wintest::SmallWindow(200, 300));
     OPEN_OR_SKIP(host);

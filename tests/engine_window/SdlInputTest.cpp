@@ -239,3 +239,49 @@ TEST(SdlInput, WindowCoordinatesAreScaledToDrawablePixels) {
     ASSERT_EQ(host.GetInput().GetTouchCount(), 2);
     EXPECT_EQ(host.GetInput().GetTouch(1).position, (Vector2{200, 450}));
 }
+
+// A landscape window shows the game in a centred column: pointers map into it, a press or
+// touch beside it does nothing, and a drag that leaves it keeps to its edge.
+TEST(SdlInput, PointersMapIntoTheColumnOfAWideWindowAndNotBesideIt) {
+    HeadlessHost host({.windowWidth = 1280, .windowHeight = 720});
+    ASSERT_EQ(host.GetScene().GetScreen().GetWidth(), 540);  // x 370 to 910 of the window
+    SdlInput sdl(host.GetScene(), host.GetInput());
+    sdl.SetWindowSize(1280, 720);
+    Input& in = host.GetInput();
+    EXPECT_EQ(sdl.WindowToScreen(380, 700), (Vector2{10, 20}));
+
+    // Beside the column: nothing is pressed, and its release is not a touch either.
+    sdl.Handle(wintest::MouseButton(true, 100, 360));
+    host.RunFrame();
+    EXPECT_EQ(in.GetTouchCount(), 0);
+    sdl.Handle(wintest::MouseButton(false, 100, 360));
+    host.RunFrame();
+    EXPECT_EQ(in.GetTouchCount(), 0);
+
+    // Pressed in the column and dragged off its left edge: held at the edge, released there.
+    sdl.Handle(wintest::MouseButton(true, 400, 360));
+    host.RunFrame();
+    ASSERT_EQ(in.GetTouchCount(), 1);
+    EXPECT_EQ(in.GetTouch(0).position, (Vector2{30, 360}));
+    sdl.Handle(wintest::MouseMotion(5, 360));
+    host.RunFrame();
+    EXPECT_EQ(in.GetTouch(0).position, (Vector2{0, 360}));
+    EXPECT_EQ(in.GetTouch(0).deltaPosition, (Vector2{-30, 0}));
+    sdl.Handle(wintest::MouseButton(false, 5, 360));
+    host.RunFrame();
+    EXPECT_EQ(in.GetTouch(0).phase, TouchPhase::Ended);
+    EXPECT_EQ(in.GetTouch(0).position, (Vector2{0, 360}));
+    host.RunFrame();
+
+    // Touches the same way: beside the column nothing, in it the column's pixels.
+    sdl.Handle(wintest::Finger(SDL_FINGERDOWN, 7, 0.95f, 0.5f));
+    host.RunFrame();
+    EXPECT_EQ(in.GetTouchCount(), 0);
+    sdl.Handle(wintest::Finger(SDL_FINGERDOWN, 8, 0.5f, 0.5f));
+    host.RunFrame();
+    ASSERT_EQ(in.GetTouchCount(), 1);
+    EXPECT_EQ(in.GetTouch(0).position, (Vector2{270, 360}));
+    sdl.Handle(wintest::Finger(SDL_FINGERMOTION, 8, 0.99f, 0.5f));
+    host.RunFrame();
+    EXPECT_EQ(in.GetTouch(0).position, (Vector2{540, 360}));
+}

@@ -86,14 +86,19 @@ TEST_F(ScreenFitTest, AScalerAlreadyOnTheCanvasIsReusedAndRefitted) {
     auto* scaler = go->AddComponent<engine::CanvasScaler>();
     scaler->uiScaleMode = engine::ScaleMode::ConstantPixelSize;
     scaler->matchWidthOrHeight = 0.5f;
-    auto* adapt = go->AddComponent<AdaptUICamera>();
+    go->AddComponent<AdaptUICamera>();
     EXPECT_EQ(go->GetComponent<engine::CanvasScaler>(), scaler);
     EXPECT_EQ(scaler->uiScaleMode, engine::ScaleMode::ScaleWithScreenSize);
     EXPECT_FLOAT_EQ(scaler->matchWidthOrHeight, AdaptUICamera::kMatchWidth);
 
-    host.GetScene().GetScreen().SetSize(1600, 900);  // the window was resized
-    adapt->Adapt();
+    // The window was resized: the canvas refits before the next frame is drawn, and
+    // again when it goes back.
+    host.GetScene().GetScreen().SetSize(1600, 900);
+    host.RunFrame();
     EXPECT_FLOAT_EQ(scaler->matchWidthOrHeight, AdaptUICamera::kMatchHeight);
+    host.GetScene().GetScreen().SetSize(540, 1200);
+    host.RunFrame();
+    EXPECT_FLOAT_EQ(scaler->matchWidthOrHeight, AdaptUICamera::kMatchWidth);
 }
 
 TEST_F(ScreenFitTest, MissingPartsAreLoggedAndLeftAlone) {

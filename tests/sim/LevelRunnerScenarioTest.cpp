@@ -5,9 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 
+#include "engine/core/GameObject.h"
 #include "engine/render/Sprite.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiAutomation.h"
 #include "foundation/Action.h"
 #include "foundation/EventManager.h"
 #include "foundation/GlobalEnum.h"
@@ -118,6 +123,31 @@ TEST_F(Scenario, NewPlayerStartsThroughTheGuideAndTheSettlementRecordsTheRun) {
     const RunReport again = Play(Autoplay());
     EXPECT_EQ(again.result, "completed");
     EXPECT_EQ(ReadSave(data)["totalGameCounts"], 2);
+}
+
+// A button the flow must press that lies off screen (a layout that does not fit the
+// window) ends the run a few seconds later, saying which button and why, instead of
+// waiting until the simulated time runs out.
+TEST_F(Scenario, AButtonOffScreenEndsTheRunSayingSo) {
+    SimSession s(data, content);
+    LevelRunner runner(s.host, *s.root, s.ads.get(), Autoplay(), nullptr);
+    std::optional<Outcome> outcome;
+    bool moved = false;
+    for (int frame = 0; frame < 60 * 60 && !outcome; ++frame) {
+        engine::Button* guide = engine::UiAutomation::FindButton(s.host.GetScene(), "GuidePlayBtn");
+        if (guide != nullptr && !moved) {
+            guide->GetGameObject().GetComponent<engine::RectTransform>()->anchoredPosition.x += 5000.0f;
+            moved = true;
+        }
+        outcome = runner.BeforeFrame();
+        if (!outcome) s.host.RunFrame();
+    }
+    ASSERT_TRUE(moved) << "the guide card never showed";
+    ASSERT_TRUE(outcome.has_value()) << "still waiting: " << runner.Message();
+    EXPECT_EQ(*outcome, Outcome::GameGaveUp);
+    EXPECT_NE(runner.Message().find("GuidePlayBtn"), std::string::npos) << runner.Message();
+    EXPECT_NE(runner.Message().find("off screen"), std::string::npos) << runner.Message();
+    EXPECT_LT(runner.Frames(), 60 * 30) << "given up within seconds of the guide card";
 }
 
 TEST_F(Scenario, ASteeringScriptDragsTheCarThroughTheTouchPath) {

@@ -12,10 +12,12 @@
 #include "engine/render/Camera.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiAutomation.h"
 #include "foundation/EventManager.h"
+#include "game/camera/AdaptUICamera.h"
 #include "ui/UiSceneFixture.h"
 #include "ui/framework/UIBasePanelCtrl.h"
 
@@ -141,6 +143,21 @@ TEST_F(UIManagerTest, StackedPanelsSortFiveApartAndShowOnTheVisibleRoot) {
     EXPECT_FALSE(canvas->pixelPerfect);
     EXPECT_EQ(canvas->sortingLayerName, "UI");
     EXPECT_FLOAT_EQ(canvas->planeDistance, 5.0f);
+}
+
+// A panel that asks to be fitted gets the fitting component on its root: on a screen
+// wider than the design its canvas matches the height, so the whole design height shows;
+// a panel that does not ask keeps its template's scaler.
+TEST_F(UIManagerTest, APanelThatNeedsAdaptingIsFittedToTheScreen) {
+    Layout(1, R"(, "NeedAdapt": true)");
+    ui->Scene().GetScreen().SetSize(600, 800);
+    PanelA* fitted = Open<PanelA>();
+    PanelB* plain = Open<PanelB>();
+    ASSERT_NE(fitted->mPanelRoot->GetComponent<AdaptUICamera>(), nullptr);
+    EXPECT_FLOAT_EQ(fitted->mCtrlBase->ctrlCanvasScaler->matchWidthOrHeight, AdaptUICamera::kMatchHeight);
+    EXPECT_NEAR(fitted->mCtrlBase->ctrlCanvasScaler->GetScaleFactor(), 800.0f / 2048.0f, 1e-5f);
+    EXPECT_EQ(plain->mPanelRoot->GetComponent<AdaptUICamera>(), nullptr);
+    EXPECT_FLOAT_EQ(plain->mCtrlBase->ctrlCanvasScaler->matchWidthOrHeight, 0.0f);
 }
 
 TEST_F(UIManagerTest, ShowTopPanelDrawsAt999OffTheStack) {

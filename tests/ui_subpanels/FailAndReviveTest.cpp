@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "content/StoreDataMgr.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/camera/AdaptUICamera.h"
@@ -107,8 +108,23 @@ TEST_F(FailAndReviveTest, TheStarsShowTheCupsCollectedAndTheNoThanksButtonSitsLo
               GameFailPanel::kNoThanksY);
     ASSERT_NE(fail->m_AdaptUICamera, nullptr) << "the screen is fitted while it shows";
     EXPECT_TRUE(fail->m_AdaptUICamera->IsActiveAndEnabled());
+}
+
+// The fitting the fail screen finds is the whole playing screen's: on a screen wider
+// than the design it keeps matching the height after a revive, so the HUD stays whole.
+TEST_F(FailAndReviveTest, AfterAReviveTheHudStillFitsAWideScreen) {
+    ui->Scene().GetScreen().SetSize(600, 800);
+    PlayingPanel* p = Open();
+    auto* scaler = p->mPanelRoot->GetComponent<engine::CanvasScaler>();
+    ASSERT_NE(scaler, nullptr);
+    ui->Run(1);
+    EXPECT_EQ(scaler->matchWidthOrHeight, AdaptUICamera::kMatchHeight);
+    Fail(p);
     EXPECT_TRUE(Click("ReviveBtn"));
-    EXPECT_FALSE(fail->m_AdaptUICamera->IsActiveAndEnabled()) << "and not once it is gone";
+    ui->Run(1);
+    EXPECT_EQ(scaler->matchWidthOrHeight, AdaptUICamera::kMatchHeight);
+    ASSERT_NE(p->mPanelRoot->GetComponent<AdaptUICamera>(), nullptr);
+    EXPECT_TRUE(p->mPanelRoot->GetComponent<AdaptUICamera>()->IsActiveAndEnabled());
 }
 
 TEST_F(FailAndReviveTest, AHeartCarShowsTwoHeartsAtTheFirstDriveAndResumesWithOneAfterARevive) {

@@ -17,7 +17,10 @@ SceneServicesConfig ServicesFor(const HeadlessConfig& config) {
 
 HeadlessHost::HeadlessHost(const HeadlessConfig& config)
     : m_Services(std::make_unique<SceneServices>(ServicesFor(config), nullptr)),
-      m_FrameTime(1.0f / static_cast<float>(config.framesPerSecond > 0 ? config.framesPerSecond : 60)) {}
+      m_FrameTime(1.0f / static_cast<float>(config.framesPerSecond > 0 ? config.framesPerSecond : 60)) {
+    if (config.windowWidth > 0 && config.windowHeight > 0)
+        GetScene().GetScreen().SetWindowSize(config.windowWidth, config.windowHeight);
+}
 
 HeadlessHost::~HeadlessHost() = default;
 

@@ -1,6 +1,7 @@
 // Runs the scene without a window: every frame lasts exactly 1/fps seconds, the screen
-// is virtual (1080 x 2340 unless told otherwise), sound is silent with play positions on
-// the engine clock, and nothing waits for a clock. It provides the scene services every
+// is virtual (1080 x 2340 unless told otherwise, or the game's part of a window of a
+// given size, as the window host fits it), sound is silent with play positions on the
+// engine clock, and nothing waits for a clock. It provides the scene services every
 // host provides: the bridge's message queue and native classes, the asset loader, the
 // audio system, tweens, input (fed by whatever sources are added to it, such as an
 // InputScript), the address opener (log only) and, when a folder is given, the data
@@ -21,6 +22,10 @@ struct HeadlessConfig {
     int screenHeight = Screen::kDefaultHeight;
     std::string assetsDir = {};  // the packaged assets; empty: every load fails with a clear error
     std::string dataDir = {};    // the app's data folder, created when missing; empty: no DataFolder service
+    // A window to fit the screen into, as the window host does (0: none, the screen is
+    // screenWidth x screenHeight whatever its shape).
+    int windowWidth = 0;
+    int windowHeight = 0;
 };
 
 class HeadlessHost {

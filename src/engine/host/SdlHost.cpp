@@ -43,6 +43,7 @@ SdlHost::~SdlHost() {
     // scene and its services before the window.
     if (m_Context != nullptr) SDL_GL_MakeCurrent(m_Window, static_cast<SDL_GLContext>(m_Context));
     m_Renderers.clear();
+    m_Compositor.reset();
     m_SdlInput.reset();
     m_Services.reset();
     DestroyWindow();
@@ -71,6 +72,13 @@ bool SdlHost::Open(std::string& error) {
     m_GlVersion = version != nullptr ? version : "?";
     Log(LogLevel::Info, std::string("window: ") + (m_Gles ? "OpenGL ES " : "OpenGL ") + m_GlVersion + " on " +
                             SDL_GetCurrentVideoDriver());
+    m_Compositor = std::make_unique<ColumnCompositor>();
+    if (std::string composeError; !m_Compositor->Init(composeError)) {
+        error = "cannot compose the window: " + composeError;
+        m_Compositor.reset();
+        DestroyWindow();
+        return false;
+    }
     m_Services = std::make_unique<SceneServices>(ServicesFor(m_Config), AudioFor(m_Config));
     m_SdlInput = std::make_unique<SdlInput>(GetScene(), GetInput());
     GetMainLoop().AddHook(FramePhase::Render, &m_RenderHook);
@@ -90,12 +98,20 @@ bool SdlHost::MakeWindowAndContext(bool gles, std::string& error) {
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (m_Config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    const int w = m_Config.windowWidth > 0 ? m_Config.windowWidth : 540;
-    const int h = m_Config.windowHeight > 0 ? m_Config.windowHeight : 1080;
-    m_Window = SDL_CreateWindow(m_Config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    int x = 0, y = 0, w = 0, h = 0;
+    ChooseWindowRect(x, y, w, h);
+    m_Window = SDL_CreateWindow(m_Config.title.c_str(), x, y, w, h, flags);
     if (m_Window == nullptr) {
         error = std::string("no window: ") + SDL_GetError();
         return false;
+    }
+    m_Windowed = {0, 0, w, h, false};
+    if (!m_Config.fullscreen) {
+        SDL_GetWindowPosition(m_Window, &m_Windowed.x, &m_Windowed.y);
+    } else if (SDL_Rect b{}; SDL_GetDisplayBounds(0, &b) == 0) {
+        // Opened fullscreen: as a window it would sit in the middle of the display.
+        m_Windowed.x = b.x + (b.w - w) / 2;
+        m_Windowed.y = b.y + (b.h - h) / 2;
     }
     m_Context = SDL_GL_CreateContext(m_Window);
     if (m_Context == nullptr) {
@@ -114,6 +130,37 @@ bool SdlHost::MakeWindowAndContext(bool gles, std::string& error) {
     m_Gles = isGles;
     KeepGlDriverLoaded();
     return true;
+}
+
+void SdlHost::ChooseWindowRect(int& x, int& y, int& w, int& h) const {
+    w = m_Config.windowWidth;
+    h = m_Config.windowHeight;
+    if (w <= 0 || h <= 0) {
+        // The tallest 1 : 2 window the display takes, its frame included.
+        SDL_Rect usable{};
+        int top = 0;
+        if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h >= 2 * kWindowFrameAllowance) {
+            top = kWindowFrameAllowance;
+            h = usable.h - top;
+            w = h / 2;
+        } else {
+            w = kDefaultWidth;
+            h = kDefaultHeight;
+        }
+    }
+    x = SDL_WINDOWPOS_CENTERED;
+    y = SDL_WINDOWPOS_CENTERED;
+    if (!m_Config.windowX || !m_Config.windowY) return;
+    // A remembered place counts while a display still shows the window's title bar.
+    const SDL_Point corner{*m_Config.windowX + std::min(w, 64) / 2, *m_Config.windowY + 8};
+    for (int d = 0; d < SDL_GetNumVideoDisplays(); ++d) {
+        SDL_Rect bounds{};
+        if (SDL_GetDisplayBounds(d, &bounds) == 0 && SDL_PointInRect(&corner, &bounds)) {
+            x = *m_Config.windowX;
+            y = *m_Config.windowY;
+            return;
+        }
+    }
 }
 
 void SdlHost::DestroyWindow() {
@@ -153,8 +200,40 @@ void SdlHost::UpdateSizes() {
     }
     // The game lays out and hit-tests in drawable pixels; mouse events come in window
     // coordinates and are scaled on the way in.
-    GetScene().GetScreen().SetSize(m_DrawableWidth, m_DrawableHeight);
+    GetScene().GetScreen().SetWindowSize(m_DrawableWidth, m_DrawableHeight);
     m_SdlInput->SetWindowSize(ww, wh);
+    if (!IsFullscreen()) {
+        m_Windowed.width = ww;
+        m_Windowed.height = wh;
+    }
+}
+
+bool SdlHost::IsFullscreen() const {
+    return m_Window != nullptr && (SDL_GetWindowFlags(m_Window) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void SdlHost::SetFullscreen(bool fullscreen) {
+    if (!IsOpen() || fullscreen == IsFullscreen()) return;
+    if (SDL_SetWindowFullscreen(m_Window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        Log(LogLevel::Warning, std::string("window: cannot switch fullscreen: ") + SDL_GetError());
+        return;
+    }
+    UpdateSizes();
+}
+
+SdlHost::Placement SdlHost::GetPlacement() const {
+    Placement p = m_Windowed;
+    p.fullscreen = IsFullscreen();
+    return p;
+}
+
+bool SdlHost::HandleWindowKey(const SDL_Event& e) {
+    if (e.type != SDL_KEYDOWN && e.type != SDL_KEYUP) return false;
+    const SDL_Keycode key = e.key.keysym.sym;
+    const bool enter = key == SDLK_RETURN || key == SDLK_KP_ENTER;
+    if (key != SDLK_F11 && !(enter && (e.key.keysym.mod & KMOD_ALT) != 0)) return false;
+    if (e.type == SDL_KEYDOWN && e.key.repeat == 0) SetFullscreen(!IsFullscreen());
+    return true;
 }
 
 void SdlHost::SetFocus(bool hasFocus) {
@@ -169,7 +248,7 @@ void SdlHost::SetPaused(bool paused) {
 }
 
 void SdlHost::HandleEvent(const SDL_Event& e) {
-    if (m_SdlInput->Handle(e)) return;
+    if (HandleWindowKey(e) || m_SdlInput->Handle(e)) return;
     switch (e.type) {
         case SDL_QUIT:
             Quit();
@@ -201,6 +280,12 @@ void SdlHost::HandleEvent(const SDL_Event& e) {
                     break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                     UpdateSizes();
+                    break;
+                case SDL_WINDOWEVENT_MOVED:
+                    if (!IsFullscreen()) {
+                        m_Windowed.x = e.window.data1;
+                        m_Windowed.y = e.window.data2;
+                    }
                     break;
                 case SDL_WINDOWEVENT_CLOSE:
                     Quit();
@@ -290,12 +375,15 @@ void SdlHost::RenderHook::OnFrame(FramePhase, float) { m_Host.Draw(); }
 
 void SdlHost::Draw() {
     if (!IsOpen()) return;
-    glViewport(0, 0, m_DrawableWidth, m_DrawableHeight);
+    const Screen& screen = GetScene().GetScreen();
+    m_Compositor->Begin(screen);
     if (m_Renderers.empty()) {
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
-    for (const std::unique_ptr<IFrameRenderer>& r : m_Renderers) r->Render(GetScene(), m_DrawableWidth, m_DrawableHeight);
+    for (const std::unique_ptr<IFrameRenderer>& r : m_Renderers)
+        r->Render(GetScene(), screen.GetWidth(), screen.GetHeight());
+    m_Compositor->End(screen);
     if (m_Screenshot.pending) WriteScreenshot();
 }
 

@@ -3,8 +3,10 @@
 // the sound card (silence, said once, when there is none), real frame times paced to the
 // frame-rate target, and the event pump: closing the window is the quit notification,
 // focus changes are the focus notifications, minimising pauses, a resize is the Screen's
-// new size, and input goes to SdlInput. Each frame the renderers draw in the order they
-// were added, then the window swaps.
+// new size (the game's part of the window, ScreenFit), F11 and Alt+Enter switch
+// fullscreen on and off, and input goes to SdlInput. Each frame the renderers draw the
+// screen in the order they were added (into an offscreen target that ColumnCompositor
+// puts into the window when the screen does not fill it), then the window swaps.
 //
 // Construct, Open (false with the reason when there is no display or no context), add
 // renderers, then Run or RunFrame. The scene and its services exist once Open has
@@ -16,12 +18,14 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/host/SceneServices.h"
 #include "engine/input/SdlInput.h"
 #include "engine/render/IFrameRenderer.h"
+#include "engine/render/gl/ColumnCompositor.h"
 
 struct SDL_Window;
 union SDL_Event;
@@ -30,8 +34,15 @@ namespace engine {
 
 struct SdlHostConfig {
     std::string title = "Game";
-    int windowWidth = 540;  // window coordinates; the drawable may be larger on dense displays
+    // Window coordinates; the drawable may be larger on dense displays. 0 or less: the
+    // default window, of the 1 : 2 shape at the largest size the display's usable height
+    // takes (kDefaultWidth x kDefaultHeight when the display's size is unknown).
+    int windowWidth = 540;
     int windowHeight = 1080;
+    // Where the window's top-left corner goes, in desktop coordinates; centred when not
+    // given or when no display shows that place.
+    std::optional<int> windowX;
+    std::optional<int> windowY;
     bool fullscreen = false;  // the desktop's size, no mode change
     // Frames a second while the application sets no target of its own.
     int framesPerSecond = 60;
@@ -45,6 +56,12 @@ struct SdlHostConfig {
 
 class SdlHost {
 public:
+    static constexpr int kDefaultWidth = 540;
+    static constexpr int kDefaultHeight = 1080;
+    // Height kept free for the window's title bar when the default window is sized to
+    // the display.
+    static constexpr int kWindowFrameAllowance = 40;
+
     explicit SdlHost(const SdlHostConfig& config = {});
     ~SdlHost();
     SdlHost(const SdlHost&) = delete;
@@ -109,6 +126,20 @@ public:
     // The default framebuffer's current back buffer, RGBA, rows top-down.
     bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) const;
 
+    // Fullscreen on the window's display (the desktop's size, no mode change) or back to
+    // the window; the screen refits at once.
+    void SetFullscreen(bool fullscreen);
+    bool IsFullscreen() const;
+    // The window's place and size as a window (not fullscreen), desktop coordinates, for
+    // the next start to open the same.
+    struct Placement {
+        int x = 0, y = 0, width = 0, height = 0;
+        bool fullscreen = false;
+    };
+    Placement GetPlacement() const;
+    // Whether the last frame was composed into a window of another shape.
+    bool IsComposing() const { return m_Compositor != nullptr && m_Compositor->IsComposing(); }
+
     void SetFocus(bool hasFocus);
     void SetPaused(bool paused);
     // Sends the quit notification (the game saves) once; later calls do nothing.
@@ -128,6 +159,10 @@ private:
     };
 
     bool MakeWindowAndContext(bool gles, std::string& error);
+    // The size and place the window opens at, from the config and the displays.
+    void ChooseWindowRect(int& x, int& y, int& w, int& h) const;
+    // Takes the switches that belong to the window (fullscreen); true when it did.
+    bool HandleWindowKey(const SDL_Event& event);
     void DestroyWindow();
     void HandleEvent(const SDL_Event& event);
     void UpdateSizes();
@@ -140,6 +175,9 @@ private:
     std::unique_ptr<SceneServices> m_Services;
     std::unique_ptr<SdlInput> m_SdlInput;
     std::vector<std::unique_ptr<IFrameRenderer>> m_Renderers;
+    std::unique_ptr<ColumnCompositor> m_Compositor;  // GL objects: made and released with the context current
+    // The window's place and size before it went fullscreen.
+    Placement m_Windowed;
     RenderHook m_RenderHook{*this};
     bool m_VideoUp = false;
     SDL_Window* m_Window = nullptr;

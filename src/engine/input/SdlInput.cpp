@@ -1,5 +1,6 @@
 #include "engine/input/SdlInput.h"
 
+#include <algorithm>
 #include <cmath>
 
 #define SDL_MAIN_HANDLED
@@ -95,11 +96,26 @@ void SdlInput::SetWindowSize(int width, int height) {
 
 Vector2 SdlInput::WindowToScreen(float x, float y) const {
     const Screen& screen = m_Scene.GetScreen();
+    // Window coordinates to the window's drawable pixels, from its bottom-left.
     if (m_WindowWidth > 0 && m_WindowHeight > 0) {
-        x *= static_cast<float>(screen.GetWidth()) / static_cast<float>(m_WindowWidth);
-        y *= static_cast<float>(screen.GetHeight()) / static_cast<float>(m_WindowHeight);
+        x *= static_cast<float>(screen.GetWindowWidth()) / static_cast<float>(m_WindowWidth);
+        y *= static_cast<float>(screen.GetWindowHeight()) / static_cast<float>(m_WindowHeight);
     }
-    return UiRaycaster::FromTopLeft(m_Scene, {x, y});
+    const ScreenArea& area = screen.GetArea();
+    const float fromBottom = static_cast<float>(screen.GetWindowHeight()) - y;
+    return {x - static_cast<float>(area.x), fromBottom - static_cast<float>(area.y)};
+}
+
+bool SdlInput::IsOnScreen(Vector2 p) const {
+    const Screen& screen = m_Scene.GetScreen();
+    return p.x >= 0.0f && p.y >= 0.0f && p.x <= static_cast<float>(screen.GetWidth()) &&
+           p.y <= static_cast<float>(screen.GetHeight());
+}
+
+Vector2 SdlInput::ClampToScreen(Vector2 p) const {
+    const Screen& screen = m_Scene.GetScreen();
+    return {std::clamp(p.x, 0.0f, static_cast<float>(screen.GetWidth())),
+            std::clamp(p.y, 0.0f, static_cast<float>(screen.GetHeight()))};
 }
 
 bool SdlInput::Handle(const SDL_Event& e) {
@@ -108,6 +124,9 @@ bool SdlInput::Handle(const SDL_Event& e) {
             // Touch screens also report themselves as a mouse; their fingers already count.
             if (e.motion.which == SDL_TOUCH_MOUSEID) return true;
             m_Mouse = WindowToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+            // A press keeps to the screen's edge, as a finger does; a mouse that only moves
+            // leaves it, and whatever it was over.
+            if (m_ButtonsDown != 0) m_Mouse = ClampToScreen(m_Mouse);
             m_Input.Post(InputEvent::MouseMove(m_Mouse));
             return true;
         case SDL_MOUSEBUTTONDOWN:
@@ -116,12 +135,22 @@ bool SdlInput::Handle(const SDL_Event& e) {
             const int button = MouseButtonFromSdl(e.button.button);
             if (button < 0) return true;
             m_Mouse = WindowToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
-            m_Input.Post(e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::MouseButtonDown(button, m_Mouse)
-                                                       : InputEvent::MouseButtonUp(button, m_Mouse));
+            const unsigned bit = 1u << button;
+            if (e.type == SDL_MOUSEBUTTONDOWN) {
+                // Beside the game's part of the window there is nothing to press.
+                if (!IsOnScreen(m_Mouse)) return true;
+                m_ButtonsDown |= bit;
+                m_Input.Post(InputEvent::MouseButtonDown(button, m_Mouse));
+            } else {
+                if ((m_ButtonsDown & bit) == 0) return true;  // its press was beside the screen
+                m_ButtonsDown &= ~bit;
+                m_Mouse = ClampToScreen(m_Mouse);
+                m_Input.Post(InputEvent::MouseButtonUp(button, m_Mouse));
+            }
             return true;
         }
         case SDL_MOUSEWHEEL:
-            if (e.wheel.which != SDL_TOUCH_MOUSEID) OnWheel(e);
+            if (e.wheel.which != SDL_TOUCH_MOUSEID && IsOnScreen(m_Mouse)) OnWheel(e);
             return true;
         case SDL_KEYDOWN:
             OnKey(e, true);
@@ -174,17 +203,19 @@ void SdlInput::OnWheel(const SDL_Event& e) {
 void SdlInput::OnFinger(const SDL_Event& e) {
     const Screen& screen = m_Scene.GetScreen();
     // Touch positions are shares of the window, 0 to 1 from the top-left.
-    const Vector2 p{e.tfinger.x * static_cast<float>(screen.GetWidth()),
-                    (1.0f - e.tfinger.y) * static_cast<float>(screen.GetHeight())};
+    const ScreenArea& area = screen.GetArea();
+    const Vector2 p{e.tfinger.x * static_cast<float>(screen.GetWindowWidth()) - static_cast<float>(area.x),
+                    (1.0f - e.tfinger.y) * static_cast<float>(screen.GetWindowHeight()) - static_cast<float>(area.y)};
     const std::int64_t raw = static_cast<std::int64_t>(e.tfinger.fingerId);
     if (e.type == SDL_FINGERDOWN) {
-        m_Input.Post(InputEvent::FingerDown(m_Fingers.Acquire(raw), p));
+        // A finger put down beside the game's part of the window touches nothing.
+        if (IsOnScreen(p)) m_Input.Post(InputEvent::FingerDown(m_Fingers.Acquire(raw), p));
     } else if (e.type == SDL_FINGERMOTION) {
         const int id = m_Fingers.Find(raw);
-        if (id >= 0) m_Input.Post(InputEvent::FingerMove(id, p));
+        if (id >= 0) m_Input.Post(InputEvent::FingerMove(id, ClampToScreen(p)));
     } else {
         const int id = m_Fingers.Release(raw);
-        if (id >= 0) m_Input.Post(InputEvent::FingerUp(id, p));
+        if (id >= 0) m_Input.Post(InputEvent::FingerUp(id, ClampToScreen(p)));
     }
 }
 

@@ -7,8 +7,10 @@
 // under the mouse.
 //
 // Positions arrive in window coordinates (top-left origin) and leave as the Screen's
-// drawable pixels (bottom-left origin); the two differ on high-density displays, so the
-// host reports the window's size whenever it changes.
+// pixels (bottom-left origin): the two differ on high-density displays, so the host
+// reports the window's size whenever it changes, and the Screen may be only a part of
+// the window (ScreenFit). A press or touch beside that part does nothing; one that
+// started on it and moves off keeps to its edge.
 #pragma once
 
 #include <cstdint>
@@ -53,7 +55,8 @@ public:
     // Turns SDL's text input on or off as Input is asked for typed text.
     void Poll(Input& input, const InputFrame& frame) override;
 
-    // A point in window coordinates as Screen pixels with the origin at the bottom-left.
+    // A point in window coordinates as Screen pixels with the origin at the bottom-left
+    // (outside the Screen for a point beside its part of the window).
     Vector2 WindowToScreen(float x, float y) const;
     bool IsTextInputOn() const { return m_TextInputOn; }
 
@@ -62,6 +65,8 @@ private:
     void OnWheel(const SDL_Event& event);
     void OnFinger(const SDL_Event& event);
     void SetTextInput(bool on);
+    bool IsOnScreen(Vector2 screenPoint) const;
+    Vector2 ClampToScreen(Vector2 screenPoint) const;
 
     Scene& m_Scene;
     Input& m_Input;
@@ -71,6 +76,7 @@ private:
     Vector2 m_Mouse;  // last mouse position, Screen pixels
     SdlClipboard m_Clipboard;
     bool m_TextInputOn = true;  // SDL starts with text input on
+    unsigned m_ButtonsDown = 0;  // bit per mouse button pressed on the Screen
 };
 
 // The engine's key for an SDL key symbol; KeyCode::None for keys it does not report.

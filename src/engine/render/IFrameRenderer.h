@@ -1,5 +1,6 @@
 // What a window host asks of a renderer once a GL context is current: set up once, then
-// draw the scene's frame into the default framebuffer of the given pixel size. The 3D
+// draw the scene's frame, of the given pixel size, into the framebuffer bound when Render
+// is called (the window's own, or an offscreen target the host composes into the window). The 3D
 // scene and the UI are separate renderers, drawn in order (UI last).
 #pragma once
 

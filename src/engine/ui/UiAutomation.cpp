@@ -46,9 +46,10 @@ UiAutomation::ClickResult UiAutomation::ClickByName(Scene& scene, std::string_vi
 
 namespace {
 
-// The checks a click must pass; why (when not null) says which failed. Nothing is
-// allocated unless a reason is asked for.
-bool Check(Scene& scene, Button& button, std::string* why) {
+// The checks a click must pass; why (when not null) says which failed, and offScreen
+// (when not null) is set when the button lies outside the screen. Nothing is allocated
+// unless a reason is asked for.
+bool Check(Scene& scene, Button& button, std::string* why, bool* offScreen = nullptr) {
     GameObject* target = &button.GetGameObject();
     const std::string& name = target->GetName();
     auto fail = [&](auto&& reason) {
@@ -66,8 +67,15 @@ bool Check(Scene& scene, Button& button, std::string* why) {
     Vector2 centre = rect.Center();
     Screen& screen = scene.GetScreen();
     if (centre.x < 0.0f || centre.y < 0.0f || centre.x > static_cast<float>(screen.GetWidth()) ||
-        centre.y > static_cast<float>(screen.GetHeight()))
-        return fail([&] { return "button " + Quoted(name) + " is off screen"; });
+        centre.y > static_cast<float>(screen.GetHeight())) {
+        if (offScreen != nullptr) *offScreen = true;
+        return fail([&] {
+            return "button " + Quoted(name) + " is off screen: its centre (" +
+                   std::to_string(static_cast<int>(centre.x)) + ", " + std::to_string(static_cast<int>(centre.y)) +
+                   ") is outside the " + std::to_string(screen.GetWidth()) + " x " +
+                   std::to_string(screen.GetHeight()) + " screen";
+        });
+    }
     for (const Transform* t = &target->GetTransform(); t != nullptr; t = t->GetParent()) {
         const auto* mask = t->GetGameObject().GetComponent<RectMask2D>();
         if (mask != nullptr && mask->IsEnabled() && !mask->GetClipRect().Contains(centre))
@@ -94,7 +102,8 @@ bool Check(Scene& scene, Button& button, std::string* why) {
 
 UiAutomation::ClickResult UiAutomation::CanClick(Scene& scene, Button& button) {
     std::string why;
-    if (!Check(scene, button, &why)) return {false, std::move(why)};
+    bool offScreen = false;
+    if (!Check(scene, button, &why, &offScreen)) return {false, std::move(why), offScreen};
     return {true, {}};
 }
 
@@ -103,8 +112,11 @@ bool UiAutomation::IsClickable(Scene& scene, Button& button) {
 }
 
 UiAutomation::ClickResult UiAutomation::Click(Scene& scene, Button& button) {
-    if (ClickResult reachable = CanClick(scene, button); !reachable)
-        return Fail(std::move(reachable.message));
+    if (ClickResult reachable = CanClick(scene, button); !reachable) {
+        ClickResult failed = Fail(std::move(reachable.message));
+        failed.offScreen = reachable.offScreen;
+        return failed;
+    }
     GameObject* target = &button.GetGameObject();
     const std::string& name = target->GetName();
     const Vector2 centre = RectTransform::GetScreenRectOf(*target).Center();

@@ -19,6 +19,9 @@ public:
     struct ClickResult {
         bool clicked = false;
         std::string message;  // why it failed; empty on success
+        // It failed because the control lies outside the screen: a layout that does not
+        // fit, not a moment to wait out.
+        bool offScreen = false;
         explicit operator bool() const { return clicked; }
     };
 

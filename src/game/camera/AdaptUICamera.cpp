@@ -21,9 +21,16 @@ void AdaptUICamera::Adapt() {
     scaler->screenMatchMode = engine::ScreenMatchMode::MatchWidthOrHeight;
     scaler->referenceResolution = {GlobalStaticVariable::StandardW, GlobalStaticVariable::StandardH};
     engine::Screen& screen = GetScene().GetScreen();
+    m_AdaptedWidth = screen.GetWidth();
+    m_AdaptedHeight = screen.GetHeight();
     const float screenAspect = static_cast<float>(screen.GetWidth()) / static_cast<float>(screen.GetHeight());
     const float designAspect = GlobalStaticVariable::StandardW / GlobalStaticVariable::StandardH;
     scaler->matchWidthOrHeight = screenAspect < designAspect ? kMatchWidth : kMatchHeight;
+}
+
+void AdaptUICamera::LateUpdate() {
+    const engine::Screen& screen = GetScene().GetScreen();
+    if (screen.GetWidth() != m_AdaptedWidth || screen.GetHeight() != m_AdaptedHeight) Adapt();
 }
 
 }  // namespace CarGame

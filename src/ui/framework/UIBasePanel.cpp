@@ -12,6 +12,7 @@
 #include "foundation/GameScene.h"
 #include "foundation/ResourceMgr.h"
 #include "foundation/Tools.h"
+#include "game/camera/AdaptUICamera.h"
 #include "ui/framework/UIBasePanelCtrl.h"
 #include "ui/framework/UIConst.h"
 #include "ui/framework/UIManager.h"
@@ -128,10 +129,8 @@ void UIBasePanel::OnInit() {
         canvas->sortingLayerName = std::string(UIConst::UISortingLayer);
         canvas->planeDistance = kPlaneDistance;
     }
-    if (mCtrlBase->NeedAdapt) {
-        // Seam: the camera-fitting component (AdaptUICamera) is added to the root here
-        // once the camera module provides it; until then the flag has no effect.
-    }
+    if (mCtrlBase->NeedAdapt && mPanelRoot->GetComponent<AdaptUICamera>() == nullptr)
+        mPanelRoot->AddComponent<AdaptUICamera>();
 }
 
 void UIBasePanel::OnOpen(std::shared_ptr<UIOpenParameterBase> param) {

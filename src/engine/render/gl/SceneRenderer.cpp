@@ -259,12 +259,14 @@ void SceneRenderer::Render(Scene& scene, int width, int height) {
         m_WarnedNotReady = true;
         return;
     }
+    // The frame goes wherever the host pointed it: the window, or its offscreen target.
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &m_Target);
     m_Textures->Collect();
     m_Meshes.Collect();
     Camera::GetAllCameras(scene, m_Cameras);
     if (m_Cameras.empty()) {
         // Nothing looks at the scene: the frame is black rather than last frame's leftovers.
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(m_Target));
         glViewport(0, 0, width, height);
         glDisable(GL_SCISSOR_TEST);
         glClearColor(0, 0, 0, 1);
@@ -286,7 +288,7 @@ void SceneRenderer::Render(Scene& scene, int width, int height) {
         glUniform1i(m_U.fogMode, 0);
     }
     for (const Camera* camera : m_Cameras) DrawCamera(*camera, width, height);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(m_Target));
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
@@ -299,7 +301,7 @@ void SceneRenderer::DrawCamera(const Camera& camera, int screenWidth, int screen
         targetW = camera.targetTexture->width;
         targetH = camera.targetTexture->height;
     } else {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(m_Target));
     }
     const PixelViewport vp = ViewportOf(camera, targetW, targetH);
     if (vp.IsEmpty()) return;

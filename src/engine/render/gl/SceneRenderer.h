@@ -86,6 +86,7 @@ private:
     GlVertexStream m_Stream;
     std::shared_ptr<Texture> m_ParticleDot;  // soft disc for particles with no texture
     bool m_Ready = false;
+    GLint m_Target = 0;  // the framebuffer bound when the frame began
     bool m_WarnedNotReady = false;
 
     std::vector<Camera*> m_Cameras;

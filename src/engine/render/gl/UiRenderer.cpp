@@ -165,7 +165,7 @@ void UiRenderer::Render(Scene& scene, int width, int height) {
     CollectCanvases(scene);
     if (m_Canvases.empty() && m_WorldCanvases.empty()) return;
 
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    // Drawn into the framebuffer bound by the host (the window, or its offscreen target).
     glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);

@@ -47,7 +47,7 @@ void GameFailPanel::RegisterEvents() {
 
 void GameFailPanel::OnShowPanel(bool isShow) {
     PlayingSubPanel::OnShowPanel(isShow);
-    if (isShow || m_AdaptUICamera == nullptr) return;
+    if (isShow || m_AdaptUICamera == nullptr || !m_AddedAdapt) return;
     // The engine keeps a component once added, so the fitting is switched off instead of
     // destroyed, and the canvas goes back to matching width.
     m_AdaptUICamera->SetEnabled(false);
@@ -78,7 +78,8 @@ void GameFailPanel::OnShow() {
     if (m_AdaptUICamera == nullptr) {
         if (engine::GameObject* canvas = CanvasObjectOf(m_CountdownImage)) {
             m_AdaptUICamera = canvas->GetComponent<AdaptUICamera>();
-            if (m_AdaptUICamera == nullptr) m_AdaptUICamera = canvas->AddComponent<AdaptUICamera>();
+            m_AddedAdapt = m_AdaptUICamera == nullptr;
+            if (m_AddedAdapt) m_AdaptUICamera = canvas->AddComponent<AdaptUICamera>();
         }
     } else {
         m_AdaptUICamera->SetEnabled(true);

@@ -31,6 +31,9 @@ public:
     int m_TotalTime = 5;
     int m_Time = 0;
     AdaptUICamera* m_AdaptUICamera = nullptr;
+    // Whether this screen added m_AdaptUICamera; one the canvas had already is the whole
+    // playing screen's fitting and stays on when this screen hides.
+    bool m_AddedAdapt = false;
 
     GameFailPanel();
 
