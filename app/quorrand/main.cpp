@@ -39,7 +39,9 @@ struct SdkServices {
     template <class Host>
     SdkServices(Host& host, const app::Options& opt) {
         const std::string contentDir = opt.contentDir.empty() ? app::DefaultContentDir() : opt.contentDir;
-        content = sdk::ContentService::Register(host.GetBridge(), host.GetMessages(), {contentDir});
+        sdk::ContentServiceConfig contentConfig{contentDir};
+        contentConfig.libraryDir = app::LibraryDir(opt.dataDir.empty() ? app::DefaultDataDir() : opt.dataDir);
+        content = sdk::ContentService::Register(host.GetBridge(), host.GetMessages(), contentConfig);
         ads = sdk::AdService::Register(host.GetBridge(), host.GetMessages(), host.GetMainLoop(), {});
         if (host.GetDataFolder() != nullptr)
             analytics = sdk::AnalyticsService::Register(host.GetBridge(), *host.GetDataFolder());

@@ -103,7 +103,9 @@ int main(int argc, char** argv) {
     {
         engine::HeadlessHost host(config);
         const std::string contentDir = opt.contentDir.empty() ? app::DefaultContentDir() : opt.contentDir;
-        auto content = sdk::ContentService::Register(host.GetBridge(), host.GetMessages(), {contentDir});
+        sdk::ContentServiceConfig contentConfig{contentDir};
+        contentConfig.libraryDir = app::LibraryDir(config.dataDir);
+        auto content = sdk::ContentService::Register(host.GetBridge(), host.GetMessages(), contentConfig);
         sdk::AdServiceConfig adConfig;
         adConfig.ready = opt.adReady;
         auto ads = sdk::AdService::Register(host.GetBridge(), host.GetMessages(), host.GetMainLoop(), adConfig);
