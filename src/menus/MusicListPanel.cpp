@@ -284,6 +284,9 @@ std::vector<MusicListScrollerData> MusicListPanel::BuildRows(TitleType titleType
         case TitleType::Favorite:
             keep([player](const MusicData& s) { return player->FindCollectSongById(s.id); });
             break;
+        case TitleType::MyMusic:
+            keep([](const MusicData& s) { return s.IsLibrarySong(); });
+            break;
     }
     return rows;
 }
