@@ -1,0 +1,520 @@
+#include "music_analysis/Analysis.h"
+
+#include <kiss_fftr.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <numeric>
+#include <type_traits>
+
+namespace music_analysis {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kMinBpm = 60.0;
+constexpr double kMaxBpm = 200.0;
+constexpr int kMinRate = 4000;
+constexpr int kMaxRate = 384000;
+// Below this RMS (-60 dBFS) in every frame the song counts as silent.
+constexpr float kSilentRms = 0.001f;
+// Log compression of the spectrum: log(1 + kCompression × amplitude), amplitude 1 at full scale.
+constexpr float kCompression = 100.0f;
+// The spectrum's reach for onsets and timbre, and the melody's range of pitches.
+constexpr double kTopHz = 11000.0;
+constexpr double kMelodyLowHz = 80.0;
+constexpr double kMelodyHighHz = 2000.0;
+constexpr int kBands = 8;
+constexpr double kBandLowHz = 60.0;
+constexpr double kBandHighHz = 8000.0;
+// A new rise in the spectrum is heard a little after the frame whose window first shows
+// it; onsets are placed this share of a window later.
+constexpr double kOnsetLag = 0.12;
+// How strictly the beat tracker keeps to the tempo (a larger value drifts less).
+constexpr double kTightness = 100.0;
+// A tempo twice the best is taken when its own pulses are this strong: a fast song's
+// every beat is as strong as its every other beat.
+constexpr double kDoubleTempoShare = 0.8;
+constexpr double kMinSectionSeconds = 8.0;
+constexpr double kSectionBlockSeconds = 0.5;
+constexpr int kSectionWindowBlocks = 12;
+// A section starts where the stretches either side differ by this many spreads of the
+// features, and by this many times the song's usual difference.
+constexpr double kSectionChange = 0.35;
+constexpr double kSectionContrast = 2.0;
+constexpr double kMinSustainSeconds = 1.0;
+constexpr double kSustainSemitones = 0.6;
+constexpr float kSustainDrop = 0.25f;
+
+// Per-frame measurements of the short-time spectrum.
+struct Frames {
+    int window = 0;
+    int hop = 0;
+    double rate = 0;  // frames a second
+    std::vector<float> flux;      // spectral flux of the log-magnitude spectrum
+    std::vector<float> rms;       // of the frame's samples
+    std::vector<float> pitch;     // log2 Hz of the melody range's strongest peak
+    std::vector<float> peak;      // that peak's amplitude
+    std::vector<std::array<float, kBands>> bands;  // log band energies
+    double Time(double frame) const { return frame / rate; }
+};
+
+int WindowFor(int sampleRate) {
+    int n = 256;
+    while (n < 0.023 * sampleRate) n *= 2;
+    return n;
+}
+
+float Finite(float x) {
+    return std::isfinite(x) ? std::clamp(x, -1.0f, 1.0f) : 0.0f;
+}
+
+Frames Measure(const float* mono, std::size_t count, int sampleRate) {
+    Frames f;
+    f.window = WindowFor(sampleRate);
+    f.hop = f.window / 4;
+    f.rate = static_cast<double>(sampleRate) / f.hop;
+    const int n = f.window;
+    const int bins = n / 2 + 1;
+    const std::size_t frames = count / static_cast<std::size_t>(f.hop) + 1;
+    std::unique_ptr<std::remove_pointer_t<kiss_fftr_cfg>, decltype(&free)> fft(kiss_fftr_alloc(n, 0, nullptr, nullptr),
+                                                                                &free);
+    std::vector<float> hann(static_cast<std::size_t>(n));
+    double windowSum = 0;
+    for (int i = 0; i < n; ++i) {
+        hann[static_cast<std::size_t>(i)] = static_cast<float>(0.5 - 0.5 * std::cos(2 * kPi * i / n));
+        windowSum += hann[static_cast<std::size_t>(i)];
+    }
+    const float toAmplitude = static_cast<float>(2.0 / windowSum);
+    const double binHz = static_cast<double>(sampleRate) / n;
+    const int topBin = std::min(bins - 1, static_cast<int>(kTopHz / binHz));
+    const int melodyLow = std::max(1, static_cast<int>(kMelodyLowHz / binHz));
+    const int melodyHigh = std::min(bins - 2, static_cast<int>(kMelodyHighHz / binHz) + 1);
+    std::array<int, kBands + 1> bandEdge{};
+    for (int b = 0; b <= kBands; ++b)
+        bandEdge[static_cast<std::size_t>(b)] = std::clamp(
+            static_cast<int>(kBandLowHz * std::pow(kBandHighHz / kBandLowHz, double(b) / kBands) / binHz), 1, bins - 1);
+
+    std::vector<float> in(static_cast<std::size_t>(n));
+    std::vector<kiss_fft_cpx> out(static_cast<std::size_t>(bins));
+    std::vector<float> mag(static_cast<std::size_t>(bins));
+    std::vector<float> logMag(static_cast<std::size_t>(bins)), prevLog(static_cast<std::size_t>(bins), 0.0f);
+    f.flux.resize(frames);
+    f.rms.resize(frames);
+    f.pitch.resize(frames);
+    f.peak.resize(frames);
+    f.bands.resize(frames);
+    for (std::size_t i = 0; i < frames; ++i) {
+        // Frame i is centred on sample i × hop.
+        const long long start = static_cast<long long>(i) * f.hop - n / 2;
+        double sumSq = 0;
+        for (int k = 0; k < n; ++k) {
+            const long long s = start + k;
+            const float x = s >= 0 && s < static_cast<long long>(count) ? Finite(mono[s]) : 0.0f;
+            sumSq += double(x) * x;
+            in[static_cast<std::size_t>(k)] = x * hann[static_cast<std::size_t>(k)];
+        }
+        f.rms[i] = static_cast<float>(std::sqrt(sumSq / n));
+        kiss_fftr(fft.get(), in.data(), out.data());
+        float flux = 0;
+        for (int k = 1; k <= topBin; ++k) {
+            const auto& c = out[static_cast<std::size_t>(k)];
+            const float m = std::sqrt(c.r * c.r + c.i * c.i) * toAmplitude;
+            mag[static_cast<std::size_t>(k)] = m;
+            logMag[static_cast<std::size_t>(k)] = std::log1p(kCompression * m);
+            flux += std::max(0.0f, logMag[static_cast<std::size_t>(k)] - prevLog[static_cast<std::size_t>(k)]);
+        }
+        f.flux[i] = i == 0 ? 0.0f : flux;
+        std::swap(logMag, prevLog);
+        int best = melodyLow;
+        for (int k = melodyLow; k <= melodyHigh; ++k)
+            if (mag[static_cast<std::size_t>(k)] > mag[static_cast<std::size_t>(best)]) best = k;
+        // The peak's true frequency between bins, from a parabola through its neighbours.
+        const double a = mag[static_cast<std::size_t>(best - 1)], b = mag[static_cast<std::size_t>(best)],
+                     c = mag[static_cast<std::size_t>(best + 1)];
+        const double denom = a - 2 * b + c;
+        const double shift = denom < 0 ? std::clamp(0.5 * (a - c) / denom, -0.5, 0.5) : 0.0;
+        f.pitch[i] = static_cast<float>(std::log2((best + shift) * binHz));
+        f.peak[i] = static_cast<float>(b);
+        for (int band = 0; band < kBands; ++band) {
+            double e = 1e-10;
+            for (int k = bandEdge[static_cast<std::size_t>(band)]; k < bandEdge[static_cast<std::size_t>(band) + 1]; ++k)
+                e += double(mag[static_cast<std::size_t>(k)]) * mag[static_cast<std::size_t>(k)];
+            f.bands[i][static_cast<std::size_t>(band)] = static_cast<float>(std::log10(e));
+        }
+    }
+    return f;
+}
+
+// The onset envelope: the flux above its own local mean, lightly smoothed.
+std::vector<double> OnsetEnvelope(const Frames& f) {
+    const std::size_t n = f.flux.size();
+    const int half = std::max(1, static_cast<int>(0.25 * f.rate));
+    std::vector<double> prefix(n + 1, 0.0);
+    for (std::size_t i = 0; i < n; ++i) prefix[i + 1] = prefix[i] + f.flux[i];
+    std::vector<double> raw(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::size_t lo = i >= static_cast<std::size_t>(half) ? i - half : 0;
+        const std::size_t hi = std::min(n, i + half + 1);
+        raw[i] = std::max(0.0, f.flux[i] - (prefix[hi] - prefix[lo]) / double(hi - lo));
+    }
+    std::vector<double> env(n);
+    for (std::size_t i = 0; i < n; ++i)
+        env[i] = 0.25 * (i > 0 ? raw[i - 1] : 0.0) + 0.5 * raw[i] + 0.25 * (i + 1 < n ? raw[i + 1] : 0.0);
+    return env;
+}
+
+// Autocorrelation of the envelope (mean removed), 1 at lag 0, for lags 0..maxLag.
+std::vector<double> Autocorrelation(const std::vector<double>& env, std::size_t maxLag) {
+    const std::size_t n = env.size();
+    const double mean = std::accumulate(env.begin(), env.end(), 0.0) / double(n);
+    std::vector<double> e(n);
+    for (std::size_t i = 0; i < n; ++i) e[i] = env[i] - mean;
+    std::vector<double> r(maxLag + 1, 0.0);
+    double zero = 0;
+    for (double x : e) zero += x * x;
+    if (zero <= 0) return r;
+    for (std::size_t lag = 0; lag <= maxLag && lag < n; ++lag) {
+        double s = 0;
+        for (std::size_t i = 0; i + lag < n; ++i) s += e[i] * e[i + lag];
+        // Unbiased: a long lag overlaps less of the song.
+        r[lag] = s / zero * double(n) / double(n - lag);
+    }
+    return r;
+}
+
+double At(const std::vector<double>& r, double lag) {
+    if (lag < 0 || lag >= double(r.size() - 1)) return 0.0;
+    const std::size_t i = static_cast<std::size_t>(lag);
+    const double frac = lag - double(i);
+    return r[i] * (1 - frac) + r[i + 1] * frac;
+}
+
+// How well pulses of this tempo and its whole multiples of a period line up.
+double CombScore(const std::vector<double>& r, double frameRate, double bpm) {
+    const double lag = 60.0 * frameRate / bpm;
+    double s = 0;
+    for (int k = 1; k <= 4; ++k) s += At(r, k * lag);
+    return s / 4;
+}
+
+// The pulses that only the doubled tempo has: its odd multiples of a period.
+double OddPulseScore(const std::vector<double>& r, double frameRate, double bpm) {
+    const double lag = 60.0 * frameRate / bpm;
+    return (At(r, lag) + At(r, 3 * lag)) / 2;
+}
+
+double EstimateTempo(const std::vector<double>& env, double frameRate) {
+    const std::size_t maxLag = static_cast<std::size_t>(std::ceil(4 * 60.0 * frameRate / kMinBpm)) + 2;
+    const std::vector<double> r = Autocorrelation(env, maxLag);
+    double best = 0, bestScore = -1e9;
+    for (double bpm = kMinBpm; bpm <= kMaxBpm + 1e-9; bpm += 0.05) {
+        // A mild preference for moderate tempi breaks near-ties between octaves.
+        const double octaves = std::log2(bpm / 110.0);
+        const double score = CombScore(r, frameRate, bpm) * (1.0 - 0.1 * octaves * octaves);
+        if (score > bestScore) {
+            bestScore = score;
+            best = bpm;
+        }
+    }
+    if (best * 2 <= kMaxBpm * 1.01) {
+        const double slow = CombScore(r, frameRate, best);
+        if (slow > 0 && OddPulseScore(r, frameRate, best * 2) >= kDoubleTempoShare * slow) best *= 2;
+    }
+    return std::min(best, kMaxBpm);
+}
+
+// Beats by dynamic programming over the envelope: each beat is worth its envelope value,
+// and a gap between beats that departs from the period costs in proportion to the square
+// of its logarithm, so the tempo may drift but not jump.
+std::vector<std::size_t> TrackBeats(const std::vector<double>& env, double period) {
+    const std::size_t n = env.size();
+    double mean = 0, sq = 0;
+    for (double x : env) {
+        mean += x;
+        sq += x * x;
+    }
+    mean /= double(n);
+    const double sd = std::sqrt(std::max(1e-12, sq / double(n) - mean * mean));
+    std::vector<double> score(n), local(n);
+    std::vector<long long> back(n, -1);
+    for (std::size_t i = 0; i < n; ++i) local[i] = env[i] / sd;
+    const long long from = static_cast<long long>(std::round(period * 2));
+    const long long to = std::max(1LL, static_cast<long long>(std::round(period / 2)));
+    std::vector<double> cost(static_cast<std::size_t>(from + 1), 0.0);
+    for (long long d = to; d <= from; ++d) {
+        const double l = std::log(double(d) / period);
+        cost[static_cast<std::size_t>(d)] = kTightness * l * l;
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        double bestPrev = 0;
+        long long bestAt = -1;
+        for (long long d = to; d <= from && d <= static_cast<long long>(i); ++d) {
+            const std::size_t j = i - static_cast<std::size_t>(d);
+            const double s = score[j] - cost[static_cast<std::size_t>(d)];
+            if (bestAt < 0 || s > bestPrev) {
+                bestPrev = s;
+                bestAt = static_cast<long long>(j);
+            }
+        }
+        score[i] = local[i] + (bestAt >= 0 ? std::max(0.0, bestPrev) : 0.0);
+        back[i] = bestAt >= 0 && bestPrev > 0 ? bestAt : -1;
+    }
+    // The last beat: the best-scoring frame within the last period.
+    std::size_t end = n - 1;
+    const std::size_t tail = static_cast<std::size_t>(std::max(1.0, period));
+    for (std::size_t i = n > tail ? n - tail : 0; i < n; ++i)
+        if (score[i] > score[end]) end = i;
+    std::vector<std::size_t> beats;
+    for (long long i = static_cast<long long>(end); i >= 0; i = back[static_cast<std::size_t>(i)])
+        beats.push_back(static_cast<std::size_t>(i));
+    std::reverse(beats.begin(), beats.end());
+    return beats;
+}
+
+// The peak's position between frames, from a parabola through its neighbours.
+double Refine(const std::vector<double>& env, std::size_t i) {
+    if (i == 0 || i + 1 >= env.size()) return double(i);
+    const double a = env[i - 1], b = env[i], c = env[i + 1];
+    const double denom = a - 2 * b + c;
+    return denom < 0 ? double(i) + std::clamp(0.5 * (a - c) / denom, -0.5, 0.5) : double(i);
+}
+
+std::vector<std::size_t> PickOnsets(const std::vector<double>& env, double frameRate) {
+    const std::size_t n = env.size();
+    const double top = *std::max_element(env.begin(), env.end());
+    const int near = std::max(1, static_cast<int>(0.03 * frameRate));
+    const int around = std::max(2, static_cast<int>(0.5 * frameRate));
+    const std::size_t minGap = static_cast<std::size_t>(std::max(1.0, 0.06 * frameRate));
+    std::vector<double> prefix(n + 1, 0.0);
+    for (std::size_t i = 0; i < n; ++i) prefix[i + 1] = prefix[i] + env[i];
+    std::vector<std::size_t> picks;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (env[i] < 0.04 * top) continue;
+        const std::size_t lo = i >= static_cast<std::size_t>(near) ? i - near : 0;
+        const std::size_t hi = std::min(n - 1, i + near);
+        bool peak = true;
+        for (std::size_t j = lo; j <= hi && peak; ++j)
+            if (env[j] > env[i] || (env[j] == env[i] && j < i)) peak = false;
+        if (!peak) continue;
+        const std::size_t wlo = i >= static_cast<std::size_t>(around) ? i - around : 0;
+        const std::size_t whi = std::min(n, i + around + 1);
+        const double localMean = (prefix[whi] - prefix[wlo]) / double(whi - wlo);
+        if (env[i] < 1.5 * localMean) continue;
+        if (!picks.empty() && i - picks.back() < minGap) {
+            if (env[i] > env[picks.back()]) picks.back() = i;
+            continue;
+        }
+        picks.push_back(i);
+    }
+    return picks;
+}
+
+float Percentile(std::vector<float> v, double q) {
+    if (v.empty()) return 0.0f;
+    const std::size_t k = static_cast<std::size_t>(q * double(v.size() - 1));
+    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(k), v.end());
+    return v[k];
+}
+
+// Melody heights of the onsets: the strongest melody-range peak just after each onset,
+// on a log scale, spread over the song's own range (its 5th to 95th percentile).
+void SetPitches(const Frames& f, const std::vector<std::size_t>& picks, std::vector<Onset>& onsets) {
+    std::vector<float> raw(picks.size());
+    const std::size_t reach = static_cast<std::size_t>(std::max(1.0, 0.04 * f.rate));
+    for (std::size_t k = 0; k < picks.size(); ++k) {
+        std::size_t best = picks[k];
+        for (std::size_t i = picks[k]; i < std::min(f.pitch.size(), picks[k] + reach + 1); ++i)
+            if (f.peak[i] > f.peak[best]) best = i;
+        raw[k] = f.pitch[best];
+    }
+    const float lo = Percentile(raw, 0.05), hi = Percentile(raw, 0.95);
+    for (std::size_t k = 0; k < picks.size(); ++k)
+        onsets[k].pitch = hi - lo > 0.05f ? std::clamp((raw[k] - lo) / (hi - lo), 0.0f, 1.0f) : 0.5f;
+}
+
+// Sections: where the mean loudness and timbre of the seconds before a moment differ
+// most from those of the seconds after it.
+std::vector<Section> FindSections(const Frames& f, double duration, const std::vector<double>& beats) {
+    const std::size_t perBlock = static_cast<std::size_t>(std::max(1.0, kSectionBlockSeconds * f.rate));
+    const std::size_t blocks = f.rms.size() / perBlock;
+    constexpr int kFeatures = kBands + 1;
+    std::vector<std::array<double, kFeatures>> feat(blocks);
+    std::vector<double> blockRms(blocks);
+    for (std::size_t b = 0; b < blocks; ++b) {
+        std::array<double, kFeatures> sum{};
+        double energy = 0;
+        for (std::size_t i = b * perBlock; i < (b + 1) * perBlock; ++i) {
+            energy += double(f.rms[i]) * f.rms[i];
+            double mean = 0;
+            for (float x : f.bands[i]) mean += x;
+            mean /= kBands;
+            for (int k = 0; k < kBands; ++k) sum[static_cast<std::size_t>(k)] += f.bands[i][static_cast<std::size_t>(k)] - mean;
+        }
+        blockRms[b] = std::sqrt(energy / double(perBlock));
+        for (int k = 0; k < kBands; ++k) feat[b][static_cast<std::size_t>(k)] = sum[static_cast<std::size_t>(k)] / double(perBlock);
+        feat[b][kBands] = 2.0 * std::log10(blockRms[b] + 1e-6);
+    }
+    // Each feature in units of its own spread over the song, so none outweighs the rest.
+    for (int k = 0; k < kFeatures; ++k) {
+        double mean = 0, sq = 0;
+        for (const auto& x : feat) mean += x[static_cast<std::size_t>(k)];
+        mean /= std::max<std::size_t>(1, blocks);
+        for (const auto& x : feat) sq += (x[static_cast<std::size_t>(k)] - mean) * (x[static_cast<std::size_t>(k)] - mean);
+        const double sd = std::sqrt(sq / std::max<std::size_t>(1, blocks));
+        for (auto& x : feat) x[static_cast<std::size_t>(k)] = sd > 1e-9 ? (x[static_cast<std::size_t>(k)] - mean) / sd : 0.0;
+    }
+    std::vector<double> novelty(blocks, 0.0);
+    const std::size_t w = kSectionWindowBlocks;
+    if (blocks > 2 * w) {
+        for (std::size_t b = w; b + w <= blocks; ++b) {
+            double d = 0;
+            for (int k = 0; k < kFeatures; ++k) {
+                double before = 0, after = 0;
+                for (std::size_t j = b - w; j < b; ++j) before += feat[j][static_cast<std::size_t>(k)];
+                for (std::size_t j = b; j < b + w; ++j) after += feat[j][static_cast<std::size_t>(k)];
+                const double diff = (after - before) / double(w);
+                d += diff * diff;
+            }
+            novelty[b] = std::sqrt(d / kFeatures);
+        }
+    }
+    // A change stands out against the song's usual difference between neighbouring stretches.
+    std::vector<double> inner(novelty.begin() + static_cast<std::ptrdiff_t>(std::min(w, blocks)),
+                              novelty.end() - static_cast<std::ptrdiff_t>(std::min(w, blocks) - (blocks > w ? 1 : 0)));
+    double typical = 0;
+    if (!inner.empty()) {
+        std::nth_element(inner.begin(), inner.begin() + static_cast<std::ptrdiff_t>(inner.size() / 2), inner.end());
+        typical = inner[inner.size() / 2];
+    }
+    const double threshold = std::max(kSectionChange, kSectionContrast * typical);
+    const std::size_t minBlocks = static_cast<std::size_t>(kMinSectionSeconds / kSectionBlockSeconds);
+    std::vector<std::size_t> cuts;
+    for (std::size_t b = w; b + w <= blocks; ++b) {
+        if (novelty[b] < threshold) continue;
+        bool peak = true;
+        for (std::size_t j = b >= minBlocks / 2 ? b - minBlocks / 2 : 0; j < std::min(blocks, b + minBlocks / 2 + 1); ++j)
+            if (novelty[j] > novelty[b] || (novelty[j] == novelty[b] && j < b)) peak = false;
+        if (!peak) continue;
+        if (!cuts.empty() && b - cuts.back() < minBlocks) continue;
+        if (b < minBlocks || blocks - b < minBlocks) continue;
+        cuts.push_back(b);
+    }
+    std::vector<double> edges{0.0};
+    for (std::size_t b : cuts) {
+        double t = double(b * perBlock) / f.rate;
+        // On the nearest beat, where a chart's doors can stand.
+        auto it = std::lower_bound(beats.begin(), beats.end(), t);
+        if (it != beats.end() && (it == beats.begin() || *it - t < t - *(it - 1))) t = *it;
+        else if (it != beats.begin()) t = *(it - 1);
+        if (t > edges.back() + 1.0 && t < duration - 1.0) edges.push_back(t);
+    }
+    edges.push_back(duration);
+    std::vector<Section> sections;
+    double loudest = 0;
+    for (std::size_t s = 0; s + 1 < edges.size(); ++s) {
+        const std::size_t a = static_cast<std::size_t>(edges[s] * f.rate), b = static_cast<std::size_t>(edges[s + 1] * f.rate);
+        double e = 0;
+        std::size_t count = 0;
+        for (std::size_t i = a; i < std::min(b, f.rms.size()); ++i, ++count) e += double(f.rms[i]) * f.rms[i];
+        const double rms = count > 0 ? std::sqrt(e / double(count)) : 0.0;
+        loudest = std::max(loudest, rms);
+        sections.push_back({edges[s], edges[s + 1], static_cast<float>(rms)});
+    }
+    for (Section& s : sections) s.energy = loudest > 0 ? static_cast<float>(s.energy / loudest) : 0.0f;
+    return sections;
+}
+
+// Sustains: runs of frames whose strongest melody-range peak stays at one pitch and
+// does not fade far below where it began.
+std::vector<Sustain> FindSustains(const Frames& f, float loudEnough) {
+    std::vector<Sustain> out;
+    const std::size_t n = f.pitch.size();
+    std::size_t i = 0;
+    while (i < n) {
+        if (f.peak[i] < loudEnough) {
+            ++i;
+            continue;
+        }
+        const float pitch = f.pitch[i];
+        float top = f.peak[i];
+        std::size_t j = i + 1;
+        while (j < n && std::fabs(f.pitch[j] - pitch) * 12.0f < kSustainSemitones && f.peak[j] >= kSustainDrop * top &&
+               f.peak[j] >= loudEnough) {
+            top = std::max(top, f.peak[j]);
+            ++j;
+        }
+        if (f.Time(double(j - i)) >= kMinSustainSeconds) out.push_back({f.Time(double(i)), f.Time(double(j))});
+        i = j;
+    }
+    return out;
+}
+
+}  // namespace
+
+Analysis Analyze(const float* mono, std::size_t frames, int sampleRate) {
+    Analysis result;
+    if (mono == nullptr || frames == 0 || sampleRate < kMinRate || sampleRate > kMaxRate) {
+        result.silent = true;
+        return result;
+    }
+    result.duration = static_cast<double>(frames) / sampleRate;
+    const Frames f = Measure(mono, frames, sampleRate);
+    if (*std::max_element(f.rms.begin(), f.rms.end()) < kSilentRms) {
+        result.silent = true;
+        result.sections.push_back({0.0, result.duration, 0.0f});
+        return result;
+    }
+    const double lag = kOnsetLag * f.window / f.hop;  // frames
+    const std::vector<double> env = OnsetEnvelope(f);
+    const std::vector<std::size_t> picks = PickOnsets(env, f.rate);
+    if (!picks.empty()) {
+        const double top = env[*std::max_element(picks.begin(), picks.end(), [&](std::size_t a, std::size_t b) {
+            return env[a] < env[b];
+        })];
+        for (std::size_t i : picks)
+            result.onsets.push_back({std::max(0.0, f.Time(Refine(env, i) + lag)), static_cast<float>(env[i] / top), 0.5f});
+        SetPitches(f, picks, result.onsets);
+    }
+
+    if (result.onsets.size() >= 4) {
+        const double bpm0 = EstimateTempo(env, f.rate);
+        const double period = 60.0 * f.rate / bpm0;
+        const std::vector<std::size_t> beatFrames = TrackBeats(env, period);
+        // Beats in the silence before the first sound or after the last are dropped.
+        const double first = result.onsets.front().time - 0.25 * 60.0 / bpm0;
+        const double last = result.onsets.back().time + 0.25 * 60.0 / bpm0;
+        for (std::size_t i : beatFrames) {
+            const double t = f.Time(Refine(env, i) + lag);
+            if (t >= first && t <= last) result.beats.push_back(t);
+        }
+        // The mean tempo: a line through the beats numbered along the song, so a skipped
+        // beat counts as two periods.
+        if (result.beats.size() >= 2) {
+            const double p0 = 60.0 / bpm0;
+            std::vector<double> index{0.0};
+            for (std::size_t k = 1; k < result.beats.size(); ++k)
+                index.push_back(index.back() + std::max(1.0, std::round((result.beats[k] - result.beats[k - 1]) / p0)));
+            const double mx = std::accumulate(index.begin(), index.end(), 0.0) / double(index.size());
+            const double my = std::accumulate(result.beats.begin(), result.beats.end(), 0.0) / double(index.size());
+            double sxy = 0, sxx = 0;
+            for (std::size_t k = 0; k < index.size(); ++k) {
+                sxy += (index[k] - mx) * (result.beats[k] - my);
+                sxx += (index[k] - mx) * (index[k] - mx);
+            }
+            const double slope = sxx > 0 ? sxy / sxx : p0;
+            result.bpm = slope > 0 ? std::clamp(60.0 / slope, kMinBpm, kMaxBpm) : bpm0;
+        } else {
+            result.bpm = bpm0;
+        }
+    }
+    result.sections = FindSections(f, result.duration, result.beats);
+    std::vector<float> peaks(f.peak);
+    result.sustains = FindSustains(f, std::max(kSilentRms, 0.5f * Percentile(peaks, 0.5)));
+    return result;
+}
+
+}  // namespace music_analysis
