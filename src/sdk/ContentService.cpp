@@ -157,10 +157,12 @@ bool ContentService::IsPlainName(std::string_view name) {
     });
 }
 
-const std::string& ContentService::FolderOf(std::string_view id) const {
+const std::string& ContentService::FolderOf(std::string_view id, const fs::path& relative) const {
     long long value = 0;
     std::from_chars(id.data(), id.data() + id.size(), value);
-    return !m_Config.libraryDir.empty() && SongLibrary::IsLibraryId(value) ? m_Config.libraryDir : m_Config.contentDir;
+    if (m_Config.libraryDir.empty() || !SongLibrary::IsLibraryId(value)) return m_Config.contentDir;
+    std::error_code ec;
+    return fs::exists(fs::path(m_Config.libraryDir) / relative, ec) ? m_Config.libraryDir : m_Config.contentDir;
 }
 
 std::optional<fs::path> ContentService::ResolveInside(const std::string& folder, const fs::path& relative,
@@ -251,7 +253,8 @@ void ContentService::PostChart(const engine::NativeValue& songId) {
         return Fail(kTableFailure);
     }
     std::optional<std::string> text =
-        ReadJsonFile(FolderOf(*id), fs::path("charts") / (*id + ".json"), kMaxListBytes, true, true);
+        ReadJsonFile(FolderOf(*id, fs::path("charts") / (*id + ".json")), fs::path("charts") / (*id + ".json"),
+                     kMaxListBytes, true, true);
     if (!text) return Fail(kTableFailure);
     Answer(kOnMusicConfig, std::move(*text));
 }
@@ -263,7 +266,7 @@ void ContentService::PostAudioPath(const engine::NativeValue& songId) {
         return Fail(kMusicPathFailure);
     }
     const fs::path relative = fs::path("audio") / (*id + ".ogg");
-    const std::optional<fs::path> path = ResolveInside(FolderOf(*id), relative, true);
+    const std::optional<fs::path> path = ResolveInside(FolderOf(*id, relative), relative, true);
     if (!path) return Fail(kMusicPathFailure);
     if (::access(path->c_str(), R_OK) != 0) {
         LogWarning(relative.string() + " cannot be read");
@@ -284,7 +287,8 @@ std::string ContentService::CoverPath(const engine::NativeValue& coverId) const 
         return {};
     }
     // Covers are optional: a missing one is the normal "keep the default picture".
-    const std::optional<fs::path> path = ResolveInside(FolderOf(name), fs::path("covers") / (name + ".png"), false);
+    const fs::path cover = fs::path("covers") / (name + ".png");
+    const std::optional<fs::path> path = ResolveInside(FolderOf(name, cover), cover, false);
     return path ? path->string() : std::string();
 }
 

@@ -67,8 +67,10 @@ private:
     // existing regular file there (symlinks resolved, and refused when they lead out).
     std::optional<std::filesystem::path> ResolveInside(const std::string& folder, const std::filesystem::path& relative,
                                                        bool logMissing) const;
-    // The folder serving the song of id: the library for library ids when there is one.
-    const std::string& FolderOf(std::string_view id) const;
+    // The folder serving relative (a file of the song or cover id): the library for a
+    // library id it holds; otherwise the content folder, which may hold library ids too
+    // (a chart's validation run serves the song from a content folder of its own).
+    const std::string& FolderOf(std::string_view id, const std::filesystem::path& relative) const;
     void PostMusicList();
     void PostChart(const engine::NativeValue& songId);
     void PostAudioPath(const engine::NativeValue& songId);

@@ -96,11 +96,17 @@ TEST_F(SongLibraryTest, LibrarySongsAreServedAfterTheBuiltInOnesFromTheLibraryFo
     const engine::NativeResult cover = host.GetBridge().Call(handle, "VelbriskLoadAndPostMusicCover", {kSong});
     ASSERT_NE(cover.AsString(), nullptr);
     EXPECT_EQ(*cover.AsString(), fs::canonical(Library() / "covers/1000123.png").string());
-    // Built-in songs still come from the content folder, and a library id never does.
+    // Built-in songs still come from the content folder; the library's songs come first
+    // from the library, and one it lacks from the content folder (as a chart's check has it).
     EXPECT_EQ(Ask("VelbriskLoadAndPostMusicConfig", {"1"}),
               (std::vector<Received>{{"VelbriskOnMusicConfigData", std::string(contenttest::kChart1)}}));
-    folder.Write("charts/1000124.json", "[]");
+    folder.Write("charts/1000123.json", "[9]");
+    folder.Write("charts/1000124.json", "[8]");
+    EXPECT_EQ(Ask("VelbriskLoadAndPostMusicConfig", {kSongText}),
+              (std::vector<Received>{{"VelbriskOnMusicConfigData", R"([{"ID":1,"t":0,"st":500,"l":3}])"}}));
     EXPECT_EQ(Ask("VelbriskLoadAndPostMusicConfig", {"1000124"}),
+              (std::vector<Received>{{"VelbriskOnMusicConfigData", "[8]"}}));
+    EXPECT_EQ(Ask("VelbriskLoadAndPostMusicConfig", {"1000125"}),
               (std::vector<Received>{{"VelbriskCallBackFailure", "VelbriskGetTableFailure"}}));
 }
 
