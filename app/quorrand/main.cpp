@@ -3,6 +3,7 @@
 // frames (then as fast as the machine allows).
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,6 +13,7 @@
 #include "common/CommandLine.h"
 #include "common/Paths.h"
 #include "common/QuitSignals.h"
+#include "common/SongDropImport.h"
 #include "content/NetworkManager.h"
 #include "engine/host/HeadlessHost.h"
 #include "engine/host/SdlHost.h"
@@ -121,6 +123,13 @@ int RunWindow(const app::Options& opt) {
     SdkServices services(host, opt);
     CarGame::GameRoot* root = CarGame::GameSceneBuilder::Build(host.GetScene());
     engine::Scene& scene = host.GetScene();
+
+    // Song files and folders dropped onto the window go into the player's library.
+    CarGame::ImportOptions importOptions;
+    importOptions.libraryDir = app::LibraryDir(config.dataDir);
+    importOptions.runner = (std::filesystem::path(app::ExecutableDir()) / "quorrand-sim").string();
+    app::SongDropImport drops(host.GetMessages(), importOptions);
+    host.SetDropHandler([&drops](const std::string& path) { drops.Drop(path); });
 
     // --autoplay: the headless runner's flow, one step before each frame, going on from
     // each settlement to the next song.

@@ -199,6 +199,11 @@ void MusicListPanel::Wire() {
     EventManager::OnChangeTheCarUsedNotify.AddEventHandler(
         Action<>::Bind(this, &MusicListPanel::OnChangeTheCarUsedNotify));
     EventManager::OnPlayMusicAudio.AddEventHandler(Action<>::Bind(this, &MusicListPanel::OnPlayAudio));
+    EventManager::OnMusicListChangedNotify.AddEventHandler(Action<>::Bind(this, &MusicListPanel::OnMusicListChanged));
+}
+
+void MusicListPanel::OnMusicListChanged() {
+    ChangeState(HomePanelDataMgr::Instance()->MusicTitleType(), true);
 }
 
 void MusicListPanel::Unwire() {
@@ -215,6 +220,8 @@ void MusicListPanel::Unwire() {
     EventManager::OnChangeTheCarUsedNotify.RemoveEventHandler(
         Action<>::Bind(this, &MusicListPanel::OnChangeTheCarUsedNotify));
     EventManager::OnPlayMusicAudio.RemoveEventHandler(Action<>::Bind(this, &MusicListPanel::OnPlayAudio));
+    EventManager::OnMusicListChangedNotify.RemoveEventHandler(
+        Action<>::Bind(this, &MusicListPanel::OnMusicListChanged));
 }
 
 void MusicListPanel::OnShowPanel(bool isShow) {

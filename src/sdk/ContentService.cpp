@@ -124,6 +124,8 @@ engine::NativeResult ContentService::Call(const engine::NativeCall& call) {
         PostAudioPath(call.Arg(0));
     } else if (m == "VelbriskLoadAndPostMusicCover") {
         return engine::NativeResult::Ok(CoverPath(call.Arg(0)));
+    } else if (m == "VelbriskRemoveLibrarySong") {
+        return engine::NativeResult::Ok(RemoveLibrarySong(call.Arg(0)));
     } else if (m == "VelbriskLoadAndPostResource") {
         PostResource(call.Arg(0));
     } else if (m == "VelbriskLoadFirebaseRemoteConfig") {
@@ -290,6 +292,18 @@ std::string ContentService::CoverPath(const engine::NativeValue& coverId) const 
     const fs::path cover = fs::path("covers") / (name + ".png");
     const std::optional<fs::path> path = ResolveInside(FolderOf(name, cover), cover, false);
     return path ? path->string() : std::string();
+}
+
+std::string ContentService::RemoveLibrarySong(const engine::NativeValue& songId) const {
+    const std::optional<std::string> id = ParseSongId(songId);
+    if (!id) return "bad song id " + Describe(songId);
+    if (m_Config.libraryDir.empty()) return "there is no song library";
+    std::string error;
+    if (!SongLibrary(m_Config.libraryDir).Remove(std::stoi(*id), error)) {
+        LogWarning("song " + *id + " cannot be removed: " + error);
+        return error;
+    }
+    return {};
 }
 
 void ContentService::PostResource(const engine::NativeValue& kind) {

@@ -76,6 +76,8 @@ private:
     void PostAudioPath(const engine::NativeValue& songId);
     std::string CoverPath(const engine::NativeValue& coverId) const;
     void PostResource(const engine::NativeValue& kind);
+    // Empty when the library song was removed, else why not.
+    std::string RemoveLibrarySong(const engine::NativeValue& songId) const;
     void PostRemoteConfig();
 
     // The file's text when it exists inside the folder, fits maxBytes and is JSON

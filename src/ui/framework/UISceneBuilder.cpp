@@ -12,6 +12,7 @@
 #include "foundation/Tools.h"
 #include "menus/HomePanel.h"
 #include "menus/MenuCellLayouts.h"
+#include "menus/MusicLibraryCtrl.h"
 #include "menus/MusicListPanel.h"
 #include "menus/MusicSearchPanel.h"
 #include "menus/SettingPanel.h"
@@ -113,6 +114,11 @@ UIManager* UISceneBuilder::Build(engine::Scene& scene) {
     engine::GameObject* noticeObject = scene.CreateGameObject("UINotice", &uiRoot->GetTransform());
     noticeObject->SetLayer(kUI2DLayer);
     noticeObject->AddComponent<UINotice>()->Prepare();
+    // The import's progress bar and the library's messages, under the notice.
+    engine::GameObject* libraryObject =
+        scene.CreateGameObject(std::string(MusicLibraryCtrl::kObjectName), &uiRoot->GetTransform());
+    libraryObject->SetLayer(kUI2DLayer);
+    libraryObject->AddComponent<MusicLibraryCtrl>()->Prepare();
     // Panels reach the manager through Instance(); asking once now also makes sure that
     // the next scene installed forgets this one's manager (the reset is registered on
     // the first Instance() call).
