@@ -33,6 +33,14 @@ constexpr double kSame = 0.002;
 constexpr double kMinPlatformSeconds = 1.5;
 constexpr double kMinDoorSpacing = 6.0;
 constexpr int kDefaultBpm = 120;
+// Onsets weaker than this share of the song's strongest make no note; between beats, where
+// cymbals and ornaments sound, only the clearly strong ones do.
+constexpr float kMinNoteStrength = 0.08f;
+constexpr float kMinOffBeatStrength = 0.3f;
+// From this simplify step on, a chart has no obstacles at all.
+constexpr int kNoObstaclesFrom = 5;
+// No obstacle between two notes closer than this (seconds).
+constexpr double kMinObstacleGap = 0.4;
 
 int Ms(double seconds) {
     return static_cast<int>(std::lround(seconds * 1000.0));
@@ -62,25 +70,27 @@ struct PathItem {
 };
 
 struct Profile {
-    double minGap;    // seconds between notes
-    int subdivision;  // grid points a beat: 1 beats, 2 halves, 4 quarters
-    int obstacleEvery;  // a chance for an obstacle every this many beats
+    double minGap;      // seconds between notes
+    int subdivision;    // grid points a beat: 1 beats, 2 halves, 4 quarters
+    int obstacleEvery;  // beats at least between two obstacles
     bool obstaclePairs;
     int maxReach;  // lanes between quick notes
     int platforms;
+    float offBeatWeight;  // an onset between beats counts this share of its strength
 };
 
-Profile ProfileFor(ImportDifficulty difficulty, int simplify) {
+// How dense and how wide a chart of each difficulty is; `beat` is the song's in seconds.
+Profile ProfileFor(ImportDifficulty difficulty, int simplify, double beat) {
     Profile p{};
     switch (difficulty) {
         case ImportDifficulty::Easy:
-            p = {0.55, 1, 4, false, 1, 2};
+            p = {std::max(0.45, 0.95 * beat), 1, 4, false, 1, 2, 1.0f};
             break;
         case ImportDifficulty::Normal:
-            p = {0.3, 2, 2, false, 1, 3};
+            p = {std::max(0.25, 0.45 * beat), 2, 2, false, 1, 3, 0.6f};
             break;
         case ImportDifficulty::Hard:
-            p = {0.17, 4, 1, true, 2, 4};
+            p = {std::max(0.17, 0.24 * beat), 4, 1, true, 2, 4, 0.8f};
             break;
     }
     const int s = std::max(0, simplify);
@@ -94,10 +104,12 @@ Profile ProfileFor(ImportDifficulty difficulty, int simplify) {
 
 class Generator {
 public:
-    explicit Generator(const ChartRequest& request)
-        : m_A(*request.analysis),
+    Generator(const ChartRequest& request, int maxObstacles)
+        : m_MaxObstacles(maxObstacles),
+          m_A(*request.analysis),
           m_Hand(request.handNotes),
-          m_P(ProfileFor(request.difficulty, request.simplify)),
+          m_P(ProfileFor(request.difficulty, request.simplify,
+                         60.0 / (request.analysis->bpm > 0 ? request.analysis->bpm : kDefaultBpm))),
           m_Simplify(std::max(0, request.simplify)),
           m_Difficulty(request.difficulty) {}
 
@@ -107,8 +119,12 @@ public:
             LayNotesFromOnsets();
         else
             LayHandNotes();
-        FillGaps();
-        if (m_Hand.empty()) FollowContour();
+        if (m_Hand.empty()) {
+            FillGaps();
+            FollowContour();
+        } else if (m_Path.empty()) {
+            Insert({std::min(kFirstNote, m_End), 3});
+        }
         LayPlatforms();
         MarkCollectibles();
         LayDoors();
@@ -134,7 +150,6 @@ private:
             while (beats.front() - m_Beat > 0) beats.insert(beats.begin(), beats.front() - m_Beat);
             while (beats.back() + m_Beat < m_End) beats.push_back(beats.back() + m_Beat);
         }
-        m_Beats = beats;
         for (std::size_t i = 0; i + 1 < beats.size(); ++i)
             for (int k = 0; k < 4; ++k) m_Grid.push_back({beats[i] + (beats[i + 1] - beats[i]) * k / 4.0, k});
         m_Grid.push_back({beats.back(), 0});
@@ -143,7 +158,8 @@ private:
     // The grid point nearest t at the profile's subdivision; level 0 is a beat.
     bool Snap(double t, double& snapped, bool& offBeat) const {
         const int step = 4 / m_P.subdivision;
-        auto it = std::lower_bound(m_Grid.begin(), m_Grid.end(), t, [](const GridPoint& g, double x) { return g.t < x; });
+        auto it = std::lower_bound(m_Grid.begin(), m_Grid.end(), t,
+                                   [](const GridPoint& g, double x) { return g.t < x; });
         double best = 1e9;
         for (auto j = it == m_Grid.begin() ? it : it - std::min<std::ptrdiff_t>(8, it - m_Grid.begin());
              j != m_Grid.end() && j->t < t + Beat(); ++j) {
@@ -160,15 +176,17 @@ private:
 
     bool InRange(double t) const { return t >= kFirstNote - kSame && t <= m_End; }
 
-    // Notes on the strongest onsets, each on its grid point, no two closer than the
-    // difficulty's gap.
+    // Notes on the strongest onsets (those on a beat first), each on its grid point, no two
+    // closer than the difficulty's gap.
     void LayNotesFromOnsets() {
         std::vector<PathItem> candidates;
         for (const music_analysis::Onset& o : m_A.onsets) {
             double t = 0;
             bool off = false;
             if (!Snap(o.time, t, off) || !InRange(t)) continue;
-            PathItem p{t, 3, o.pitch, o.strength};
+            const float strength = off ? o.strength * m_P.offBeatWeight : o.strength;
+            if (strength < (off ? kMinOffBeatStrength : kMinNoteStrength)) continue;
+            PathItem p{t, 3, o.pitch, strength};
             p.offBeat = off;
             candidates.push_back(p);
         }
@@ -180,12 +198,14 @@ private:
 
     void LayHandNotes() {
         std::vector<HandNote> notes = m_Hand;
-        std::stable_sort(notes.begin(), notes.end(), [](const HandNote& a, const HandNote& b) { return a.time < b.time; });
+        std::stable_sort(notes.begin(), notes.end(),
+                         [](const HandNote& a, const HandNote& b) { return a.time < b.time; });
         for (std::size_t i = 0; i < notes.size(); ++i) {
             const HandNote& n = notes[i];
             if (n.time < 0 || n.time > m_A.duration) continue;
             // A gentler chart keeps one note of a chord, then leaves out quick ones.
-            if (m_Simplify >= 1 && !m_Path.empty() && std::fabs(m_Path.back().time - n.time) < kSame) continue;
+            if (m_Simplify >= 1 && !m_Path.empty() && std::fabs(m_Path.back().time - n.time) < kSame)
+                continue;
             if (m_Simplify >= 2 && !m_Path.empty() && n.time - m_Path.back().time < m_P.minGap) continue;
             PathItem p{n.time, std::clamp(n.lane, 1, 5)};
             p.hand = true;
@@ -239,7 +259,8 @@ private:
         int prev = 3;  // the car starts in the middle
         double prevTime = 0;
         for (PathItem& p : m_Path) {
-            const int target = m_Simplify >= 3 ? 3 : 1 + static_cast<int>(std::lround(std::clamp(p.pitch, 0.0f, 1.0f) * 4));
+            const int target =
+                m_Simplify >= 3 ? 3 : 1 + static_cast<int>(std::lround(std::clamp(p.pitch, 0.0f, 1.0f) * 4));
             const double gap = p.time - prevTime;
             int reach = gap < kQuickGap ? m_P.maxReach : 2;
             reach = std::min(reach, static_cast<int>(gap / kSecondsPerLane));
@@ -257,7 +278,8 @@ private:
         std::vector<Held> held = m_Held;
         if (m_Hand.empty())
             for (const music_analysis::Sustain& s : m_A.sustains) held.push_back({s.start, s.end, 0});
-        std::stable_sort(held.begin(), held.end(), [](const Held& a, const Held& b) { return a.end - a.start > b.end - b.start; });
+        std::stable_sort(held.begin(), held.end(),
+                         [](const Held& a, const Held& b) { return a.end - a.start > b.end - b.start; });
         const int allowed = std::max(0, m_P.platforms - m_Simplify);
         std::vector<Held> chosen;
         for (const Held& h : held) {
@@ -275,7 +297,8 @@ private:
             if (clash) continue;
             chosen.push_back({start, start + flight, h.lane});
         }
-        std::stable_sort(chosen.begin(), chosen.end(), [](const Held& a, const Held& b) { return a.start < b.start; });
+        std::stable_sort(chosen.begin(), chosen.end(),
+                         [](const Held& a, const Held& b) { return a.start < b.start; });
         for (const Held& h : chosen) {
             const double flight = h.end - h.start;
             const double platformAt = h.start - (kPlatformOffset + kCarReachAhead) / m_Speed;
@@ -284,15 +307,26 @@ private:
             int lane = h.lane > 0 ? h.lane : take != nullptr ? take->lane : LaneBefore(h.start);
             lane = std::clamp(lane, 2, 4);
             const double landing = h.start + flight + Beat() / 2;
-            std::erase_if(m_Path, [&](const PathItem& p) { return p.time > h.start - m_P.minGap && p.time < landing; });
-            PathItem takeOff{h.start, lane};
-            Insert(takeOff);
-            Row r;
-            r.t = Kind::DivingPlatform;
-            r.st = platformAt;
-            r.et = Ms(platformAt) + Ms(flight);
-            r.l = lane;
-            m_Rows.push_back(r);
+            // Hand-made notes over the platform stay, in the air in its lane; made ones
+            // give way to notes placed along the flight.
+            for (PathItem& p : m_Path)
+                if (p.hand && p.time > h.start + kSame && p.time < landing) {
+                    p.y = 1;
+                    p.lane = lane;
+                }
+            std::erase_if(m_Path, [&](const PathItem& p) {
+                return !p.hand && p.time > h.start - m_P.minGap && p.time < landing;
+            });
+            if (PathItem* t = At(h.start))
+                t->lane = lane;
+            else
+                Insert({h.start, lane});
+            if (!m_Hand.empty()) {
+                m_Rows.push_back(PlatformRow(platformAt, flight, lane));
+                m_Quiet.push_back({platformAt - Beat(), landing + Beat()});
+                continue;
+            }
+            m_Rows.push_back(PlatformRow(platformAt, flight, lane));
             m_Quiet.push_back({platformAt - Beat(), landing + Beat()});
             for (double t = h.start + Beat(); t < h.start + flight; t += Beat()) {
                 const double meet = t + kCarReachAhead / m_Speed;
@@ -313,7 +347,8 @@ private:
         auto ground = [&](double t) -> PathItem* {
             PathItem* best = nullptr;
             for (PathItem& p : m_Path)
-                if (p.y == 0 && p.kind == Kind::CommonNote && (best == nullptr || std::fabs(p.time - t) < std::fabs(best->time - t)))
+                if (p.y == 0 && p.kind == Kind::CommonNote &&
+                    (best == nullptr || std::fabs(p.time - t) < std::fabs(best->time - t)))
                     best = &p;
             return best;
         };
@@ -337,15 +372,16 @@ private:
             if (p.time - lastGold < 8.0 || p.y != 0 || q.y != 0) continue;
             if (p.kind == Kind::CommonNote && p.offBeat && !p.hand) {
                 p.kind = Kind::Gold;
-            } else if (q.time - p.time >= Beat() - kSame && p.lane == q.lane) {
-                double t = 0;
+            } else if (q.time - p.time >= kMinObstacleGap && std::abs(p.lane - q.lane) <= 1) {
+                // Between the two, on the off-beat where the grid has one.
+                double t = 0.5 * (p.time + q.time);
+                double snapped = 0;
                 bool off = false;
-                const double mid = p.time + Beat() / 2;
                 const int saved = m_P.subdivision;
                 m_P.subdivision = std::max(2, saved);
-                const bool ok = Snap(mid, t, off) && off && t > p.time + 0.15 && t < q.time - 0.15;
+                if (Snap(t, snapped, off) && off && snapped > p.time + 0.15 && snapped < q.time - 0.15)
+                    t = snapped;
                 m_P.subdivision = saved;
-                if (!ok) continue;
                 PathItem g{t, p.lane};
                 g.kind = Kind::Gold;
                 gold.push_back(g);
@@ -362,10 +398,20 @@ private:
             if (m_Path[i].kind == Kind::CommonNote) m_Path[i].b = 1;
     }
 
+    static Row PlatformRow(double at, double flight, int lane) {
+        Row r;
+        r.t = Kind::DivingPlatform;
+        r.st = at;
+        r.et = Ms(at) + Ms(flight);
+        r.l = lane;
+        return r;
+    }
+
     const music_analysis::Section* Quietest() const {
         const music_analysis::Section* q = nullptr;
         for (const music_analysis::Section& s : m_A.sections)
-            if (s.start > kFirstNote + 4 && s.end - s.start >= 6 && s.energy < 0.8f && (q == nullptr || s.energy < q->energy))
+            if (s.start > kFirstNote + 4 && s.end - s.start >= 6 && s.energy < 0.8f &&
+                (q == nullptr || s.energy < q->energy))
                 q = &s;
         return q;
     }
@@ -420,30 +466,46 @@ private:
         if (!Quiet(middle)) AddRow(Kind::OneChangeCar, middle, 3);
     }
 
-    // Obstacles on the grid in the gaps, clear of the path around them by two lanes.
+    // Obstacles in the gaps between notes, clear of the path around them by two lanes: at
+    // most one every so many beats, and no more than `m_MaxObstacles`, spread evenly.
     void LayObstacles() {
-        if (m_Simplify >= 4) return;
-        int beatNo = 0;
-        for (double t : m_Beats) {
-            if (++beatNo % m_P.obstacleEvery != 0 || !InRange(t) || t < kFirstNote + 2 * Beat()) continue;
-            const double at = m_P.subdivision >= 2 ? t + Beat() / 2 : t;
-            if (Quiet(at) || NearPath(at, 0.15)) continue;
+        if (m_A.silent || m_MaxObstacles == 0) return;
+        struct Spot {
+            double t;
+            std::vector<int> free;
+        };
+        std::vector<Spot> spots;
+        double lastAt = -1e9;
+        for (std::size_t i = 0; i + 1 < m_Path.size(); ++i) {
+            const PathItem& p = m_Path[i];
+            const PathItem& q = m_Path[i + 1];
+            if (q.time - p.time < kMinObstacleGap || p.time < kFirstNote + 2 * Beat()) continue;
+            double at = 0.5 * (p.time + q.time);
+            bool off = false;
+            double snapped = 0;
+            if (m_Hand.empty() && Snap(at, snapped, off) && snapped > p.time + 0.15 &&
+                snapped < q.time - 0.15)
+                at = snapped;
+            if (at - lastAt < m_P.obstacleEvery * Beat() - kSame || Quiet(at)) continue;
             int lo = 0, hi = 0;
             if (!PathAround(at, lo, hi)) continue;
-            std::vector<int> free;
+            Spot spot{at, {}};
             for (int lane = 1; lane <= 5; ++lane)
-                if (lane <= lo - 2 || lane >= hi + 2) free.push_back(lane);
-            if (free.empty()) continue;
-            int pick = free[0];
-            for (int lane : free)
-                if (std::abs(lane - 3) < std::abs(pick - 3)) pick = lane;
-            AddRow(Kind::RedObstacles, at, pick, 0, 0, false);
-            if (m_P.obstaclePairs && free.size() > 1 && beatNo % 2 == 0)
-                for (int lane : free)
-                    if (lane != pick) {
-                        AddRow(Kind::RedObstacles, at, lane, 0, 0, false);
-                        break;
-                    }
+                if (lane <= lo - 2 || lane >= hi + 2) spot.free.push_back(lane);
+            if (spot.free.empty()) continue;
+            std::stable_sort(spot.free.begin(), spot.free.end(),
+                             [](int a, int b) { return std::abs(a - 3) < std::abs(b - 3); });
+            spots.push_back(spot);
+            lastAt = at;
+        }
+        const std::size_t keep =
+            m_MaxObstacles < 0 ? spots.size() : std::min<std::size_t>(spots.size(), m_MaxObstacles);
+        int pairs = 0;
+        for (std::size_t k = 0; k < keep; ++k) {
+            const Spot& spot = spots[k * spots.size() / std::max<std::size_t>(1, keep)];
+            AddRow(Kind::RedObstacles, spot.t, spot.free[0], 0, 0, false);
+            if (m_P.obstaclePairs && spot.free.size() > 1 && ++pairs % 2 == 0)
+                AddRow(Kind::RedObstacles, spot.t, spot.free[1], 0, 0, false);
         }
     }
 
@@ -458,13 +520,15 @@ private:
             r.b = p.kind == Kind::CommonNote ? p.b : 0;
             rows.push_back(r);
         }
-        std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return Ms(a.st) < Ms(b.st); });
+        std::stable_sort(rows.begin(), rows.end(),
+                         [](const Row& a, const Row& b) { return Ms(a.st) < Ms(b.st); });
         GeneratedChart out;
         out.json = "[\n";
         int id = 1;
         char line[160];
         for (const Row& r : rows) {
-            std::snprintf(line, sizeof line, "%s {\"ID\":%d,\"t\":%d,\"st\":%d,\"et\":%d,\"v\":%d,\"b\":%d,\"l\":%d,\"y\":%d}",
+            std::snprintf(line, sizeof line,
+                          "%s {\"ID\":%d,\"t\":%d,\"st\":%d,\"et\":%d,\"v\":%d,\"b\":%d,\"l\":%d,\"y\":%d}",
                           id > 1 ? ",\n" : "", id, static_cast<int>(r.t), Ms(r.st), r.et, r.v, r.b, r.l, r.y);
             out.json += line;
             ++id;
@@ -582,6 +646,7 @@ private:
         int lane;  // 0: from the path
     };
 
+    int m_MaxObstacles;  // -1: as many as fit
     const music_analysis::Analysis& m_A;
     const std::vector<HandNote>& m_Hand;
     Profile m_P;
@@ -590,7 +655,6 @@ private:
     double m_Beat = 0.5;
     double m_Speed = 15;
     double m_End = 0;
-    std::vector<double> m_Beats;
     std::vector<GridPoint> m_Grid;
     std::vector<PathItem> m_Path;
     std::vector<Held> m_Held;
@@ -602,7 +666,17 @@ private:
 
 GeneratedChart GenerateChart(const ChartRequest& request) {
     if (request.analysis == nullptr) return {};
-    return Generator(request).Run();
+    // Each simplify step keeps at most half the obstacles of the step before, and the
+    // gentlest steps none.
+    int maxObstacles = -1;
+    if (request.simplify >= kNoObstaclesFrom) {
+        maxObstacles = 0;
+    } else if (request.simplify > 0) {
+        ChartRequest gentler = request;
+        gentler.simplify = request.simplify - 1;
+        maxObstacles = GenerateChart(gentler).obstacles / 2;
+    }
+    return Generator(request, maxObstacles).Run();
 }
 
 }  // namespace CarGame

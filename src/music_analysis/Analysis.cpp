@@ -23,8 +23,14 @@ constexpr int kMaxRate = 384000;
 constexpr float kSilentRms = 0.001f;
 // Log compression of the spectrum: log(1 + kCompression × amplitude), amplitude 1 at full scale.
 constexpr float kCompression = 100.0f;
+// Spectral flux counts bins within 40 dB of the frame's loudest.
+constexpr float kFluxFloor = 0.01f;
+// A rise in the spectrum after which the sound keeps less than this share of its energy
+// is a note stopping, not an onset.
+constexpr float kFadeShare = 0.5f;
 // The spectrum's reach for onsets and timbre, and the melody's range of pitches.
 constexpr double kTopHz = 11000.0;
+constexpr double kLowTopHz = 1500.0;
 constexpr double kMelodyLowHz = 80.0;
 constexpr double kMelodyHighHz = 2000.0;
 constexpr int kBands = 8;
@@ -35,9 +41,12 @@ constexpr double kBandHighHz = 8000.0;
 constexpr double kOnsetLag = 0.12;
 // How strictly the beat tracker keeps to the tempo (a larger value drifts less).
 constexpr double kTightness = 100.0;
-// A tempo twice the best is taken when its own pulses are this strong: a fast song's
-// every beat is as strong as its every other beat.
-constexpr double kDoubleTempoShare = 0.8;
+// The comb cannot tell a fast song from one at half its tempo with notes between the
+// beats. Between a slow song's beats come cymbals and lighter notes; between every other
+// beat of a fast song come kicks, snares, bass and melody as strong as on the others.
+// The tempo is doubled when the low part of the spectrum (no cymbals) has this share of
+// its onset strength between the beats found at the slower tempo.
+constexpr double kDoubleTempoShare = 0.65;
 constexpr double kMinSectionSeconds = 8.0;
 constexpr double kSectionBlockSeconds = 0.5;
 constexpr int kSectionWindowBlocks = 12;
@@ -53,11 +62,12 @@ constexpr float kSustainDrop = 0.25f;
 struct Frames {
     int window = 0;
     int hop = 0;
-    double rate = 0;  // frames a second
-    std::vector<float> flux;      // spectral flux of the log-magnitude spectrum
-    std::vector<float> rms;       // of the frame's samples
-    std::vector<float> pitch;     // log2 Hz of the melody range's strongest peak
-    std::vector<float> peak;      // that peak's amplitude
+    double rate = 0;             // frames a second
+    std::vector<float> flux;     // spectral flux of the log-magnitude spectrum
+    std::vector<float> lowFlux;  // the same below kLowTopHz: kicks, snares, bass and tones, not cymbals
+    std::vector<float> rms;      // of the frame's samples
+    std::vector<float> pitch;    // log2 Hz of the melody range's strongest peak
+    std::vector<float> peak;     // that peak's amplitude
     std::vector<std::array<float, kBands>> bands;  // log band energies
     double Time(double frame) const { return frame / rate; }
 };
@@ -80,8 +90,8 @@ Frames Measure(const float* mono, std::size_t count, int sampleRate) {
     const int n = f.window;
     const int bins = n / 2 + 1;
     const std::size_t frames = count / static_cast<std::size_t>(f.hop) + 1;
-    std::unique_ptr<std::remove_pointer_t<kiss_fftr_cfg>, decltype(&free)> fft(kiss_fftr_alloc(n, 0, nullptr, nullptr),
-                                                                                &free);
+    std::unique_ptr<std::remove_pointer_t<kiss_fftr_cfg>, decltype(&free)> fft(
+        kiss_fftr_alloc(n, 0, nullptr, nullptr), &free);
     std::vector<float> hann(static_cast<std::size_t>(n));
     double windowSum = 0;
     for (int i = 0; i < n; ++i) {
@@ -91,18 +101,21 @@ Frames Measure(const float* mono, std::size_t count, int sampleRate) {
     const float toAmplitude = static_cast<float>(2.0 / windowSum);
     const double binHz = static_cast<double>(sampleRate) / n;
     const int topBin = std::min(bins - 1, static_cast<int>(kTopHz / binHz));
+    const int lowTopBin = std::min(topBin, static_cast<int>(kLowTopHz / binHz));
     const int melodyLow = std::max(1, static_cast<int>(kMelodyLowHz / binHz));
     const int melodyHigh = std::min(bins - 2, static_cast<int>(kMelodyHighHz / binHz) + 1);
     std::array<int, kBands + 1> bandEdge{};
     for (int b = 0; b <= kBands; ++b)
         bandEdge[static_cast<std::size_t>(b)] = std::clamp(
-            static_cast<int>(kBandLowHz * std::pow(kBandHighHz / kBandLowHz, double(b) / kBands) / binHz), 1, bins - 1);
+            static_cast<int>(kBandLowHz * std::pow(kBandHighHz / kBandLowHz, double(b) / kBands) / binHz), 1,
+            bins - 1);
 
     std::vector<float> in(static_cast<std::size_t>(n));
     std::vector<kiss_fft_cpx> out(static_cast<std::size_t>(bins));
     std::vector<float> mag(static_cast<std::size_t>(bins));
     std::vector<float> logMag(static_cast<std::size_t>(bins)), prevLog(static_cast<std::size_t>(bins), 0.0f);
     f.flux.resize(frames);
+    f.lowFlux.resize(frames);
     f.rms.resize(frames);
     f.pitch.resize(frames);
     f.peak.resize(frames);
@@ -119,15 +132,26 @@ Frames Measure(const float* mono, std::size_t count, int sampleRate) {
         }
         f.rms[i] = static_cast<float>(std::sqrt(sumSq / n));
         kiss_fftr(fft.get(), in.data(), out.data());
-        float flux = 0;
+        float loudest = 0;
         for (int k = 1; k <= topBin; ++k) {
             const auto& c = out[static_cast<std::size_t>(k)];
-            const float m = std::sqrt(c.r * c.r + c.i * c.i) * toAmplitude;
-            mag[static_cast<std::size_t>(k)] = m;
+            mag[static_cast<std::size_t>(k)] = std::sqrt(c.r * c.r + c.i * c.i) * toAmplitude;
+            loudest = std::max(loudest, mag[static_cast<std::size_t>(k)]);
+        }
+        // Rises far below the frame's loudest bin are the smear of a note stopping, not a
+        // sound starting.
+        const float heard = kFluxFloor * loudest;
+        float flux = 0, lowFlux = 0;
+        for (int k = 1; k <= topBin; ++k) {
+            if (k == lowTopBin + 1) lowFlux = flux;
+            const float m = mag[static_cast<std::size_t>(k)];
             logMag[static_cast<std::size_t>(k)] = std::log1p(kCompression * m);
-            flux += std::max(0.0f, logMag[static_cast<std::size_t>(k)] - prevLog[static_cast<std::size_t>(k)]);
+            if (m >= heard)
+                flux += std::max(0.0f,
+                                 logMag[static_cast<std::size_t>(k)] - prevLog[static_cast<std::size_t>(k)]);
         }
         f.flux[i] = i == 0 ? 0.0f : flux;
+        f.lowFlux[i] = i == 0 ? 0.0f : (lowTopBin >= topBin ? flux : lowFlux);
         std::swap(logMag, prevLog);
         int best = melodyLow;
         for (int k = melodyLow; k <= melodyHigh; ++k)
@@ -141,7 +165,8 @@ Frames Measure(const float* mono, std::size_t count, int sampleRate) {
         f.peak[i] = static_cast<float>(b);
         for (int band = 0; band < kBands; ++band) {
             double e = 1e-10;
-            for (int k = bandEdge[static_cast<std::size_t>(band)]; k < bandEdge[static_cast<std::size_t>(band) + 1]; ++k)
+            for (int k = bandEdge[static_cast<std::size_t>(band)];
+                 k < bandEdge[static_cast<std::size_t>(band) + 1]; ++k)
                 e += double(mag[static_cast<std::size_t>(k)]) * mag[static_cast<std::size_t>(k)];
             f.bands[i][static_cast<std::size_t>(band)] = static_cast<float>(std::log10(e));
         }
@@ -150,16 +175,16 @@ Frames Measure(const float* mono, std::size_t count, int sampleRate) {
 }
 
 // The onset envelope: the flux above its own local mean, lightly smoothed.
-std::vector<double> OnsetEnvelope(const Frames& f) {
-    const std::size_t n = f.flux.size();
+std::vector<double> OnsetEnvelope(const Frames& f, const std::vector<float>& flux) {
+    const std::size_t n = flux.size();
     const int half = std::max(1, static_cast<int>(0.25 * f.rate));
     std::vector<double> prefix(n + 1, 0.0);
-    for (std::size_t i = 0; i < n; ++i) prefix[i + 1] = prefix[i] + f.flux[i];
+    for (std::size_t i = 0; i < n; ++i) prefix[i + 1] = prefix[i] + flux[i];
     std::vector<double> raw(n);
     for (std::size_t i = 0; i < n; ++i) {
         const std::size_t lo = i >= static_cast<std::size_t>(half) ? i - half : 0;
         const std::size_t hi = std::min(n, i + half + 1);
-        raw[i] = std::max(0.0, f.flux[i] - (prefix[hi] - prefix[lo]) / double(hi - lo));
+        raw[i] = std::max(0.0, flux[i] - (prefix[hi] - prefix[lo]) / double(hi - lo));
     }
     std::vector<double> env(n);
     for (std::size_t i = 0; i < n; ++i)
@@ -201,12 +226,7 @@ double CombScore(const std::vector<double>& r, double frameRate, double bpm) {
     return s / 4;
 }
 
-// The pulses that only the doubled tempo has: its odd multiples of a period.
-double OddPulseScore(const std::vector<double>& r, double frameRate, double bpm) {
-    const double lag = 60.0 * frameRate / bpm;
-    return (At(r, lag) + At(r, 3 * lag)) / 2;
-}
-
+// The tempo whose pulses and their multiples best fit the envelope's autocorrelation.
 double EstimateTempo(const std::vector<double>& env, double frameRate) {
     const std::size_t maxLag = static_cast<std::size_t>(std::ceil(4 * 60.0 * frameRate / kMinBpm)) + 2;
     const std::vector<double> r = Autocorrelation(env, maxLag);
@@ -220,11 +240,7 @@ double EstimateTempo(const std::vector<double>& env, double frameRate) {
             best = bpm;
         }
     }
-    if (best * 2 <= kMaxBpm * 1.01) {
-        const double slow = CombScore(r, frameRate, best);
-        if (slow > 0 && OddPulseScore(r, frameRate, best * 2) >= kDoubleTempoShare * slow) best *= 2;
-    }
-    return std::min(best, kMaxBpm);
+    return best;
 }
 
 // Beats by dynamic programming over the envelope: each beat is worth its envelope value,
@@ -275,6 +291,51 @@ std::vector<std::size_t> TrackBeats(const std::vector<double>& env, double perio
     return beats;
 }
 
+// The two envelopes in units of their own spread, added: beats follow the whole spectrum
+// and, as much, the low part where kicks, snares and bass mark them.
+std::vector<double> Blend(const std::vector<double>& a, const std::vector<double>& b) {
+    auto spread = [](const std::vector<double>& v) {
+        double sq = 0;
+        for (double x : v) sq += x * x;
+        return std::sqrt(std::max(1e-12, sq / double(std::max<std::size_t>(1, v.size()))));
+    };
+    const double sa = spread(a), sb = spread(b);
+    std::vector<double> out(a.size());
+    for (std::size_t i = 0; i < a.size(); ++i) out[i] = a[i] / sa + b[i] / sb;
+    return out;
+}
+
+// How strong the envelope is halfway between the beats, against on them.
+double OffBeatShare(const std::vector<double>& env, const std::vector<std::size_t>& beats) {
+    auto peak = [&](double at) {
+        double m = 0;
+        const long long c = std::llround(at);
+        for (long long j = c - 2; j <= c + 2; ++j)
+            if (j >= 0 && j < static_cast<long long>(env.size()))
+                m = std::max(m, env[static_cast<std::size_t>(j)]);
+        return m;
+    };
+    double on = 0, off = 0;
+    for (std::size_t k = 0; k + 1 < beats.size(); ++k) {
+        on += peak(double(beats[k]));
+        off += peak(0.5 * double(beats[k] + beats[k + 1]));
+    }
+    return on > 0 ? off / on : 0.0;
+}
+
+// The envelope's peaks nearest halfway between the beats: the beats half a period on.
+std::vector<std::size_t> Midpoints(const std::vector<double>& env, const std::vector<std::size_t>& beats) {
+    std::vector<std::size_t> out;
+    for (std::size_t k = 0; k + 1 < beats.size(); ++k) {
+        const std::size_t mid = (beats[k] + beats[k + 1]) / 2;
+        std::size_t best = mid;
+        for (std::size_t j = mid >= 3 ? mid - 3 : 0; j <= std::min(env.size() - 1, mid + 3); ++j)
+            if (env[j] > env[best]) best = j;
+        out.push_back(best);
+    }
+    return out;
+}
+
 // The peak's position between frames, from a parabola through its neighbours.
 double Refine(const std::vector<double>& env, std::size_t i) {
     if (i == 0 || i + 1 >= env.size()) return double(i);
@@ -283,7 +344,11 @@ double Refine(const std::vector<double>& env, std::size_t i) {
     return denom < 0 ? double(i) + std::clamp(0.5 * (a - c) / denom, -0.5, 0.5) : double(i);
 }
 
-std::vector<std::size_t> PickOnsets(const std::vector<double>& env, double frameRate) {
+// Onsets: peaks of the envelope that stand out from their surroundings, where the sound
+// does not fade (a note stopping smears the spectrum too, but leaves less energy).
+std::vector<std::size_t> PickOnsets(const std::vector<double>& env, const std::vector<float>& rms,
+                                    double frameRate) {
+    const std::size_t settle = static_cast<std::size_t>(std::max(1.0, 0.02 * frameRate));
     const std::size_t n = env.size();
     const double top = *std::max_element(env.begin(), env.end());
     const int near = std::max(1, static_cast<int>(0.03 * frameRate));
@@ -304,6 +369,8 @@ std::vector<std::size_t> PickOnsets(const std::vector<double>& env, double frame
         const std::size_t whi = std::min(n, i + around + 1);
         const double localMean = (prefix[whi] - prefix[wlo]) / double(whi - wlo);
         if (env[i] < 1.5 * localMean) continue;
+        const float before = rms[i >= settle ? i - settle : 0], after = rms[std::min(n - 1, i + settle)];
+        if (after < kFadeShare * before) continue;
         if (!picks.empty() && i - picks.back() < minGap) {
             if (env[i] > env[picks.back()]) picks.back() = i;
             continue;
@@ -352,10 +419,12 @@ std::vector<Section> FindSections(const Frames& f, double duration, const std::v
             double mean = 0;
             for (float x : f.bands[i]) mean += x;
             mean /= kBands;
-            for (int k = 0; k < kBands; ++k) sum[static_cast<std::size_t>(k)] += f.bands[i][static_cast<std::size_t>(k)] - mean;
+            for (int k = 0; k < kBands; ++k)
+                sum[static_cast<std::size_t>(k)] += f.bands[i][static_cast<std::size_t>(k)] - mean;
         }
         blockRms[b] = std::sqrt(energy / double(perBlock));
-        for (int k = 0; k < kBands; ++k) feat[b][static_cast<std::size_t>(k)] = sum[static_cast<std::size_t>(k)] / double(perBlock);
+        for (int k = 0; k < kBands; ++k)
+            feat[b][static_cast<std::size_t>(k)] = sum[static_cast<std::size_t>(k)] / double(perBlock);
         feat[b][kBands] = 2.0 * std::log10(blockRms[b] + 1e-6);
     }
     // Each feature in units of its own spread over the song, so none outweighs the rest.
@@ -363,9 +432,11 @@ std::vector<Section> FindSections(const Frames& f, double duration, const std::v
         double mean = 0, sq = 0;
         for (const auto& x : feat) mean += x[static_cast<std::size_t>(k)];
         mean /= std::max<std::size_t>(1, blocks);
-        for (const auto& x : feat) sq += (x[static_cast<std::size_t>(k)] - mean) * (x[static_cast<std::size_t>(k)] - mean);
+        for (const auto& x : feat)
+            sq += (x[static_cast<std::size_t>(k)] - mean) * (x[static_cast<std::size_t>(k)] - mean);
         const double sd = std::sqrt(sq / std::max<std::size_t>(1, blocks));
-        for (auto& x : feat) x[static_cast<std::size_t>(k)] = sd > 1e-9 ? (x[static_cast<std::size_t>(k)] - mean) / sd : 0.0;
+        for (auto& x : feat)
+            x[static_cast<std::size_t>(k)] = sd > 1e-9 ? (x[static_cast<std::size_t>(k)] - mean) / sd : 0.0;
     }
     std::vector<double> novelty(blocks, 0.0);
     const std::size_t w = kSectionWindowBlocks;
@@ -383,11 +454,14 @@ std::vector<Section> FindSections(const Frames& f, double duration, const std::v
         }
     }
     // A change stands out against the song's usual difference between neighbouring stretches.
-    std::vector<double> inner(novelty.begin() + static_cast<std::ptrdiff_t>(std::min(w, blocks)),
-                              novelty.end() - static_cast<std::ptrdiff_t>(std::min(w, blocks) - (blocks > w ? 1 : 0)));
+    // Novelty is measured from block w to block blocks - w; a song shorter than two
+    // windows has none, and is one section.
     double typical = 0;
-    if (!inner.empty()) {
-        std::nth_element(inner.begin(), inner.begin() + static_cast<std::ptrdiff_t>(inner.size() / 2), inner.end());
+    if (blocks > 2 * w) {
+        std::vector<double> inner(novelty.begin() + static_cast<std::ptrdiff_t>(w),
+                                  novelty.begin() + static_cast<std::ptrdiff_t>(blocks - w + 1));
+        std::nth_element(inner.begin(), inner.begin() + static_cast<std::ptrdiff_t>(inner.size() / 2),
+                         inner.end());
         typical = inner[inner.size() / 2];
     }
     const double threshold = std::max(kSectionChange, kSectionContrast * typical);
@@ -396,7 +470,8 @@ std::vector<Section> FindSections(const Frames& f, double duration, const std::v
     for (std::size_t b = w; b + w <= blocks; ++b) {
         if (novelty[b] < threshold) continue;
         bool peak = true;
-        for (std::size_t j = b >= minBlocks / 2 ? b - minBlocks / 2 : 0; j < std::min(blocks, b + minBlocks / 2 + 1); ++j)
+        for (std::size_t j = b >= minBlocks / 2 ? b - minBlocks / 2 : 0;
+             j < std::min(blocks, b + minBlocks / 2 + 1); ++j)
             if (novelty[j] > novelty[b] || (novelty[j] == novelty[b] && j < b)) peak = false;
         if (!peak) continue;
         if (!cuts.empty() && b - cuts.back() < minBlocks) continue;
@@ -408,15 +483,18 @@ std::vector<Section> FindSections(const Frames& f, double duration, const std::v
         double t = double(b * perBlock) / f.rate;
         // On the nearest beat, where a chart's doors can stand.
         auto it = std::lower_bound(beats.begin(), beats.end(), t);
-        if (it != beats.end() && (it == beats.begin() || *it - t < t - *(it - 1))) t = *it;
-        else if (it != beats.begin()) t = *(it - 1);
+        if (it != beats.end() && (it == beats.begin() || *it - t < t - *(it - 1)))
+            t = *it;
+        else if (it != beats.begin())
+            t = *(it - 1);
         if (t > edges.back() + 1.0 && t < duration - 1.0) edges.push_back(t);
     }
     edges.push_back(duration);
     std::vector<Section> sections;
     double loudest = 0;
     for (std::size_t s = 0; s + 1 < edges.size(); ++s) {
-        const std::size_t a = static_cast<std::size_t>(edges[s] * f.rate), b = static_cast<std::size_t>(edges[s + 1] * f.rate);
+        const std::size_t a = static_cast<std::size_t>(edges[s] * f.rate),
+                          b = static_cast<std::size_t>(edges[s + 1] * f.rate);
         double e = 0;
         std::size_t count = 0;
         for (std::size_t i = a; i < std::min(b, f.rms.size()); ++i, ++count) e += double(f.rms[i]) * f.rms[i];
@@ -442,12 +520,13 @@ std::vector<Sustain> FindSustains(const Frames& f, float loudEnough) {
         const float pitch = f.pitch[i];
         float top = f.peak[i];
         std::size_t j = i + 1;
-        while (j < n && std::fabs(f.pitch[j] - pitch) * 12.0f < kSustainSemitones && f.peak[j] >= kSustainDrop * top &&
-               f.peak[j] >= loudEnough) {
+        while (j < n && std::fabs(f.pitch[j] - pitch) * 12.0f < kSustainSemitones &&
+               f.peak[j] >= kSustainDrop * top && f.peak[j] >= loudEnough) {
             top = std::max(top, f.peak[j]);
             ++j;
         }
-        if (f.Time(double(j - i)) >= kMinSustainSeconds) out.push_back({f.Time(double(i)), f.Time(double(j))});
+        if (f.Time(double(j - i)) >= kMinSustainSeconds)
+            out.push_back({f.Time(double(i)), f.Time(double(j))});
         i = j;
     }
     return out;
@@ -469,21 +548,27 @@ Analysis Analyze(const float* mono, std::size_t frames, int sampleRate) {
         return result;
     }
     const double lag = kOnsetLag * f.window / f.hop;  // frames
-    const std::vector<double> env = OnsetEnvelope(f);
-    const std::vector<std::size_t> picks = PickOnsets(env, f.rate);
+    const std::vector<double> env = OnsetEnvelope(f, f.flux);
+    const std::vector<std::size_t> picks = PickOnsets(env, f.rms, f.rate);
     if (!picks.empty()) {
-        const double top = env[*std::max_element(picks.begin(), picks.end(), [&](std::size_t a, std::size_t b) {
-            return env[a] < env[b];
-        })];
+        const double top = env[*std::max_element(
+            picks.begin(), picks.end(), [&](std::size_t a, std::size_t b) { return env[a] < env[b]; })];
         for (std::size_t i : picks)
-            result.onsets.push_back({std::max(0.0, f.Time(Refine(env, i) + lag)), static_cast<float>(env[i] / top), 0.5f});
+            result.onsets.push_back(
+                {std::max(0.0, f.Time(Refine(env, i) + lag)), static_cast<float>(env[i] / top), 0.5f});
         SetPitches(f, picks, result.onsets);
     }
 
     if (result.onsets.size() >= 4) {
-        const double bpm0 = EstimateTempo(env, f.rate);
-        const double period = 60.0 * f.rate / bpm0;
-        const std::vector<std::size_t> beatFrames = TrackBeats(env, period);
+        double bpm0 = EstimateTempo(env, f.rate);
+        const std::vector<double> low = OnsetEnvelope(f, f.lowFlux);
+        const std::vector<double> both = Blend(env, low);
+        std::vector<std::size_t> beatFrames = TrackBeats(both, 60.0 * f.rate / bpm0);
+        if (bpm0 * 2 <= kMaxBpm * 1.005 && OffBeatShare(low, beatFrames) >= kDoubleTempoShare) {
+            bpm0 = std::min(bpm0 * 2, kMaxBpm);
+            beatFrames = TrackBeats(both, 60.0 * f.rate / bpm0);
+        }
+        if (OffBeatShare(low, beatFrames) > 1.0) beatFrames = Midpoints(env, beatFrames);
         // Beats in the silence before the first sound or after the last are dropped.
         const double first = result.onsets.front().time - 0.25 * 60.0 / bpm0;
         const double last = result.onsets.back().time + 0.25 * 60.0 / bpm0;
@@ -497,9 +582,11 @@ Analysis Analyze(const float* mono, std::size_t frames, int sampleRate) {
             const double p0 = 60.0 / bpm0;
             std::vector<double> index{0.0};
             for (std::size_t k = 1; k < result.beats.size(); ++k)
-                index.push_back(index.back() + std::max(1.0, std::round((result.beats[k] - result.beats[k - 1]) / p0)));
+                index.push_back(index.back() +
+                                std::max(1.0, std::round((result.beats[k] - result.beats[k - 1]) / p0)));
             const double mx = std::accumulate(index.begin(), index.end(), 0.0) / double(index.size());
-            const double my = std::accumulate(result.beats.begin(), result.beats.end(), 0.0) / double(index.size());
+            const double my =
+                std::accumulate(result.beats.begin(), result.beats.end(), 0.0) / double(index.size());
             double sxy = 0, sxx = 0;
             for (std::size_t k = 0; k < index.size(); ++k) {
                 sxy += (index[k] - mx) * (result.beats[k] - my);

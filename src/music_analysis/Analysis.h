@@ -30,13 +30,13 @@ struct Sustain {
 };
 
 struct Analysis {
-    double duration = 0;         // seconds
-    double bpm = 0;              // the mean tempo over the song, 60..200; 0 when silent
-    std::vector<double> beats;   // seconds, ascending; the spacing may drift with the tempo
-    std::vector<Onset> onsets;   // ascending
+    double duration = 0;            // seconds
+    double bpm = 0;                 // the mean tempo over the song, 60..200; 0 when silent
+    std::vector<double> beats;      // seconds, ascending; the spacing may drift with the tempo
+    std::vector<Onset> onsets;      // ascending
     std::vector<Section> sections;  // cover the whole song, in order
     std::vector<Sustain> sustains;  // ascending, not overlapping
-    bool silent = false;         // nothing audible: no tempo, beats, onsets or sustains
+    bool silent = false;            // nothing audible: no tempo, beats, onsets or sustains
 };
 
 // Analyses mono samples (-1..1) at sampleRate. Bad arguments (no samples, a rate out of
