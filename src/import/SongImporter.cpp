@@ -13,6 +13,7 @@
 #include "foundation/Tools.h"
 #include "import/SongCover.h"
 #include "import/SongDecoder.h"
+#include "import/SongFolder.h"
 #include "import/SongTags.h"
 #include "music_analysis/Analysis.h"
 #include "sdk/SongLibrary.h"
@@ -64,6 +65,27 @@ private:
     fs::path m_Dir;
 };
 
+// The stems of a song folder decoded and added together from their common start, as long
+// as the longest; a stem that cannot be decoded refuses the song.
+std::optional<DecodedSong> MixStems(const std::vector<fs::path>& stems, std::string& error) {
+    DecodedSong mix;
+    mix.channels = 2;
+    for (const fs::path& stem : stems) {
+        std::optional<DecodedSong> part = SongDecoder::Decode(stem.string(), error);
+        if (!part) {
+            error = stem.filename().string() + ": " + error;
+            return std::nullopt;
+        }
+        const size_t frames = part->Frames();
+        if (mix.interleaved.size() < frames * 2) mix.interleaved.resize(frames * 2, 0.0f);
+        for (size_t f = 0; f < frames; ++f)
+            for (int c = 0; c < 2; ++c)
+                mix.interleaved[2 * f + c] += part->interleaved[f * part->channels + (part->channels == 2 ? c : 0)];
+    }
+    for (float& s : mix.interleaved) s = std::clamp(s, -1.0f, 1.0f);
+    return mix;
+}
+
 }  // namespace
 
 std::string ImportOutcome::ToJson() const {
@@ -106,6 +128,10 @@ std::vector<std::string> SongImporter::CollectSongFiles(const std::vector<std::s
             files.push_back(input);
             continue;
         }
+        if (fs::is_directory(status) && SongFolder::Is(input)) {
+            files.push_back(input);
+            continue;
+        }
         if (!fs::is_directory(status)) {
             ImportOutcome outcome;
             outcome.file = input;
@@ -117,8 +143,14 @@ std::vector<std::string> SongImporter::CollectSongFiles(const std::vector<std::s
         for (fs::recursive_directory_iterator it(input, fs::directory_options::skip_permission_denied, ec), end;
              !ec && it != end; it.increment(ec)) {
             if (found.size() >= kMaxFilesPerFolder) break;
-            if (it->is_regular_file(ec) && !it->is_symlink(ec) && HasSongExtension(it->path()))
+            if (it->is_directory(ec) && !it->is_symlink(ec) && SongFolder::Is(it->path())) {
+                // A community song folder is one song, its stems not songs of their own.
                 found.push_back(it->path().string());
+                it.disable_recursion_pending();
+            } else if (it->is_regular_file(ec) && !it->is_symlink(ec) && HasSongExtension(it->path()) &&
+                       !SongFolder::Is(it->path().parent_path())) {
+                found.push_back(it->path().string());
+            }
         }
         std::sort(found.begin(), found.end());
         if (found.empty()) {
@@ -143,18 +175,32 @@ ImportOutcome SongImporter::ImportFile(const std::string& path) const {
         return out;
     };
     std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) return fail("not a file");
-    if (fs::file_size(path, ec) > kMaxFileBytes) return fail("too large for a song file");
-
-    Progress(0.02f, "decoding");
     std::string error;
-    std::optional<DecodedSong> song = SongDecoder::Decode(path, error);
-    if (!song) return fail(error);
+    std::optional<DecodedSong> song;
+    SongTags tags;
+    std::vector<HandNote> handNotes;
+    Progress(0.02f, "decoding");
+    if (fs::is_directory(path, ec) && SongFolder::Is(path)) {
+        // A community song folder: its hand-made notes, and its stems mixed into one.
+        std::optional<CommunitySong> community = SongFolder::Read(path, m_Options.difficulty, error);
+        if (!community) return fail(error);
+        song = MixStems(community->stems, error);
+        if (!song) return fail(error);
+        tags.title = sdk::SongLibrary::CleanText(community->title);
+        tags.artist = sdk::SongLibrary::CleanText(community->artist);
+        handNotes = std::move(community->notes);
+        if (handNotes.empty()) return fail("its notes.mid has no guitar notes");
+    } else {
+        if (!fs::is_regular_file(path, ec)) return fail("not a file");
+        if (fs::file_size(path, ec) > kMaxFileBytes) return fail("too large for a song file");
+        song = SongDecoder::Decode(path, error);
+        if (!song) return fail(error);
+        tags = SongTagReader::Read(path);
+    }
     out.seconds = song->Seconds();
     out.id = sdk::SongLibrary::IdForAudio(song->interleaved.data(), song->interleaved.size() * sizeof(float));
-
-    SongTags tags = SongTagReader::Read(path);
-    out.title = !tags.title.empty() ? tags.title : sdk::SongLibrary::CleanText(fs::path(path).stem().string());
+    const fs::path named = fs::path(path).filename().empty() ? fs::path(path).parent_path() : fs::path(path);
+    out.title = !tags.title.empty() ? tags.title : sdk::SongLibrary::CleanText(named.stem().string());
     if (out.title.empty()) out.title = "Song " + std::to_string(out.id);
     out.artist = tags.artist;
 
@@ -217,7 +263,7 @@ ImportOutcome SongImporter::ImportFile(const std::string& path) const {
     if (ec || !WriteBytes(content / "songs.json", nlohmann::json::array({record}).dump(), error))
         return fail("no room for the chart's check: " + (ec ? ec.message() : error));
 
-    ChartRequest request{&analysis, m_Options.difficulty, {}, 0};
+    ChartRequest request{&analysis, m_Options.difficulty, std::move(handNotes), 0};
     for (int step = 0; step <= m_Options.maxSimplify; ++step) {
         Progress(0.35f + 0.6f * static_cast<float>(step) / (m_Options.maxSimplify + 1), "checking the chart");
         request.simplify = step;

@@ -49,11 +49,15 @@ class SongImporter {
 public:
     explicit SongImporter(ImportOptions options) : m_Options(std::move(options)) {}
 
+    // A song file, or a community song folder: its guitar part's notes of the chosen
+    // difficulty are the chart's notes, the generator adds the rest around them, and its
+    // stems are mixed into the one OGG stored.
     ImportOutcome ImportFile(const std::string& path) const;
 
-    // The song files an import of these paths takes, in order: a file as it is, a folder's
-    // files with a song file's extension, found below it (links not followed). Paths that
-    // are neither come back as failed outcomes.
+    // The songs an import of these paths takes, in order: a file as it is, a community
+    // song folder (song.ini, notes.mid, song.ogg) as one song, and below any other folder
+    // the files with a song file's extension and the song folders (links not followed).
+    // Paths that are neither come back as failed outcomes.
     static std::vector<std::string> CollectSongFiles(const std::vector<std::string>& inputs,
                                                      std::vector<ImportOutcome>& refused);
     static constexpr size_t kMaxFilesPerFolder = 10000;

@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "import/MidiWriter.h"
 #include "import/SongFiles.h"
 #include "import/ValidationRun.h"
 
@@ -144,6 +145,36 @@ TEST(ImportCommand, ABatchImportsTheGoodFilesAndSaysWhyForEachBadOne) {
 
     EXPECT_EQ(Import({"--data-dir", data.string(), "--difficulty", "brutal", "x.wav"}).status, 2);
     EXPECT_EQ(Import({"--data-dir", data.string()}).status, 2);
+}
+
+TEST(ImportCommand, ACommunitySongFolderIsOneSongWithItsHandMadeNotesAndItsStemsMixed) {
+    ScratchDir dir;
+    const fs::path data = dir / "data";
+    const fs::path folder = dir / "shared" / "Some Band - Hand Made";
+    fs::create_directories(folder);
+    std::ofstream(folder / "song.ini") << "[song]\nname = Hand Made\nartist = Some Band\ndelay = 0\n";
+    // A note on every beat at 120 BPM from the second bar, in the Medium frets (72..76).
+    constexpr int kTpq = 480;
+    std::vector<test_midi::Note> notes;
+    for (int beat = 4; beat < 50; ++beat) notes.push_back({beat * kTpq, 72 + beat % 5, 120});
+    const std::vector<uint8_t> midi = test_midi::Write(kTpq, {{0, 120.0}}, {{"PART GUITAR", notes}});
+    importtest::WriteAll(folder / "notes.mid", midi);
+    ASSERT_TRUE(importtest::WriteSong(folder / "song.ogg", Format::Ogg, 44100, 2, 30.0, 220.0, 120.0));
+    ASSERT_TRUE(importtest::WriteSong(folder / "guitar.ogg", Format::Ogg, 44100, 1, 32.0, 440.0));
+    ASSERT_TRUE(importtest::WriteSong(dir / "shared" / "loose.wav", Format::Wav, 44100, 1, 20.0, 300.0, 90.0));
+
+    const ImportRun run = Import({"--data-dir", data.string(), (dir / "shared").string()});
+    EXPECT_EQ(run.status, 0);
+    ASSERT_EQ(run.lines.size(), 2u) << "the folder is one song, its stems no songs of their own";
+    const json& song = fs::path(run.lines[0]["file"].get<std::string>()) == folder ? run.lines[0] : run.lines[1];
+    ASSERT_TRUE(song.contains("id")) << song.dump();
+    EXPECT_EQ(song["title"], "Hand Made");
+    EXPECT_EQ(song["artist"], "Some Band");
+    EXPECT_NEAR(song["seconds"].get<double>(), 32.0, 0.1) << "as long as its longest stem";
+    EXPECT_GE(song["notes"].get<int>() + song["cups"].get<int>() + song["gold"].get<int>() + song["keys"].get<int>(),
+              static_cast<int>(notes.size()) - 4)
+        << "the hand-made notes are the chart's";
+    EXPECT_EQ(song["validation"]["result"], "completed");
 }
 
 TEST(ImportCommand, AnImportKilledAtAnyMomentLeavesTheLibraryAsItWas) {
