@@ -8,7 +8,8 @@
 #  - every page, reached by clicking as a player would, drawn by the same renderers
 #    (pages/): the guide card and guide, the ready screen and its car store, a run, pause,
 #    countdown, fail, settlement, the notice over a screen, and the home pages (song list, search, car store,
-#    settings, rating prompt, debug page).
+#    settings, rating prompt, debug page, My music with a library song and the bar of an
+#    import running).
 # Builds first when the game is missing. The window shots run in real time (about four
 # minutes in all, most of it waiting for the settlement).
 #   scripts/screenshots.sh [--xvfb] [OUT_DIR] [extra game options...]

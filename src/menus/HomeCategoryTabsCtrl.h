@@ -21,8 +21,8 @@ namespace CarGame {
 
 class HomeCategoryTabsCtrl : public engine::Component, public engine::IScrollListDelegate {
 public:
-    // Six tabs share the 1080-unit row.
-    static constexpr float kCellSize = 180.0f;
+    // Six tabs and the gaps between them share the 1080-unit row.
+    static constexpr float kCellSize = 170.0f;
 
     std::vector<MusicCategoryTabData> _data;
     engine::ScrollList* HomeTitleScroller = nullptr;

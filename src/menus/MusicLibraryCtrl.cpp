@@ -32,6 +32,7 @@ constexpr engine::Color kBoxColor{0.08f, 0.08f, 0.1f, 0.94f};
 constexpr engine::Color kTrackColor{0.25f, 0.27f, 0.33f, 1.0f};
 constexpr engine::Color kFillColor{0.30f, 0.78f, 0.45f, 1.0f};
 constexpr float kMargin = 40.0f;
+constexpr float kAboveFoot = 200.0f;  // clear of the home screen's page buttons
 constexpr float kPadding = 20.0f;
 constexpr float kTrackHeight = 24.0f;
 constexpr float kPlaneDistance = 4.5f;
@@ -108,7 +109,7 @@ void MusicLibraryCtrl::Build() {
     boxRect->anchorMax = {1.0f, 0.0f};
     boxRect->pivot = {0.5f, 0.0f};
     boxRect->sizeDelta = {-2.0f * kMargin, kBarHeight};
-    boxRect->anchoredPosition = {0.0f, kMargin};
+    boxRect->anchoredPosition = {0.0f, kAboveFoot};
     auto* boxImage = box->AddComponent<engine::Image>();
     boxImage->color = kBoxColor;
     boxImage->raycastTarget = false;
