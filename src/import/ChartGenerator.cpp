@@ -30,7 +30,7 @@ constexpr double kSecondsPerLane = 0.2;
 // Faster than this between two notes, the path moves one lane at a time.
 constexpr double kQuickGap = 0.35;
 constexpr double kSame = 0.002;
-constexpr double kMinPlatformSeconds = 1.5;
+constexpr double kMinPlatformSeconds = 1.2;
 constexpr double kMinDoorSpacing = 6.0;
 constexpr int kDefaultBpm = 120;
 // Onsets weaker than this share of the song's strongest make no note; between beats, where
@@ -115,15 +115,13 @@ public:
 
     GeneratedChart Run() {
         MakeGrid();
-        if (m_Hand.empty())
-            LayNotesFromOnsets();
-        else
-            LayHandNotes();
         if (m_Hand.empty()) {
+            LayNotesFromOnsets();
             FillGaps();
             FollowContour();
-        } else if (m_Path.empty()) {
-            Insert({std::min(kFirstNote, m_End), 3});
+        } else {
+            LayHandNotes();
+            if (m_Path.empty()) Insert({std::min(kFirstNote, m_End), 3});  // no hand note within the song
         }
         LayPlatforms();
         MarkCollectibles();

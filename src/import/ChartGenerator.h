@@ -42,6 +42,8 @@ struct GeneratedChart {
     int platforms = 0;
 };
 
+// The chart for the request; empty (no json) when it has no analysis. A silent analysis
+// still gives a playable chart of notes on a steady beat, without obstacles.
 GeneratedChart GenerateChart(const ChartRequest& request);
 
 }  // namespace CarGame

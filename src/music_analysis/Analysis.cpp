@@ -57,6 +57,10 @@ constexpr double kSectionContrast = 2.0;
 constexpr double kMinSustainSeconds = 1.0;
 constexpr double kSustainSemitones = 0.6;
 constexpr float kSustainDrop = 0.25f;
+constexpr int kHeldPeaks = 3;
+// A held note may be covered this long (a drum hit over it) and go on.
+constexpr double kSustainGapSeconds = 0.05;
+constexpr double kSustainRejoinSeconds = 1.0;
 
 // Per-frame measurements of the short-time spectrum.
 struct Frames {
@@ -68,6 +72,9 @@ struct Frames {
     std::vector<float> rms;      // of the frame's samples
     std::vector<float> pitch;    // log2 Hz of the melody range's strongest peak
     std::vector<float> peak;     // that peak's amplitude
+    // The melody range's strongest few peaks (log2 Hz and amplitude), for held notes
+    // under or over others.
+    std::vector<std::array<float, kHeldPeaks>> heldPitch, heldPeak;
     std::vector<std::array<float, kBands>> bands;  // log band energies
     double Time(double frame) const { return frame / rate; }
 };
@@ -119,6 +126,8 @@ Frames Measure(const float* mono, std::size_t count, int sampleRate) {
     f.rms.resize(frames);
     f.pitch.resize(frames);
     f.peak.resize(frames);
+    f.heldPitch.resize(frames);
+    f.heldPeak.resize(frames);
     f.bands.resize(frames);
     for (std::size_t i = 0; i < frames; ++i) {
         // Frame i is centred on sample i × hop.
@@ -156,13 +165,36 @@ Frames Measure(const float* mono, std::size_t count, int sampleRate) {
         int best = melodyLow;
         for (int k = melodyLow; k <= melodyHigh; ++k)
             if (mag[static_cast<std::size_t>(k)] > mag[static_cast<std::size_t>(best)]) best = k;
-        // The peak's true frequency between bins, from a parabola through its neighbours.
-        const double a = mag[static_cast<std::size_t>(best - 1)], b = mag[static_cast<std::size_t>(best)],
-                     c = mag[static_cast<std::size_t>(best + 1)];
-        const double denom = a - 2 * b + c;
-        const double shift = denom < 0 ? std::clamp(0.5 * (a - c) / denom, -0.5, 0.5) : 0.0;
-        f.pitch[i] = static_cast<float>(std::log2((best + shift) * binHz));
-        f.peak[i] = static_cast<float>(b);
+        // A peak's true frequency between bins, from a parabola through its neighbours.
+        auto pitchAt = [&](int k) {
+            const double a = mag[static_cast<std::size_t>(k - 1)], b = mag[static_cast<std::size_t>(k)],
+                         c = mag[static_cast<std::size_t>(k + 1)];
+            const double denom = a - 2 * b + c;
+            const double shift = denom < 0 ? std::clamp(0.5 * (a - c) / denom, -0.5, 0.5) : 0.0;
+            return static_cast<float>(std::log2((k + shift) * binHz));
+        };
+        f.pitch[i] = pitchAt(best);
+        f.peak[i] = mag[static_cast<std::size_t>(best)];
+        std::array<int, kHeldPeaks> held{};
+        held.fill(-1);
+        for (int k = melodyLow + 1; k < melodyHigh; ++k) {
+            const float m = mag[static_cast<std::size_t>(k)];
+            if (m <= mag[static_cast<std::size_t>(k - 1)] || m < mag[static_cast<std::size_t>(k + 1)])
+                continue;
+            for (int h = 0; h < kHeldPeaks; ++h)
+                if (held[static_cast<std::size_t>(h)] < 0 ||
+                    m > mag[static_cast<std::size_t>(held[static_cast<std::size_t>(h)])]) {
+                    for (int g = kHeldPeaks - 1; g > h; --g)
+                        held[static_cast<std::size_t>(g)] = held[static_cast<std::size_t>(g - 1)];
+                    held[static_cast<std::size_t>(h)] = k;
+                    break;
+                }
+        }
+        for (int h = 0; h < kHeldPeaks; ++h) {
+            const int k = held[static_cast<std::size_t>(h)];
+            f.heldPitch[i][static_cast<std::size_t>(h)] = k > 0 ? pitchAt(k) : 0.0f;
+            f.heldPeak[i][static_cast<std::size_t>(h)] = k > 0 ? mag[static_cast<std::size_t>(k)] : 0.0f;
+        }
         for (int band = 0; band < kBands; ++band) {
             double e = 1e-10;
             for (int k = bandEdge[static_cast<std::size_t>(band)];
@@ -506,28 +538,48 @@ std::vector<Section> FindSections(const Frames& f, double duration, const std::v
     return sections;
 }
 
-// Sustains: runs of frames whose strongest melody-range peak stays at one pitch and
-// does not fade far below where it began.
+// Sustains: runs of frames in which one of the melody range's strongest peaks stays at one
+// pitch and does not fade far below where it began; a moment covered by another sound
+// does not end it.
 std::vector<Sustain> FindSustains(const Frames& f, float loudEnough) {
     std::vector<Sustain> out;
+    float lastPitch = 0;
     const std::size_t n = f.pitch.size();
+    const std::size_t gap = static_cast<std::size_t>(std::max(1.0, kSustainGapSeconds * f.rate));
     std::size_t i = 0;
     while (i < n) {
-        if (f.peak[i] < loudEnough) {
+        std::size_t end = i;
+        float pitch = 0;
+        for (int h = 0; h < kHeldPeaks && end == i; ++h) {
+            pitch = f.heldPitch[i][static_cast<std::size_t>(h)];
+            float top = f.heldPeak[i][static_cast<std::size_t>(h)];
+            if (top < loudEnough) continue;
+            std::size_t last = i;
+            for (std::size_t j = i + 1; j < n && j - last <= gap; ++j)
+                for (int g = 0; g < kHeldPeaks; ++g) {
+                    const float m = f.heldPeak[j][static_cast<std::size_t>(g)];
+                    if (std::fabs(f.heldPitch[j][static_cast<std::size_t>(g)] - pitch) * 12.0f <
+                            kSustainSemitones &&
+                        m >= kSustainDrop * top && m >= loudEnough) {
+                        top = std::max(top, m);
+                        last = j;
+                        break;
+                    }
+                }
+            if (f.Time(double(last + 1 - i)) >= kMinSustainSeconds) end = last + 1;
+        }
+        if (end > i) {
+            // The same note again after a short break (struck anew) holds on.
+            if (!out.empty() && f.Time(double(i)) - out.back().end < kSustainRejoinSeconds &&
+                std::fabs(pitch - lastPitch) * 12.0f < kSustainSemitones)
+                out.back().end = f.Time(double(end));
+            else
+                out.push_back({f.Time(double(i)), f.Time(double(end))});
+            lastPitch = pitch;
+            i = end;
+        } else {
             ++i;
-            continue;
         }
-        const float pitch = f.pitch[i];
-        float top = f.peak[i];
-        std::size_t j = i + 1;
-        while (j < n && std::fabs(f.pitch[j] - pitch) * 12.0f < kSustainSemitones &&
-               f.peak[j] >= kSustainDrop * top && f.peak[j] >= loudEnough) {
-            top = std::max(top, f.peak[j]);
-            ++j;
-        }
-        if (f.Time(double(j - i)) >= kMinSustainSeconds)
-            out.push_back({f.Time(double(i)), f.Time(double(j))});
-        i = j;
     }
     return out;
 }
@@ -568,6 +620,8 @@ Analysis Analyze(const float* mono, std::size_t frames, int sampleRate) {
             bpm0 = std::min(bpm0 * 2, kMaxBpm);
             beatFrames = TrackBeats(both, 60.0 * f.rate / bpm0);
         }
+        // Kicks, snares and bass mark the beats: where the low part is stronger halfway
+        // between the beats found, the beats are half a period on.
         if (OffBeatShare(low, beatFrames) > 1.0) beatFrames = Midpoints(env, beatFrames);
         // Beats in the silence before the first sound or after the last are dropped.
         const double first = result.onsets.front().time - 0.25 * 60.0 / bpm0;

@@ -161,3 +161,35 @@ INSTANTIATE_TEST_SUITE_P(TempiAndDifficulties, GeneratedChartAutoplay,
                          ::testing::Values(AutoplayCase{92, ImportDifficulty::Easy},
                                            AutoplayCase{124, ImportDifficulty::Normal},
                                            AutoplayCase{174, ImportDifficulty::Hard}));
+
+TEST(ChartGenerator, LanesFollowTheMelodysContour) {
+    // A tune climbing an octave and back, one note a beat (0.6 s): the notes climb across
+    // the road and come back, at most two lanes from one to the next.
+    const double seconds = 40;
+    const test_audio::Beats beats = test_audio::Beats::Steady(100, seconds);
+    const std::vector<float> tune = test_audio::Tones(beats, seconds);
+    const music_analysis::Analysis a = music_analysis::Analyze(tune.data(), tune.size(), test_audio::kRate);
+    const std::vector<MusicScore> rows = Parse(CarGame::GenerateChart({&a, ImportDifficulty::Easy, {}}));
+    static constexpr int kSteps[] = {0, 2, 4, 5, 7, 9, 11, 12, 11, 9, 7, 5, 4, 2};
+    int low = 0, high = 0, lowCount = 0, highCount = 0, prevLane = 3;
+    for (const MusicScore& r : rows) {
+        if (r.t != static_cast<int>(Kind::CommonNote) || r.y != 0) continue;
+        std::size_t k = 0;
+        while (k + 1 < beats.times.size() && beats.times[k] * 1000 < r.st - 30) ++k;
+        if (std::abs(beats.times[k] * 1000 - r.st) > 30) continue;
+        EXPECT_LE(std::abs(r.l - prevLane), 2) << "at " << r.st;
+        prevLane = r.l;
+        if (kSteps[k % 14] <= 2) {
+            low += r.l;
+            ++lowCount;
+        }
+        if (kSteps[k % 14] >= 11) {
+            high += r.l;
+            ++highCount;
+        }
+    }
+    ASSERT_GT(lowCount, 5);
+    ASSERT_GT(highCount, 5);
+    EXPECT_LE(double(low) / lowCount, 2.0) << "the low notes on the left";
+    EXPECT_GE(double(high) / highCount, 4.0) << "the high notes on the right";
+}
