@@ -8,7 +8,7 @@ PACKAGES=(
   libsdl2-dev libgl-dev libegl-dev libgles-dev libgl1-mesa-dri libegl-mesa0 libepoxy-dev
   libvorbis-dev libogg-dev libpng-dev libstb-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libsndfile1-dev libtag1-dev libkissfft-dev libsamplerate0-dev
+  libsndfile1-dev libtag1-dev libkissfft-dev libsamplerate0-dev libjpeg62-turbo-dev
   xvfb xauth fonts-dejavu-core fonts-league-spartan
 )
 

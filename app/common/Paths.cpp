@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "sdk/SongLibrary.h"
+
 namespace app {
 
 namespace fs = std::filesystem;
@@ -26,5 +28,7 @@ std::string DefaultDataDir() {
         return (fs::path(home) / ".local" / "share" / "quorrand").string();
     return "quorrand-data";
 }
+
+std::string LibraryDir(const std::string& dataDir) { return (fs::path(dataDir) / sdk::SongLibrary::kFolderName).string(); }
 
 }  // namespace app

@@ -12,5 +12,7 @@ std::string DefaultAssetsDir();
 std::string DefaultContentDir();
 // $XDG_DATA_HOME/quorrand, else $HOME/.local/share/quorrand, else ./quorrand-data.
 std::string DefaultDataDir();
+// The player's song library inside a data folder.
+std::string LibraryDir(const std::string& dataDir);
 
 }  // namespace app

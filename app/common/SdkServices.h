@@ -1,5 +1,5 @@
 // The desktop stand-ins for the device SDK, registered with a host's bridge as the game
-// runs them: the content folder of the command line, rewarded adverts that play their
+// runs them: the content folder of the command line with the player's library, rewarded adverts that play their
 // stand-in screen unless --no-rewards (banners and the other adverts show nothing), analytics in
 // the data folder, and the device tools opening addresses with the host's opener.
 #pragma once
@@ -35,7 +35,9 @@ struct SdkServices {
     template <class Host>
     SdkServices(Host& host, const Options& opt) {
         const std::string contentDir = opt.contentDir.empty() ? DefaultContentDir() : opt.contentDir;
-        content = sdk::ContentService::Register(host.GetBridge(), host.GetMessages(), {contentDir});
+        sdk::ContentServiceConfig contentConfig{contentDir};
+        contentConfig.libraryDir = LibraryDir(opt.dataDir.empty() ? DefaultDataDir() : opt.dataDir);
+        content = sdk::ContentService::Register(host.GetBridge(), host.GetMessages(), contentConfig);
         ads = sdk::AdService::Register(host.GetBridge(), host.GetMessages(), host.GetMainLoop(),
                                        DesktopAdConfig(opt));
         if (ads != nullptr) adScreen = sdk::AdStandInScreen::Create(host.GetScene(), *ads);

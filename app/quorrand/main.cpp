@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,6 +17,7 @@
 #include "common/QuitSignals.h"
 #include "common/SdkServices.h"
 #include "common/WindowSettings.h"
+#include "common/SongDropImport.h"
 #include "content/NetworkManager.h"
 #include "engine/core/Log.h"
 #include "engine/host/DataFolder.h"
@@ -125,6 +127,13 @@ int RunWindow(const app::Options& opt, app::AppLog& log) {
     AnnounceStart(log, opt, host);
     CarGame::GameRoot* root = CarGame::GameSceneBuilder::Build(host.GetScene());
     engine::Scene& scene = host.GetScene();
+
+    // Song files and folders dropped onto the window go into the player's library.
+    CarGame::ImportOptions importOptions;
+    importOptions.libraryDir = app::LibraryDir(config.dataDir);
+    importOptions.runner = (std::filesystem::path(app::ExecutableDir()) / "quorrand-sim").string();
+    app::SongDropImport drops(host.GetMessages(), importOptions);
+    host.SetDropHandler([&drops](const std::string& path) { drops.Drop(path); });
 
     // --autoplay: the headless runner's flow, one step before each frame, going on from
     // each settlement to the next song.

@@ -170,7 +170,8 @@ std::optional<LevelRunner::Outcome> LevelRunner::Step() {
                 m_SawLoading = true;
                 return std::nullopt;
             }
-            if (!m_SawLoading) return std::nullopt;
+            // A runner that joins a game already at its home screen finds the start-up over.
+            if (!m_SawLoading && OpenPanel<CarGame::HomePanel>() == nullptr) return std::nullopt;
             m_Phase = Phase::ToLevel;
             return AfterStartUp();
         case Phase::AtHome:

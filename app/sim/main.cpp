@@ -114,7 +114,9 @@ int main(int argc, char** argv) {
         log.StartLine(contentDir,
                       host.GetDataFolder() != nullptr ? host.GetDataFolder()->GetPath() : config.dataDir,
                       host.GetAudio().HasOutput(), host.GetAudio().GetDevice().GetDescription());
-        auto content = sdk::ContentService::Register(host.GetBridge(), host.GetMessages(), {contentDir});
+        sdk::ContentServiceConfig contentConfig{contentDir};
+        contentConfig.libraryDir = app::LibraryDir(config.dataDir);
+        auto content = sdk::ContentService::Register(host.GetBridge(), host.GetMessages(), contentConfig);
         sdk::AdServiceConfig adConfig;
         adConfig.ready = opt.adReady;
         auto ads = sdk::AdService::Register(host.GetBridge(), host.GetMessages(), host.GetMainLoop(), adConfig);

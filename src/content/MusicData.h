@@ -15,6 +15,9 @@ struct MusicData : BaseTable {
     // zero or beyond any music would make the road crawl or fly out of the float range.
     static constexpr float kMinBpm = 1.0f;
     static constexpr float kMaxBpm = 1000.0f;
+    // Songs the player imported into the library have ids from here on; the game's own
+    // songs have small ids.
+    static constexpr int kFirstLibraryId = 1000000;
 
     int level = 0;  // position in catalogue order
     std::string name;
@@ -31,6 +34,7 @@ struct MusicData : BaseTable {
     int cover = 0;  // cover picture id; 0 keeps the default picture
 
     bool operator==(const MusicData&) const = default;
+    bool IsLibrarySong() const { return id >= kFirstLibraryId; }
 
     template <class F, class Self>
     static void MapJson(F& f, Self& self) {

@@ -108,6 +108,15 @@ std::string VelbriskMusicManager::getMusicCover(int song_id) {
     return path != nullptr ? *path : std::string();
 }
 
+std::string VelbriskMusicManager::removeLibrarySong(int song_id) {
+    if (m_Bridge == nullptr || !AnalyitcsInstance) return "no content service";
+    engine::NativeResult result =
+        m_Bridge->Call(AnalyitcsInstance, "VelbriskRemoveLibrarySong", {std::to_string(song_id)});
+    if (!result.ok) return "the content service cannot remove songs";
+    const std::string* error = result.AsString();
+    return error != nullptr ? *error : std::string();
+}
+
 void VelbriskMusicManager::getRemoteConfig(bool test) {
     (void)test;
     Request("VelbriskLoadFirebaseRemoteConfig");

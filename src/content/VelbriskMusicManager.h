@@ -76,6 +76,10 @@ public:
     void retryMusicPath(int song_id);
     // The cover picture path of the id, answered at once; empty when there is none.
     std::string getMusicCover(int song_id);
+    // Takes a song of the player's library out (the desktop's own songs), answered at
+    // once: empty when it was removed, else why not. The song list must be asked for
+    // again to see the change.
+    std::string removeLibrarySong(int song_id);
     // The argument is not used; the SDK has one remote configuration.
     void getRemoteConfig(bool test);
 

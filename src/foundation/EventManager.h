@@ -121,6 +121,9 @@ public:
     static inline constinit FEvent<int> OnHomeCreateCarNotify{};
     // The song-list page was shown (true) or hidden.
     static inline constinit FEvent<bool> OnMusicListPanelIsOpen{};
+    // The catalogue was replaced (songs of the player's library came or went): every
+    // song record held by pointer must be looked up again.
+    static inline constinit FEvent<> OnMusicListChangedNotify{};
     // The store page was shown (true) or hidden.
     static inline constinit FEvent<bool> OnStorePanelIsOpen{};
     // Build this car id as the store preview.

@@ -35,7 +35,8 @@ public:
     enum class MusicUnlockState { NotUnlocked = -1, Free = 0, Gold = 1, Ad = 2, Daily = 3 };
 
     // The song categories of the home screen's tabs (names are the tab labels).
-    enum class MusicTitleType { All = 0, New = 1, Hard = 2, Expert = 3, Favorite = 4 };
+    // MyMusic: the songs of the player's own library.
+    enum class MusicTitleType { All = 0, New = 1, Hard = 2, Expert = 3, Favorite = 4, MyMusic = 5 };
 
     // What a store entry sells.
     enum class StoreItemType { Car = 0, CarColor = 1 };

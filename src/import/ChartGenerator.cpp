@@ -115,15 +115,13 @@ public:
 
     GeneratedChart Run() {
         MakeGrid();
-        if (m_Hand.empty())
-            LayNotesFromOnsets();
-        else
-            LayHandNotes();
         if (m_Hand.empty()) {
+            LayNotesFromOnsets();
             FillGaps();
             FollowContour();
-        } else if (m_Path.empty()) {
-            Insert({std::min(kFirstNote, m_End), 3});
+        } else {
+            LayHandNotes();
+            if (m_Path.empty()) Insert({std::min(kFirstNote, m_End), 3});  // no hand note within the song
         }
         LayPlatforms();
         MarkCollectibles();

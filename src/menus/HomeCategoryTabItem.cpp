@@ -28,8 +28,24 @@ std::string_view HomeCategoryTabItem::TypeName(Type type) {
             return "Expert";
         case Type::Favorite:
             return "Favorite";
+        case Type::MyMusic:
+            return "My music";
     }
     return "All";
+}
+
+std::string HomeCategoryTabItem::ButtonName(Type type) {
+    std::string name = "Tab";
+    bool upper = true;
+    for (char c : TypeName(type)) {
+        if (c == ' ') {
+            upper = true;
+            continue;
+        }
+        name += upper && c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+        upper = false;
+    }
+    return name;
 }
 
 void HomeCategoryTabItem::ResolvePaths() {
@@ -70,8 +86,9 @@ void HomeCategoryTabItem::OnInit(Type type) {
     // The list's recycling key stays the template's name: with the tab's name there, no
     // recycled tab would ever be taken again and each reload would make five more.
     if (m_TypeText != nullptr) m_TypeText->text = std::string(TypeName(type));
-    // Each tab's button is named after its category ("TabExpert"), so a script can press it.
-    if (m_Btn != nullptr) m_Btn->GetGameObject().SetName("Tab" + std::string(TypeName(type)));
+    // Each tab's button is named after its category without spaces ("TabExpert",
+    // "TabMyMusic"), so a script can press it.
+    if (m_Btn != nullptr) m_Btn->GetGameObject().SetName(ButtonName(type));
     OnChangeState(HomePanelDataMgr::Instance()->MusicTitleType());
 }
 

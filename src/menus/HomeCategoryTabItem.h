@@ -32,8 +32,11 @@ public:
     engine::Color m_NormalTypeTextColor = engine::Color::White();
     GlobalEnum::MusicTitleType m_Type = GlobalEnum::MusicTitleType::All;
 
-    // The tab's name, which is also its label: "All", "New", "Hard", "Expert", "Favorite".
+    // The tab's name, which is also its label: "All", "New", "Hard", "Expert", "Favorite",
+    // "My music".
     static std::string_view TypeName(GlobalEnum::MusicTitleType type);
+    // The tab button's object name: "Tab" and the name in camel case ("TabMyMusic").
+    static std::string ButtonName(GlobalEnum::MusicTitleType type);
 
     void OnInit(GlobalEnum::MusicTitleType type);
     // The tab's button: chooses its category (also when it is the chosen one).

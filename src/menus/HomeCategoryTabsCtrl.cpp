@@ -13,7 +13,7 @@ namespace CarGame {
 
 namespace {
 using Type = GlobalEnum::MusicTitleType;
-constexpr Type kTypes[] = {Type::All, Type::New, Type::Hard, Type::Expert, Type::Favorite};
+constexpr Type kTypes[] = {Type::All, Type::New, Type::Hard, Type::Expert, Type::Favorite, Type::MyMusic};
 }  // namespace
 
 void HomeCategoryTabsCtrl::Start() {

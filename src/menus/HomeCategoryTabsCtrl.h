@@ -1,4 +1,4 @@
-// The home screen's row of category tabs (All, New, Hard, Expert, Favorite): a
+// The home screen's row of category tabs (All, New, Hard, Expert, Favorite, My music): a
 // horizontal list whose cells are HomeCategoryTabItem, filled once at first start.
 #pragma once
 
@@ -21,7 +21,8 @@ namespace CarGame {
 
 class HomeCategoryTabsCtrl : public engine::Component, public engine::IScrollListDelegate {
 public:
-    static constexpr float kCellSize = 197.0f;
+    // Six tabs and the gaps between them share the 1080-unit row.
+    static constexpr float kCellSize = 170.0f;
 
     std::vector<MusicCategoryTabData> _data;
     engine::ScrollList* HomeTitleScroller = nullptr;

@@ -53,6 +53,7 @@ void MusicItem::OnInit(const MusicData& data) {
 
     m_State = unlocked ? kFreeState : data.unlock_type;
     SetShown(m_PlayGameBtn, true);
+    SetShown(m_RemoveBtn, data.IsLibrarySong());
     if (kLockMark < m_MusicIconSubscript.size()) SetShown(m_MusicIconSubscript[kLockMark], false);
     const bool extra = m_State == kExtraState;
     SetShown(m_ExtraBgObjRect, extra);
@@ -105,7 +106,7 @@ void MusicItem::OnPlayGameBtn() {
 
 engine::UiLayoutLoader::ComponentReader MusicItem::LayoutReader() {
     return CellLayoutReader<MusicItem>(
-        {"m_BgObjRect", "m_ExtraBgObjRect", "m_PlayMusicBtn", "m_StopMusicBtn", "m_PlayGameBtn", "m_MusicName",
+        {"m_BgObjRect", "m_ExtraBgObjRect", "m_PlayMusicBtn", "m_StopMusicBtn", "m_PlayGameBtn", "m_RemoveBtn", "m_MusicName",
          "m_SingerName", "m_MusicIconImage", "m_HasLikeBtn", "m_MusicTagNewImage", "m_MusicTagHotImage",
          "m_MusicHardText", "m_PlayAudioAnim", "m_SelecedAnim"},
         {"m_StarImageList", "m_MusicIconSubscript"});

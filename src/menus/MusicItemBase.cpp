@@ -18,6 +18,7 @@
 #include "foundation/ResourceMgr.h"
 #include "foundation/Tools.h"
 #include "game/road/HtmlColor.h"
+#include "menus/MusicLibraryCtrl.h"
 #include "menus/TextAutoScrolling.h"
 #include "progress/PlayerDataMgr.h"
 #include "ui/framework/UIPath.h"
@@ -43,6 +44,7 @@ MusicItemBase::MusicItemBase() {
     Ref("m_PlayMusicBtn", &m_PlayMusicBtn);
     Ref("m_StopMusicBtn", &m_StopMusicBtn);
     Ref("m_PlayGameBtn", &m_PlayGameBtn);
+    Ref("m_RemoveBtn", &m_RemoveBtn);
     Ref("m_MusicName", &m_MusicName);
     Ref("m_SingerName", &m_SingerName);
     Ref("m_MusicIconImage", &m_MusicIconImage);
@@ -56,6 +58,12 @@ MusicItemBase::MusicItemBase() {
     m_Clicks.push_back({&m_StopMusicBtn, &MusicItemBase::OnStopMusicBtn});
     m_Clicks.push_back({&m_PlayGameBtn, &MusicItemBase::OnPlayGameBtn});
     m_Clicks.push_back({&m_HasLikeBtn, &MusicItemBase::OnHasLikeBtn});
+    m_Clicks.push_back({&m_RemoveBtn, &MusicItemBase::OnRemoveBtn});
+}
+
+void MusicItemBase::OnRemoveBtn() {
+    if (m_Data == nullptr || !m_Data->IsLibrarySong()) return;
+    if (MusicLibraryCtrl* library = MusicLibraryCtrl::Instance()) library->RemoveSong(m_Data->id);
 }
 
 std::shared_ptr<const engine::AnimatorController> MusicItemBase::DefaultPreviewController() {

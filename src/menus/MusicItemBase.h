@@ -48,6 +48,8 @@ public:
     UIButton* m_StopMusicBtn = nullptr;
     // Starts the song.
     UIButton* m_PlayGameBtn = nullptr;
+    // Takes a song of the player's library out of it (entries of other songs hide it).
+    UIButton* m_RemoveBtn = nullptr;
     TextAutoScrolling* m_MusicName = nullptr;
     TextAutoScrolling* m_SingerName = nullptr;
     engine::Image* m_MusicIconImage = nullptr;
@@ -78,6 +80,7 @@ public:
     void OnStopMusicBtn();
     void OnHasLikeBtn();
     virtual void OnPlayGameBtn() = 0;
+    void OnRemoveBtn();
 
     // The bound song's id, 0 when unbound.
     int MusicId() const;

@@ -199,6 +199,11 @@ void MusicListPanel::Wire() {
     EventManager::OnChangeTheCarUsedNotify.AddEventHandler(
         Action<>::Bind(this, &MusicListPanel::OnChangeTheCarUsedNotify));
     EventManager::OnPlayMusicAudio.AddEventHandler(Action<>::Bind(this, &MusicListPanel::OnPlayAudio));
+    EventManager::OnMusicListChangedNotify.AddEventHandler(Action<>::Bind(this, &MusicListPanel::OnMusicListChanged));
+}
+
+void MusicListPanel::OnMusicListChanged() {
+    ChangeState(HomePanelDataMgr::Instance()->MusicTitleType(), true);
 }
 
 void MusicListPanel::Unwire() {
@@ -215,6 +220,8 @@ void MusicListPanel::Unwire() {
     EventManager::OnChangeTheCarUsedNotify.RemoveEventHandler(
         Action<>::Bind(this, &MusicListPanel::OnChangeTheCarUsedNotify));
     EventManager::OnPlayMusicAudio.RemoveEventHandler(Action<>::Bind(this, &MusicListPanel::OnPlayAudio));
+    EventManager::OnMusicListChangedNotify.RemoveEventHandler(
+        Action<>::Bind(this, &MusicListPanel::OnMusicListChanged));
 }
 
 void MusicListPanel::OnShowPanel(bool isShow) {
@@ -283,6 +290,9 @@ std::vector<MusicListScrollerData> MusicListPanel::BuildRows(TitleType titleType
             break;
         case TitleType::Favorite:
             keep([player](const MusicData& s) { return player->FindCollectSongById(s.id); });
+            break;
+        case TitleType::MyMusic:
+            keep([](const MusicData& s) { return s.IsLibrarySong(); });
             break;
     }
     return rows;

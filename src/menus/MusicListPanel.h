@@ -78,6 +78,8 @@ public:
     void OnBackTop();
     // A category tab was chosen: its view, from the top.
     void OnChangeState(GlobalEnum::MusicTitleType type);
+    // The catalogue was replaced: the rows of the chosen tab are built again.
+    void OnMusicListChanged();
     // Builds the view of a category; isRefresh also reloads the list from the top.
     void ChangeState(GlobalEnum::MusicTitleType titleType, bool isRefresh);
     // Scrolls at once so that the last played song shows as the second row.

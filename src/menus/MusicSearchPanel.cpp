@@ -68,7 +68,13 @@ void MusicSearchPanel::FirstStart() {
     if (m_Started) return;
     m_Started = true;
     if (SearchScroller != nullptr) SearchScroller->SetDelegate(this);
+    m_FollowsCatalogue = true;
+    EventManager::OnMusicListChangedNotify.AddEventHandler(Action<>::Bind(this, &MusicSearchPanel::OnMusicListChanged));
     OnSearchInput("");
+}
+
+void MusicSearchPanel::OnMusicListChanged() {
+    OnSearchInput(SearchInputField != nullptr ? SearchInputField->GetText() : std::string());
 }
 
 void MusicSearchPanel::OnEnable() {
@@ -93,6 +99,10 @@ void MusicSearchPanel::OnDisable() {
 
 void MusicSearchPanel::OnDestroy() {
     OnDisable();
+    if (m_FollowsCatalogue)
+        EventManager::OnMusicListChangedNotify.RemoveEventHandler(
+            Action<>::Bind(this, &MusicSearchPanel::OnMusicListChanged));
+    m_FollowsCatalogue = false;
     if (SearchScroller != nullptr && SearchScroller->GetDelegate() == this)
         SearchScroller->SetDelegate(nullptr);
 }

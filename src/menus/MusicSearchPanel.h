@@ -73,6 +73,10 @@ private:
     bool m_Resolved = false;
     bool m_Started = false;
     bool m_Listening = false;
+    // Heard from the first start until destruction, shown or not: the results point into
+    // the catalogue.
+    bool m_FollowsCatalogue = false;
+    void OnMusicListChanged();
 };
 
 }  // namespace CarGame

@@ -15,6 +15,7 @@
 #include "engine/bridge/NativeBridge.h"
 #include "engine/core/Log.h"
 #include "engine/host/FileSystem.h"
+#include "sdk/SongLibrary.h"
 
 namespace sdk {
 
@@ -123,6 +124,8 @@ engine::NativeResult ContentService::Call(const engine::NativeCall& call) {
         PostAudioPath(call.Arg(0));
     } else if (m == "VelbriskLoadAndPostMusicCover") {
         return engine::NativeResult::Ok(CoverPath(call.Arg(0)));
+    } else if (m == "VelbriskRemoveLibrarySong") {
+        return engine::NativeResult::Ok(RemoveLibrarySong(call.Arg(0)));
     } else if (m == "VelbriskLoadAndPostResource") {
         PostResource(call.Arg(0));
     } else if (m == "VelbriskLoadFirebaseRemoteConfig") {
@@ -156,14 +159,23 @@ bool ContentService::IsPlainName(std::string_view name) {
     });
 }
 
-std::optional<fs::path> ContentService::ResolveInside(const fs::path& relative, bool logMissing) const {
+const std::string& ContentService::FolderOf(std::string_view id, const fs::path& relative) const {
+    long long value = 0;
+    std::from_chars(id.data(), id.data() + id.size(), value);
+    if (m_Config.libraryDir.empty() || !SongLibrary::IsLibraryId(value)) return m_Config.contentDir;
+    std::error_code ec;
+    return fs::exists(fs::path(m_Config.libraryDir) / relative, ec) ? m_Config.libraryDir : m_Config.contentDir;
+}
+
+std::optional<fs::path> ContentService::ResolveInside(const std::string& folder, const fs::path& relative,
+                                                      bool logMissing) const {
     if (relative.empty() || relative.is_absolute()) return std::nullopt;
     for (const fs::path& part : relative)
         if (part == ".." || part == ".") return std::nullopt;
     std::error_code ec;
-    const fs::path root = fs::canonical(m_Config.contentDir, ec);
+    const fs::path root = fs::canonical(folder, ec);
     if (ec) {
-        LogWarning("the content folder '" + m_Config.contentDir + "' cannot be opened: " + ec.message());
+        LogWarning("the content folder '" + folder + "' cannot be opened: " + ec.message());
         return std::nullopt;
     }
     const fs::path resolved = fs::canonical(root / relative, ec);
@@ -182,9 +194,9 @@ std::optional<fs::path> ContentService::ResolveInside(const fs::path& relative, 
     return resolved;
 }
 
-std::optional<std::string> ContentService::ReadJsonFile(const fs::path& relative, size_t maxBytes,
-                                                        bool mustBeArray, bool logMissing) const {
-    const std::optional<fs::path> path = ResolveInside(relative, logMissing);
+std::optional<std::string> ContentService::ReadJsonFile(const std::string& folder, const fs::path& relative,
+                                                        size_t maxBytes, bool mustBeArray, bool logMissing) const {
+    const std::optional<fs::path> path = ResolveInside(folder, relative, logMissing);
     if (!path) return std::nullopt;
     engine::FileReadResult read = engine::FileSystem::ReadWholeFile(path->string(), maxBytes);
     if (!read) {
@@ -218,9 +230,22 @@ void ContentService::PostMusicList() {
         Fail(kMusicListFailure);
         return;
     }
-    std::optional<std::string> text = ReadJsonFile("songs.json", kMaxListBytes, true, true);
+    std::optional<std::string> text = SongListText();
     if (!text) return Fail(kMusicListFailure);
     Answer(kOnMusicList, std::move(*text));
+}
+
+std::optional<std::string> ContentService::SongListText() const {
+    std::optional<std::string> text = ReadJsonFile(m_Config.contentDir, "songs.json", kMaxListBytes, true, true);
+    if (!text || m_Config.libraryDir.empty()) return text;
+    std::string error;
+    nlohmann::json library = SongLibrary(m_Config.libraryDir).ReadSongs(error);
+    if (!error.empty()) LogWarning("song library: " + error);
+    if (library.empty()) return text;
+    std::optional<nlohmann::json> songs = engine::JsonText::Parse(*text, error);
+    if (!songs) return text;
+    for (nlohmann::json& song : library) songs->push_back(std::move(song));
+    return songs->dump();
 }
 
 void ContentService::PostChart(const engine::NativeValue& songId) {
@@ -230,7 +255,8 @@ void ContentService::PostChart(const engine::NativeValue& songId) {
         return Fail(kTableFailure);
     }
     std::optional<std::string> text =
-        ReadJsonFile(fs::path("charts") / (*id + ".json"), kMaxListBytes, true, true);
+        ReadJsonFile(FolderOf(*id, fs::path("charts") / (*id + ".json")), fs::path("charts") / (*id + ".json"),
+                     kMaxListBytes, true, true);
     if (!text) return Fail(kTableFailure);
     Answer(kOnMusicConfig, std::move(*text));
 }
@@ -242,7 +268,7 @@ void ContentService::PostAudioPath(const engine::NativeValue& songId) {
         return Fail(kMusicPathFailure);
     }
     const fs::path relative = fs::path("audio") / (*id + ".ogg");
-    const std::optional<fs::path> path = ResolveInside(relative, true);
+    const std::optional<fs::path> path = ResolveInside(FolderOf(*id, relative), relative, true);
     if (!path) return Fail(kMusicPathFailure);
     if (::access(path->c_str(), R_OK) != 0) {
         LogWarning(relative.string() + " cannot be read");
@@ -263,8 +289,21 @@ std::string ContentService::CoverPath(const engine::NativeValue& coverId) const 
         return {};
     }
     // Covers are optional: a missing one is the normal "keep the default picture".
-    const std::optional<fs::path> path = ResolveInside(fs::path("covers") / (name + ".png"), false);
+    const fs::path cover = fs::path("covers") / (name + ".png");
+    const std::optional<fs::path> path = ResolveInside(FolderOf(name, cover), cover, false);
     return path ? path->string() : std::string();
+}
+
+std::string ContentService::RemoveLibrarySong(const engine::NativeValue& songId) const {
+    const std::optional<std::string> id = ParseSongId(songId);
+    if (!id) return "bad song id " + Describe(songId);
+    if (m_Config.libraryDir.empty()) return "there is no song library";
+    std::string error;
+    if (!SongLibrary(m_Config.libraryDir).Remove(std::stoi(*id), error)) {
+        LogWarning("song " + *id + " cannot be removed: " + error);
+        return error;
+    }
+    return {};
 }
 
 void ContentService::PostResource(const engine::NativeValue& kind) {
@@ -279,12 +318,12 @@ void ContentService::PostResource(const engine::NativeValue& kind) {
         return;
     }
     std::optional<std::string> data =
-        ReadJsonFile(fs::path("resources") / (*text + ".json"), kMaxListBytes, false, true);
+        ReadJsonFile(m_Config.contentDir, fs::path("resources") / (*text + ".json"), kMaxListBytes, false, true);
     if (data) Answer(answer->method, std::move(*data));
 }
 
 void ContentService::PostRemoteConfig() {
-    std::optional<std::string> text = ReadJsonFile("remote_config.json", kMaxRemoteConfigBytes, false, false);
+    std::optional<std::string> text = ReadJsonFile(m_Config.contentDir, "remote_config.json", kMaxRemoteConfigBytes, false, false);
     if (!text) return Fail(kRemoteConfigFailure);
     Answer(kOnRemoteConfig, std::move(*text));
 }

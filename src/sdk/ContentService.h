@@ -24,6 +24,9 @@ struct ContentServiceConfig {
     std::string contentDir;  // the content folder (songs.json, charts/, audio/, covers/, ...)
     // The scene object the answers are addressed to.
     std::string receiver = "VelbriskMusicManager";
+    // The player's song library (see SongLibrary), served after the content folder's
+    // songs; empty for none.
+    std::string libraryDir{};
 };
 
 // The content object that the class's static "instance" call hands out. Every path it
@@ -60,21 +63,30 @@ public:
     static bool IsPlainName(std::string_view name);
 
 private:
-    // The canonical form of relative inside the content folder, when it names an
+    // The canonical form of relative inside folder (the content folder or the library), when it names an
     // existing regular file there (symlinks resolved, and refused when they lead out).
-    std::optional<std::filesystem::path> ResolveInside(const std::filesystem::path& relative,
+    std::optional<std::filesystem::path> ResolveInside(const std::string& folder, const std::filesystem::path& relative,
                                                        bool logMissing) const;
+    // The folder serving relative (a file of the song or cover id): the library for a
+    // library id it holds; otherwise the content folder, which may hold library ids too
+    // (a chart's validation run serves the song from a content folder of its own).
+    const std::string& FolderOf(std::string_view id, const std::filesystem::path& relative) const;
     void PostMusicList();
     void PostChart(const engine::NativeValue& songId);
     void PostAudioPath(const engine::NativeValue& songId);
     std::string CoverPath(const engine::NativeValue& coverId) const;
     void PostResource(const engine::NativeValue& kind);
+    // Empty when the library song was removed, else why not.
+    std::string RemoveLibrarySong(const engine::NativeValue& songId) const;
     void PostRemoteConfig();
 
     // The file's text when it exists inside the folder, fits maxBytes and is JSON
     // (an array when mustBeArray); none with one log line otherwise.
-    std::optional<std::string> ReadJsonFile(const std::filesystem::path& relative, size_t maxBytes,
-                                            bool mustBeArray, bool logMissing) const;
+    std::optional<std::string> ReadJsonFile(const std::string& folder, const std::filesystem::path& relative,
+                                            size_t maxBytes, bool mustBeArray, bool logMissing) const;
+    // The content folder's song list followed by the library's valid songs (one log line
+    // for a broken library, whose songs are then left out).
+    std::optional<std::string> SongListText() const;
     void Answer(std::string_view method, std::string text);
     void Fail(std::string_view message);
 

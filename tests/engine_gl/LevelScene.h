@@ -36,8 +36,9 @@ public:
                                                                              .dataDir = m_Data.string(),
                                                                              .windowWidth = asWindow ? width : 0,
                                                                              .windowHeight = asWindow ? height : 0});
-        m_Content = sdk::ContentService::Register(host->GetBridge(), host->GetMessages(),
-                                                  {(share / "content").string()});
+        sdk::ContentServiceConfig content{(share / "content").string()};
+        content.libraryDir = (m_Data / "library").string();
+        m_Content = sdk::ContentService::Register(host->GetBridge(), host->GetMessages(), content);
         root = CarGame::GameSceneBuilder::Build(host->GetScene());
     }
     ~LevelScene() {
@@ -62,6 +63,8 @@ public:
     }
 
     engine::Scene& GetScene() { return host->GetScene(); }
+    // The game's data folder (its song library is library/ inside it).
+    const std::filesystem::path& DataDir() const { return m_Data; }
 
     std::unique_ptr<engine::HeadlessHost> host;
     CarGame::GameRoot* root = nullptr;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <set>
 
 #include "GlTestContext.h"
@@ -25,6 +26,7 @@
 #include "game/flow/GameRoot.h"
 #include "game/previews/StorePanelCarCtrl.h"
 #include "menus/HomePanel.h"
+#include "menus/MusicLibraryCtrl.h"
 #include "menus/StoreCellView.h"
 #include "menus/StoreItem.h"
 #include "menus/StorePanel.h"
@@ -205,6 +207,39 @@ TEST(PageShots, TheFocusRingIsDrawnAroundTheFocusedButton) {
     ASSERT_EQ(nav->GetFocused(), play);
     EXPECT_EQ(sides(r), 4);
     s.Shoot("focus_ring");
+}
+
+// The player's own songs: My music with a library song's entry and its remove button,
+// and the bar of an import running beside the game.
+TEST(PageShots, TheSongLibraryPagesAreDrawn) {
+    Shooter s;
+    REQUIRE_GL(s.ctx);
+    ASSERT_TRUE(s.Start());
+    // A library song, laid out as an import leaves it: built-in song 2 under a library id.
+    const fs::path share = QUORRAND_TEST_SHARE_DIR;
+    const fs::path library = s.game->DataDir() / "library";
+    for (const char* folder : {"audio", "charts", "covers"}) fs::create_directories(library / folder);
+    fs::copy_file(share / "content" / "audio" / "2.ogg", library / "audio" / "1000002.ogg");
+    fs::copy_file(share / "content" / "charts" / "2.json", library / "charts" / "1000002.json");
+    fs::copy_file(share / "content" / "covers" / "2.png", library / "covers" / "1000002.png");
+    std::ofstream(library / "songs.json") << R"([{"id":1000002,"level":0,"name":"Evening Ride","singer":"My Band",)"
+                                          << R"("hard":2,"tag":1,"bpm":124.0,"speed":1.0,"card_type":[1],"cover":1000002}])";
+    ASSERT_TRUE(s.game->BuildLevel(false));
+    ASSERT_TRUE(s.WaitFor("GuidePlayBtn", 300));
+    CarGame::EventManager::OnSwitchPlayingPanelState.BroadCastEvent(State::CloseToHome);
+    ASSERT_TRUE(s.WaitForHome());
+    ASSERT_TRUE(s.Click("TabMyMusic"));
+    s.game->host->RunFrames(30);
+    ASSERT_NE(engine::UiAutomation::FindButton(s.game->GetScene(), "RemoveBtn"), nullptr)
+        << "the library song's entry has its remove button";
+    s.Shoot("home_my_music");
+
+    s.game->host->GetMessages().Post(
+        std::string(CarGame::MusicLibraryCtrl::kObjectName), std::string(CarGame::MusicLibraryCtrl::kOnImportProgress),
+        R"({"index":2,"count":3,"file":"/music/Evening Ride.mp3","share":0.6,"step":"checking the chart"})");
+    s.game->host->RunFrames(3);
+    ASSERT_TRUE(CarGame::MusicLibraryCtrl::Instance()->BarShown());
+    s.Shoot("import_progress");
 }
 
 // The store's turning car, drawn into the shared render texture and shown on the page,

@@ -107,6 +107,25 @@ TEST(SdlHost, FocusAndMinimisingBecomeTheApplicationNotifications) {
     EXPECT_TRUE(host.GetScene().GetApplication().IsFocused());
 }
 
+TEST(SdlHost, FilesDroppedOntoTheWindowReachTheDropHandlerInOrder) {
+    SdlHost host(wintest::SmallWindow());
+    OPEN_OR_SKIP(host);
+    auto drop = [](const char* path) {
+        SDL_Event e{};
+        e.type = SDL_DROPFILE;
+        e.drop.file = SDL_strdup(path);  // SDL's own events carry a copy the receiver frees
+        wintest::Push(e);
+    };
+    drop("/before/any/handler.ogg");  // nobody listens: freed all the same
+    host.RunFrame();
+    std::vector<std::string> dropped;
+    host.SetDropHandler([&dropped](const std::string& path) { dropped.push_back(path); });
+    drop("/music/One Song.mp3");
+    drop("/music/a folder");
+    host.RunFrame();
+    EXPECT_EQ(dropped, (std::vector<std::string>{"/music/One Song.mp3", "/music/a folder"}));
+}
+
 TEST(SdlHost, AResizeIsTheScreensNewSizeAndTheRenderersToo) {
     SdlHost host(wintest::SmallWindow(200, 300));
     OPEN_OR_SKIP(host);

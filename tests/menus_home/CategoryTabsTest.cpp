@@ -1,6 +1,6 @@
-// The home screen's category tabs: five in declaration order with the chosen one
+// The home screen's category tabs: six in declaration order with the chosen one
 // selected, a tap choosing its category (announced to the song list), the choice kept
-// for the next tab row, and reloads reusing the same five cells.
+// for the next tab row, and reloads reusing the same six cells.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -59,7 +59,7 @@ bool Selected(const HomeCategoryTabItem* tab) {
     return tab->m_TypeText->fontSize == HomeCategoryTabItem::kSelectedFontSize && tab->m_SelectedImage->color.a == 1.0f;
 }
 
-TEST(CategoryTabs, FiveTabsTheChosenOneSelectedAndATapChoosesItsCategory) {
+TEST(CategoryTabs, SixTabsTheChosenOneSelectedAndATapChoosesItsCategory) {
     uitest::UiScene ui(QUORRAND_TEST_SHARE_DIR "/assets");
     ASSERT_EQ(HomePanelDataMgr::Instance()->MusicTitleType(), Type::All) << "a first start chooses All";
     TabRow row(ui);
@@ -67,8 +67,8 @@ TEST(CategoryTabs, FiveTabsTheChosenOneSelectedAndATapChoosesItsCategory) {
     ui.Run(1);
 
     const std::vector<HomeCategoryTabItem*> tabs = row.Tabs();
-    ASSERT_EQ(tabs.size(), 5u);
-    const char* names[] = {"All", "New", "Hard", "Expert", "Favorite"};
+    ASSERT_EQ(tabs.size(), 6u);
+    const char* names[] = {"All", "New", "Hard", "Expert", "Favorite", "My music"};
     for (size_t i = 0; i < tabs.size(); ++i) {
         ASSERT_NE(tabs[i], nullptr);
         EXPECT_EQ(tabs[i]->m_TypeText->text, names[i]);
@@ -86,8 +86,12 @@ TEST(CategoryTabs, FiveTabsTheChosenOneSelectedAndATapChoosesItsCategory) {
     EXPECT_EQ(announced.types, (std::vector<Type>{Type::Expert, Type::Expert})) << "announced every time";
     EXPECT_EQ(HomePanelDataMgr::Instance()->MusicTitleType(), Type::Expert);
     for (size_t i = 0; i < tabs.size(); ++i) EXPECT_EQ(Selected(tabs[i]), i == 3) << names[i];
+    ASSERT_TRUE(engine::UiAutomation::ClickByName(ui.Scene(), "TabMyMusic")) << "named without its space";
+    EXPECT_EQ(HomePanelDataMgr::Instance()->MusicTitleType(), Type::MyMusic);
+    for (size_t i = 0; i < tabs.size(); ++i) EXPECT_EQ(Selected(tabs[i]), i == 5) << names[i];
+    ASSERT_TRUE(engine::UiAutomation::ClickByName(ui.Scene(), "TabExpert"));
 
-    // Reloads bind the same five cells again, with the choice kept.
+    // Reloads bind the same six cells again, with the choice kept.
     const int made = row.list->GetCreatedCellCount();
     row.list->ReloadData();
     row.list->ReloadData();

@@ -66,7 +66,9 @@ struct SimSession {
                const fs::path& assetsDir = kShare / "assets")
         : host({.framesPerSecond = 60, .assetsDir = assetsDir.string(), .dataDir = dataDir.string()}) {
         CarGame::GameScene::ResetDataManagersForTests();
-        content = sdk::ContentService::Register(host.GetBridge(), host.GetMessages(), {contentDir.string()});
+        sdk::ContentServiceConfig contentConfig{contentDir.string()};
+        contentConfig.libraryDir = (dataDir / "library").string();
+        content = sdk::ContentService::Register(host.GetBridge(), host.GetMessages(), contentConfig);
         sdk::AdServiceConfig config;
         config.ready = adReady;
         ads = sdk::AdService::Register(host.GetBridge(), host.GetMessages(), host.GetMainLoop(), config);

@@ -294,6 +294,13 @@ void SdlHost::HandleEvent(const SDL_Event& e) {
                     break;
             }
             break;
+        case SDL_DROPFILE:
+            if (e.drop.file != nullptr) {
+                const std::string path = e.drop.file;
+                SDL_free(e.drop.file);
+                if (m_OnDrop) m_OnDrop(path);
+            }
+            break;
         default:
             break;
     }

@@ -100,6 +100,9 @@ public:
     void Run(const std::function<bool()>& stop = {});
     // Delivers the waiting window events without running a frame.
     void PumpEvents();
+    // Called with the path of each file or folder dropped onto the window, as the event
+    // pump meets it.
+    void SetDropHandler(std::function<void(const std::string&)> handler) { m_OnDrop = std::move(handler); }
     // The dt the last frame ran with, seconds.
     float GetLastFrameTime() const { return m_LastFrameTime; }
 
@@ -200,6 +203,7 @@ private:
     long long m_OverBudget = 0;
     std::string m_ScreenshotPath;
     ScreenshotStatus m_Screenshot;
+    std::function<void(const std::string&)> m_OnDrop;
 };
 
 }  // namespace engine

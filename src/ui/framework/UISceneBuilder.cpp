@@ -13,6 +13,7 @@
 #include "foundation/Tools.h"
 #include "menus/HomePanel.h"
 #include "menus/MenuCellLayouts.h"
+#include "menus/MusicLibraryCtrl.h"
 #include "menus/MusicListPanel.h"
 #include "menus/MusicSearchPanel.h"
 #include "menus/SettingPanel.h"
@@ -125,6 +126,11 @@ UIManager* UISceneBuilder::Build(engine::Scene& scene) {
     // The keyboard's way through every screen, with its focus ring above everything.
     engine::GameObject* keysObject = scene.CreateGameObject("UIKeyboardNav", &uiRoot->GetTransform());
     keysObject->AddComponent<UIKeyboardNav>()->Build();
+    // The import's progress bar and the library's messages, under the notice.
+    engine::GameObject* libraryObject =
+        scene.CreateGameObject(std::string(MusicLibraryCtrl::kObjectName), &uiRoot->GetTransform());
+    libraryObject->SetLayer(kUI2DLayer);
+    libraryObject->AddComponent<MusicLibraryCtrl>()->Prepare();
     // Panels reach the manager through Instance(); asking once now also makes sure that
     // the next scene installed forgets this one's manager (the reset is registered on
     // the first Instance() call).
