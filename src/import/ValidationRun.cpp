@@ -1,10 +1,12 @@
 #include "import/ValidationRun.h"
 
 #include <fcntl.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/JsonText.h"
@@ -18,6 +20,7 @@ std::string ValidationRun::RunProgram(const std::vector<std::string>& argv, int&
     std::vector<char*> args;
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
+    const pid_t parent = ::getpid();
     const pid_t child = ::fork();
     if (child < 0) {
         ::close(out[0]);
@@ -25,7 +28,10 @@ std::string ValidationRun::RunProgram(const std::vector<std::string>& argv, int&
         return {};
     }
     if (child == 0) {
-        // Only async-signal-safe calls between fork and exec.
+        // Only async-signal-safe calls between fork and exec. The run dies with the import:
+        // a killed import must not leave a runner writing into the staging folder the
+        // next import clears.
+        if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != parent) ::_exit(127);
         const int null = ::open("/dev/null", O_RDWR);
         ::dup2(out[1], STDOUT_FILENO);
         if (null >= 0) {
