@@ -43,6 +43,18 @@ void main() {
 }
 )";
 
+// The blurred copy enlarged over the window's sides: one sample a pixel, as the sides
+// are most of a landscape window's pixels.
+const char* kCoverShader = R"(
+in vec2 vUv;
+uniform sampler2D uTex;
+uniform float uBrightness;
+out vec4 oColor;
+void main() {
+    oColor = vec4(texture(uTex, vUv).rgb * uBrightness, 1.0);
+}
+)";
+
 constexpr int kBlurRadius = 3;
 
 }  // namespace
@@ -60,6 +72,10 @@ bool ColumnCompositor::Init(std::string& error) {
     m_URadius = m_Program.Uniform("uRadius");
     m_UBrightness = m_Program.Uniform("uBrightness");
     m_UUvRect = m_Program.Uniform("uUvRect");
+    if (!m_Cover.Build("window sides cover", kVertexShader, kCoverShader, error)) return false;
+    m_UCoverTex = m_Cover.Uniform("uTex");
+    m_UCoverBrightness = m_Cover.Uniform("uBrightness");
+    m_UCoverUvRect = m_Cover.Uniform("uUvRect");
     if (m_VertexArray == 0) glGenVertexArrays(1, &m_VertexArray);
     return true;
 }
@@ -173,10 +189,27 @@ void ColumnCompositor::End(const Screen& screen) {
                             0.5f + spanV * 0.5f};
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, screen.GetWindowWidth(), screen.GetWindowHeight());
-    Draw(m_BlurTexture, 0.0f, 0.0f, 0.0f, 0, kSideBrightness, cover);
+    m_Cover.Use();
+    glUniform1i(m_UCoverTex, 0);
+    glUniform1f(m_UCoverBrightness, kSideBrightness);
+    glUniform4f(m_UCoverUvRect, cover[0], cover[1], cover[2], cover[3]);
+    glBindTexture(GL_TEXTURE_2D, m_BlurTexture);
+    // Only the sides (or the bands) are filled: the frame covers the rest.
+    const ScreenArea& a = screen.GetArea();
+    const int w = screen.GetWindowWidth(), h = screen.GetWindowHeight();
+    glEnable(GL_SCISSOR_TEST);
+    auto fill = [](int x, int y, int width, int height) {
+        if (width <= 0 || height <= 0) return;
+        glScissor(x, y, width, height);
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    };
+    fill(0, 0, a.x, h);                                      // left
+    fill(a.x + a.width, 0, w - a.x - a.width, h);            // right
+    fill(a.x, 0, a.width, a.y);                              // below
+    fill(a.x, a.y + a.height, a.width, h - a.y - a.height);  // above
+    glDisable(GL_SCISSOR_TEST);
 
     // The frame itself, pixel for pixel, in its part of the window.
-    const ScreenArea& a = screen.GetArea();
     glBindFramebuffer(GL_READ_FRAMEBUFFER, m_Frame);
     glBlitFramebuffer(0, 0, m_Width, m_Height, a.x, a.y, a.x + a.width, a.y + a.height, GL_COLOR_BUFFER_BIT,
                       GL_NEAREST);

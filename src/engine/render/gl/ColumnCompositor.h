@@ -49,6 +49,8 @@ private:
 
     GlProgram m_Program;
     GLint m_UTex = -1, m_ULod = -1, m_UStep = -1, m_URadius = -1, m_UBrightness = -1, m_UUvRect = -1;
+    GlProgram m_Cover;
+    GLint m_UCoverTex = -1, m_UCoverBrightness = -1, m_UCoverUvRect = -1;
     GLuint m_VertexArray = 0;
     // The frame as the renderers drew it, with its mipmaps for the blur.
     GLuint m_Frame = 0, m_FrameTexture = 0, m_FrameDepth = 0;
