@@ -20,6 +20,7 @@
 #include "game/flow/GameRoot.h"
 #include "game/flow/GameSceneBuilder.h"
 #include "progress/PlayerDataMgr.h"
+#include "quorrand/FrameReport.h"
 #include "quorrand/Renderers.h"
 #include "sdk/AdService.h"
 #include "sdk/AnalyticsService.h"
@@ -110,7 +111,8 @@ int RunWindow(const app::Options& opt) {
                      error.c_str());
         return 1;
     }
-    for (std::unique_ptr<engine::IFrameRenderer>& renderer : app::MakeRenderers()) {
+    app::WindowRenderers renderers = app::MakeRenderers(opt.renderScale);
+    for (std::unique_ptr<engine::IFrameRenderer>& renderer : renderers.all) {
         if (!host.AddRenderer(std::move(renderer), error)) {
             std::fprintf(stderr, "quorrand: cannot draw in this window: %s\n", error.c_str());
             return 1;
@@ -162,12 +164,7 @@ int RunWindow(const app::Options& opt) {
         exitCode = 1;
     }
     // How the frames went, for anyone measuring the game on their machine.
-    const engine::SdlHost::FrameStats stats = host.GetFrameStats();
-    std::fprintf(stderr,
-                 "quorrand: %lld frames in %.1f s (%.1f fps); work per frame %.2f ms on average, %.2f ms at most; "
-                 "%lld frames over the frame-rate target\n",
-                 stats.frames, stats.seconds, stats.FramesPerSecond(), stats.workMeanMs, stats.workMaxMs,
-                 stats.overBudget);
+    std::fprintf(stderr, "quorrand: %s\n", app::FrameReport(host, *renderers.game).c_str());
     // The quit notification saves, as when the player closes the window.
     host.Quit();
     autoplay.reset();

@@ -264,7 +264,7 @@ void SceneRenderer::Render(Scene& scene, int width, int height) {
     Camera::GetAllCameras(scene, m_Cameras);
     if (m_Cameras.empty()) {
         // Nothing looks at the scene: the frame is black rather than last frame's leftovers.
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, m_ScreenFramebuffer);
         glViewport(0, 0, width, height);
         glDisable(GL_SCISSOR_TEST);
         glClearColor(0, 0, 0, 1);
@@ -286,7 +286,7 @@ void SceneRenderer::Render(Scene& scene, int width, int height) {
         glUniform1i(m_U.fogMode, 0);
     }
     for (const Camera* camera : m_Cameras) DrawCamera(*camera, width, height);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_ScreenFramebuffer);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
@@ -299,7 +299,7 @@ void SceneRenderer::DrawCamera(const Camera& camera, int screenWidth, int screen
         targetW = camera.targetTexture->width;
         targetH = camera.targetTexture->height;
     } else {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, m_ScreenFramebuffer);
     }
     const PixelViewport vp = ViewportOf(camera, targetW, targetH);
     if (vp.IsEmpty()) return;

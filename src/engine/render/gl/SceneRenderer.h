@@ -46,6 +46,10 @@ public:
     bool Init(std::string& error) override;
     void Render(Scene& scene, int width, int height) override;
 
+    // Where cameras that draw to the screen draw: the window's framebuffer (0, the
+    // default) or another one of the size Render is given (the scene at a render scale).
+    void SetScreenFramebuffer(GLuint framebuffer) { m_ScreenFramebuffer = framebuffer; }
+
     // Draw calls issued by the last Render, for tests and benchmarks.
     int GetLastDrawCount() const { return m_DrawCount; }
 
@@ -85,6 +89,7 @@ private:
     GlProgram m_Program;
     GlVertexStream m_Stream;
     std::shared_ptr<Texture> m_ParticleDot;  // soft disc for particles with no texture
+    GLuint m_ScreenFramebuffer = 0;
     bool m_Ready = false;
     bool m_WarnedNotReady = false;
 
