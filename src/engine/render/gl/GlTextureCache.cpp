@@ -48,7 +48,8 @@ void GlTextureCache::EnsureSamplers() {
     m_Clamp = s[2];
     for (GLuint id : s) {
         glSamplerParameteri(id, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glSamplerParameteri(id, GL_TEXTURE_MIN_FILTER, id == m_RepeatMip ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+        glSamplerParameteri(id, GL_TEXTURE_MIN_FILTER,
+                            id == m_RepeatMip ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
         const GLint wrap = id == m_Clamp ? GL_CLAMP_TO_EDGE : GL_REPEAT;
         glSamplerParameteri(id, GL_TEXTURE_WRAP_S, wrap);
         glSamplerParameteri(id, GL_TEXTURE_WRAP_T, wrap);
@@ -59,7 +60,14 @@ GlTextureCache::Entry* GlTextureCache::Resolve(const std::shared_ptr<Texture>& t
     if (!tex || tex->width <= 0 || tex->height <= 0) return nullptr;
     const bool wantsTarget = tex->isRenderTexture;
     const size_t bytes = static_cast<size_t>(tex->width) * static_cast<size_t>(tex->height) * 4;
-    if (!wantsTarget && tex->pixels.size() != bytes) return nullptr;
+    if (!wantsTarget && tex->pixels.size() != bytes) {
+        // A picture whose pixels went after its upload is still shown from the GPU.
+        if (!tex->releasePixelsAfterUpload || !tex->pixels.empty()) return nullptr;
+        const auto it = m_Entries.find(tex.get());
+        if (it == m_Entries.end() || !SameOwner(it->second.owner, tex) || it->second.texture == 0)
+            return nullptr;
+        return &it->second;
+    }
 
     Entry& e = m_Entries[tex.get()];
     if (!SameOwner(e.owner, tex)) {
@@ -73,6 +81,10 @@ GlTextureCache::Entry* GlTextureCache::Resolve(const std::shared_ptr<Texture>& t
     } else if (e.texture == 0 || e.renderTarget || e.width != tex->width || e.height != tex->height ||
                e.revision != tex->revision || e.data != tex->pixels.data()) {
         Upload(e, *tex);
+        if (tex->releasePixelsAfterUpload) {
+            tex->pixels = {};
+            e.data = nullptr;
+        }
     }
     return &e;
 }
