@@ -31,6 +31,12 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         std::string v;
         if (a == "--help" || a == "-h") {
             o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
+        } else if (a == "--verbose") {
+            o.verbose = true;
+        } else if (a == "--no-rewards") {
+            o.noRewards = true;
         } else if (a == "--headless") {
             o.headless = true;
         } else if (a == "--content") {
@@ -129,7 +135,21 @@ std::string UsageText(const std::string& program) {
       << "  --content DIR      content folder (songs, charts, audio, covers)\n"
       << "  --data-dir DIR     private data folder (save file, analytics)\n"
       << "  --assets DIR       packaged assets folder\n"
-      << "  --help             this text\n";
+      << "  --no-rewards       rewarded adverts are never ready (no extra hearts on the ready screen)\n"
+      << "  --verbose          the game's debug lines on the console too (they always go to the log file)\n"
+      << "  --version          print the version\n"
+      << "  --help             this text\n"
+      << "\n"
+      << "controls:\n"
+      << "  Left/Right or A/D      steer (a tap moves one lane, holding keeps sliding)\n"
+      << "  Enter or Space         the screen's main button (Start, Continue, Next song, Revive)\n"
+      << "  Escape                 pause a run, resume it; back or close on other pages\n"
+      << "  Tab                    move the focus through the page's buttons (Enter presses it)\n"
+      << "  F11 or Alt+Enter       fullscreen on or off\n"
+      << "  mouse                  the left button is a finger: drag to steer, click buttons;\n"
+      << "                         the wheel scrolls lists\n"
+      << "\n"
+      << "The log file is quorrand.log in the data folder (quorrand.log.1 holds the one before).\n";
     return s.str();
 }
 

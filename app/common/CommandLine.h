@@ -17,6 +17,9 @@ struct Options {
     int fps = 60;
     std::optional<unsigned> seed;
     bool help = false;
+    bool version = false;
+    bool verbose = false;    // the game's debug lines on the console too, not only in the log file
+    bool noRewards = false;  // rewarded adverts are never ready
 
     // The window; each of these is refused with --headless.
     int windowWidth = 540;

@@ -1,6 +1,7 @@
 // quorrand: the game. In a window by default (the player's way to play); with
 // --headless, without one, at real-time pace unless --frames asks for a fixed number of
 // frames (then as fast as the machine allows).
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -9,10 +10,14 @@
 #include <thread>
 #include <vector>
 
+#include "common/AppLog.h"
 #include "common/CommandLine.h"
 #include "common/Paths.h"
 #include "common/QuitSignals.h"
+#include "common/SdkServices.h"
 #include "content/NetworkManager.h"
+#include "engine/core/Log.h"
+#include "engine/host/DataFolder.h"
 #include "engine/host/HeadlessHost.h"
 #include "engine/host/SdlHost.h"
 #include "foundation/GameScene.h"
@@ -22,44 +27,30 @@
 #include "progress/PlayerDataMgr.h"
 #include "quorrand/FrameReport.h"
 #include "quorrand/Renderers.h"
-#include "sdk/AdService.h"
-#include "sdk/AnalyticsService.h"
-#include "sdk/ContentService.h"
-#include "sdk/DeviceTools.h"
 #include "sim/LevelRunner.h"
 
 namespace {
 
-// The desktop stand-ins for the device SDK, registered with a host's bridge.
-struct SdkServices {
-    std::shared_ptr<sdk::ContentService> content;
-    std::shared_ptr<sdk::AdService> ads;
-    std::shared_ptr<sdk::AnalyticsService> analytics;
-    std::shared_ptr<sdk::DeviceTools> tools;
-
-    template <class Host>
-    SdkServices(Host& host, const app::Options& opt) {
-        const std::string contentDir = opt.contentDir.empty() ? app::DefaultContentDir() : opt.contentDir;
-        content = sdk::ContentService::Register(host.GetBridge(), host.GetMessages(), {contentDir});
-        ads = sdk::AdService::Register(host.GetBridge(), host.GetMessages(), host.GetMainLoop(), {});
-        if (host.GetDataFolder() != nullptr)
-            analytics = sdk::AnalyticsService::Register(host.GetBridge(), *host.GetDataFolder());
-        tools = sdk::DeviceTools::Register(host.GetBridge(), &host.GetUrlOpener());
-    }
-};
+template <class Host>
+void AnnounceStart(app::AppLog& log, const app::Options& opt, Host& host) {
+    const std::string data = host.GetDataFolder() != nullptr ? host.GetDataFolder()->GetPath() : opt.dataDir;
+    log.StartLine(opt.contentDir.empty() ? app::DefaultContentDir() : opt.contentDir, data,
+                  host.GetAudio().HasOutput(), host.GetAudio().GetDevice().GetDescription());
+}
 
 std::string StartUpError() {
     const CarGame::NetworkManager* net = CarGame::NetworkManager::Instance();
     return net != nullptr ? net->StartUpError() : std::string();
 }
 
-int RunHeadless(const app::Options& opt) {
+int RunHeadless(const app::Options& opt, app::AppLog& log) {
     engine::HeadlessConfig config;
     config.framesPerSecond = opt.fps;
     config.assetsDir = opt.assetsDir.empty() ? app::DefaultAssetsDir() : opt.assetsDir;
     config.dataDir = opt.dataDir.empty() ? app::DefaultDataDir() : opt.dataDir;
     engine::HeadlessHost host(config);
-    SdkServices services(host, opt);
+    app::SdkServices services(host, opt);
+    AnnounceStart(log, opt, host);
     CarGame::GameSceneBuilder::Build(host.GetScene());
 
     const bool paced = opt.frames < 0;
@@ -95,7 +86,7 @@ int RunHeadless(const app::Options& opt) {
     return exitCode;
 }
 
-int RunWindow(const app::Options& opt) {
+int RunWindow(const app::Options& opt, app::AppLog& log) {
     engine::SdlHostConfig config;
     config.title = "Quorrand";
     config.windowWidth = opt.windowWidth;
@@ -118,7 +109,8 @@ int RunWindow(const app::Options& opt) {
             return 1;
         }
     }
-    SdkServices services(host, opt);
+    app::SdkServices services(host, opt);
+    AnnounceStart(log, opt, host);
     CarGame::GameRoot* root = CarGame::GameSceneBuilder::Build(host.GetScene());
     engine::Scene& scene = host.GetScene();
 
@@ -164,7 +156,8 @@ int RunWindow(const app::Options& opt) {
         exitCode = 1;
     }
     // How the frames went, for anyone measuring the game on their machine.
-    std::fprintf(stderr, "quorrand: %s\n", app::FrameReport(host, *renderers.game).c_str());
+    const std::string report = app::FrameReport(host, *renderers.game);
+    engine::LogApp(engine::LogLevel::Info, {std::string_view(report)});
     // The quit notification saves, as when the player closes the window.
     host.Quit();
     autoplay.reset();
@@ -186,8 +179,14 @@ int main(int argc, char** argv) {
         std::fputs(app::UsageText("quorrand").c_str(), stdout);
         return 0;
     }
+    if (opt.version) {
+        std::printf("%s\n", app::VersionLine("quorrand").c_str());
+        return 0;
+    }
     if (opt.seed) CarGame::Tools::SeedRandom(*opt.seed);
 
+    app::AppLog log("quorrand", opt.verbose);
+    log.OpenFile(opt.dataDir.empty() ? app::DefaultDataDir() : opt.dataDir);
     app::QuitSignals::Install();
-    return opt.headless ? RunHeadless(opt) : RunWindow(opt);
+    return opt.headless ? RunHeadless(opt, log) : RunWindow(opt, log);
 }

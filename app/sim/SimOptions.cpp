@@ -25,6 +25,10 @@ SimParseResult ParseSimCommandLine(const std::vector<std::string>& args) {
         };
         if (a == "--help" || a == "-h") {
             o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
+        } else if (a == "--verbose") {
+            o.verbose = true;
         } else if (a == "--autoplay") {
             o.autoplay = true;
         } else if (a == "--ad-ready") {
@@ -131,6 +135,9 @@ std::string SimUsageText() {
       << "                     every second one by its home button and the next song's entry,\n"
       << "                     with a loss of focus (which saves) after each song\n"
       << "  --max-songs N      a soak also stops after N songs\n"
+      << "  --verbose          the game's debug lines on the console too (they always go to\n"
+      << "                     quorrand.log in the data folder)\n"
+      << "  --version          print the version\n"
       << "  --help             this text\n"
       << "\n"
       << "Report keys: song, result (completed, failed, none), revives, score, stars, gold,\n"

@@ -23,6 +23,8 @@ struct SimOptions {
     std::optional<double> soakSeconds;  // songs back to back for this long (wall clock)
     std::optional<int> maxSongs;        // a soak also stops after this many songs
     bool help = false;
+    bool version = false;
+    bool verbose = false;  // the game's debug lines on the console too, not only in the log file
 };
 
 struct SimParseResult {

@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "common/AppLog.h"
 #include "common/Paths.h"
 #include "common/QuitSignals.h"
+#include "engine/host/DataFolder.h"
 #include "engine/host/HeadlessHost.h"
 #include "foundation/GameScene.h"
 #include "foundation/Tools.h"
@@ -80,6 +82,10 @@ int main(int argc, char** argv) {
         std::fputs(sim::SimUsageText().c_str(), stdout);
         return 0;
     }
+    if (opt.version) {
+        std::printf("%s\n", app::VersionLine("quorrand-sim").c_str());
+        return 0;
+    }
     sim::SteerScript steer;
     if (!opt.steerFile.empty()) {
         std::string error;
@@ -91,6 +97,7 @@ int main(int argc, char** argv) {
     if (opt.seed) CarGame::Tools::SeedRandom(*opt.seed);
     app::QuitSignals::Install();
 
+    app::AppLog log("quorrand-sim", opt.verbose);
     engine::HeadlessConfig config;
     config.framesPerSecond = opt.fps;
     config.assetsDir = opt.assetsDir.empty() ? app::DefaultAssetsDir() : opt.assetsDir;
@@ -101,8 +108,12 @@ int main(int argc, char** argv) {
     long long frames = 0;
     int status = 0;
     {
+        log.OpenFile(config.dataDir);
         engine::HeadlessHost host(config);
         const std::string contentDir = opt.contentDir.empty() ? app::DefaultContentDir() : opt.contentDir;
+        log.StartLine(contentDir,
+                      host.GetDataFolder() != nullptr ? host.GetDataFolder()->GetPath() : config.dataDir,
+                      host.GetAudio().HasOutput(), host.GetAudio().GetDevice().GetDescription());
         auto content = sdk::ContentService::Register(host.GetBridge(), host.GetMessages(), {contentDir});
         sdk::AdServiceConfig adConfig;
         adConfig.ready = opt.adReady;

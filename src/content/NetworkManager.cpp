@@ -107,7 +107,7 @@ void NetworkManager::OnMusicListFailure() {
 }
 
 void NetworkManager::FailStartUp(const std::string& reason) {
-    Tools::Debug(GlobalEnum::DebugColor::Red, "start-up cannot complete: " + reason);
+    Tools::Error("start-up cannot complete: " + reason);
     m_StartUpError = reason;
     if (onStartUpFailed) onStartUpFailed(reason);
 }
@@ -330,8 +330,7 @@ int NetworkManager::FallbackSongFor(int musicId) const {
 
 void NetworkManager::FallBackFrom(int musicId, const std::string& why,
                                   const std::function<void(int)>& loadNext) {
-    Tools::Debug(GlobalEnum::DebugColor::Red,
-                 "song " + std::to_string(musicId) + " cannot be played: " + why);
+    Tools::Error("song " + std::to_string(musicId) + " cannot be played: " + why);
     auto known = std::find_if(m_FailedSongs.begin(), m_FailedSongs.end(),
                               [musicId](const auto& f) { return f.first == musicId; });
     if (known != m_FailedSongs.end())
@@ -357,7 +356,7 @@ void NetworkManager::FallBackFrom(int musicId, const std::string& why,
 }
 
 void NetworkManager::FailSongLoad(const std::string& reason) {
-    Tools::Debug(GlobalEnum::DebugColor::Red, "song loading cannot complete: " + reason);
+    Tools::Error("song loading cannot complete: " + reason);
     m_SongLoadError = reason;
     if (onSongLoadFailed) onSongLoadFailed(reason);
 }
@@ -385,9 +384,8 @@ void NetworkManager::OnMusicConfigFailure(int musicId, const Completion& onFaile
     VelbriskMusicManager* bridge = VelbriskMusicManager::instance;
     if (bridge == nullptr || generation != m_ContentGeneration) return;
     if (m_MusicConfigRetryNum <= 0) {
-        Tools::Debug(GlobalEnum::DebugColor::Red, "the chart of song " + std::to_string(musicId) +
-                                                      " could not be loaded after " +
-                                                      std::to_string(kMusicConfigRetries) + " retries");
+        Tools::Error("the chart of song " + std::to_string(musicId) + " could not be loaded after " +
+                     std::to_string(kMusicConfigRetries) + " retries");
         if (onFailed) onFailed();
         return;
     }
@@ -434,7 +432,7 @@ void NetworkManager::AwaitMusicPath(int musicId, bool isLoop, ClipAction action,
 }
 
 void NetworkManager::OnMusicPathFailed(int musicId, const FailAction& failAction, const std::string& why) {
-    Tools::Debug(GlobalEnum::DebugColor::Red, "song " + std::to_string(musicId) + ": " + why);
+    Tools::Error("song " + std::to_string(musicId) + ": " + why);
     if (!failAction) return;
     const int next = FallbackSongFor(musicId);
     if (next == 0)
@@ -465,7 +463,7 @@ engine::Routine NetworkManager::LoadAudio(int musicId, std::string path, bool is
     std::shared_ptr<engine::AudioClip> clip = engine::AudioClip::Load(path, engine::AudioLoadType::Streaming, &error);
     if (!clip) {
         // An unreadable file is a failed path: the level goes on with another song.
-        Tools::Debug(GlobalEnum::DebugColor::Red, "_url:\"" + std::string(Tools::filelink) + path + "\",Error:" + error);
+        Tools::Error("_url:\"" + std::string(Tools::filelink) + path + "\",Error:" + error);
         OnMusicPathFailed(musicId, failAction, kAudioUnreadable);
         co_return;
     }
@@ -503,7 +501,7 @@ engine::Routine NetworkManager::LoadIcon(int id, std::string path, SpriteAction 
                                                      limits, &error);
     }
     if (!picture) {
-        Tools::Debug(GlobalEnum::DebugColor::Red, "_url:\"" + url + "\",Error:" + error);
+        Tools::Error("_url:\"" + url + "\",Error:" + error);
         co_return;
     }
     auto texture = std::make_shared<engine::Texture>();

@@ -49,7 +49,7 @@ std::optional<std::vector<Row>> TableParser::Parse(std::string_view tableName, s
     std::vector<std::string> notes;
     std::optional<std::vector<Row>> rows = ReadWhole<Row>(content, error, &notes);
     if (!rows) {
-        Tools::Debug(GlobalEnum::DebugColor::Red, "配表解析失败 [" + std::string(tableName) + "]: " + error);
+        Tools::Error("配表解析失败 [" + std::string(tableName) + "]: " + error);
         return rows;
     }
     LogClamped(tableName, notes);
@@ -65,7 +65,7 @@ std::optional<std::vector<Row>> TableParser::ParseRows(std::string_view tableNam
     std::optional<nlohmann::json> root = JsonText::Parse(content, error);
     if (root && !root->is_array()) error = std::string("top level: expected an array, got ") + root->type_name();
     if (!root || !root->is_array()) {
-        Tools::Debug(GlobalEnum::DebugColor::Red, "配表解析失败 [" + std::string(tableName) + "]: " + error);
+        Tools::Error("配表解析失败 [" + std::string(tableName) + "]: " + error);
         return std::nullopt;
     }
     std::vector<Row> rows;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <random>
 
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 
 namespace CarGame {
@@ -52,19 +53,16 @@ std::string Tools::FormatDebug(GlobalEnum::DebugColor dc, std::string_view str) 
 void Tools::Debug(GlobalEnum::DebugColor dc, std::string_view str) { Debug(dc, str, {}); }
 
 void Tools::Debug(GlobalEnum::DebugColor dc, std::string_view str, std::string_view value) {
-    // Written piece by piece (the same text FormatDebug gives), so logging allocates nothing.
+    // Handed over in pieces (the same text FormatDebug gives), so logging allocates nothing.
     const std::string_view open = OpenMarkup(dc);
-    // An empty piece may have no data pointer, which fwrite must not be given.
-    auto put = [](std::string_view piece) {
-        if (!piece.empty()) std::fwrite(piece.data(), 1, piece.size(), stdout);
-    };
-    put(open);
-    put(kDebugPrefix);
-    put(str);
-    put(value);
-    if (!open.empty()) put("</color>");
-    put("\n");
-    std::fflush(stdout);
+    engine::LogApp(
+        engine::LogLevel::Debug,
+        {open, kDebugPrefix, str, value, open.empty() ? std::string_view() : std::string_view("</color>")});
+}
+
+void Tools::Error(std::string_view str, std::string_view value) {
+    const std::string_view open = OpenMarkup(GlobalEnum::DebugColor::Red);
+    engine::LogApp(engine::LogLevel::Error, {open, kDebugPrefix, str, value, "</color>"});
 }
 
 void Tools::Notify(const Action<>& action) {

@@ -31,6 +31,10 @@ public:
     // lines logged while a run is active touch no heap.
     static void Debug(GlobalEnum::DebugColor dc, std::string_view str, std::string_view value);
     static std::string FormatDebug(GlobalEnum::DebugColor dc, std::string_view str);
+    // A failure (a file that cannot be read or written, a song that cannot load, a
+    // start-up that gives up): the same red line as Debug, but an error line, which the
+    // console shows too; Debug lines go to the log file only unless asked for.
+    static void Error(std::string_view str, std::string_view value = {});
 
     // Calls each subscriber in turn; one that throws is skipped silently and the next is
     // still called.

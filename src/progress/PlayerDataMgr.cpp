@@ -86,7 +86,7 @@ bool PlayerDataMgr::KeepAside(const std::string& path, std::string_view kind, st
         target = base + "-" + std::to_string(n) + ".json";
     engine::FileResult moved = engine::FileSystem::RenameFile(path, target);
     if (!moved) {
-        LogRed("存档无法移开，保留原处且不会被覆盖: " + path + " (" + moved.error + ")");
+        Tools::Error("存档无法移开，保留原处且不会被覆盖: " + path + " (" + moved.error + ")");
         return false;
     }
     LogRed(std::string(what) + " (" + std::string(reason) + ")，已另存为 " + target);
@@ -121,7 +121,7 @@ void PlayerDataMgr::LoadFromDataFolder() {
     std::optional<std::string> lastGood = ReadSoundSave(lastGoodPath, lastGoodReason, lastGoodMissing);
     if (!lastGood) {
         if (!lastGoodMissing) {
-            LogRed("备份存档也无法读取 (" + lastGoodReason + ")，按新玩家开始");
+            Tools::Error("备份存档也无法读取 (" + lastGoodReason + ")，按新玩家开始");
             KeepAside(lastGoodPath, ".last-good.corrupt", lastGoodReason);
         } else if (!missing) {
             LogRed("没有可用的备份存档，按新玩家开始");
@@ -213,7 +213,7 @@ void PlayerDataMgr::BuildNewPlayer() {
 }
 
 bool PlayerDataMgr::SaveFailed(std::string words, const std::string& logText) {
-    LogRed(logText);
+    Tools::Error(logText);
     m_LastSaveFailure = std::move(words);
     return false;
 }

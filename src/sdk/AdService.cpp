@@ -124,7 +124,7 @@ engine::NativeResult AdService::Call(const engine::NativeCall& call) {
 
 engine::NativeResult AdService::Ready(AdKind kind, const engine::NativeCall& call) const {
     if (call.StringArg(0) == nullptr) return engine::NativeResult::Fail("the placement must be a text");
-    (void)kind;  // one switch for every kind
+    if (m_Config.rewardedOnly && kind != AdKind::Reward) return engine::NativeResult::Ok(false);
     return engine::NativeResult::Ok(IsReady());
 }
 
@@ -132,6 +132,11 @@ engine::NativeResult AdService::Show(AdKind kind, const engine::NativeCall& call
     const std::string* placement = call.StringArg(0);
     if (placement == nullptr) return engine::NativeResult::Fail("the placement must be a text");
     const std::string what = std::string(KindName(kind)) + " advert for " + Shown(*placement);
+    if (m_Config.rewardedOnly && kind != AdKind::Reward) {
+        LogInfo("no " + what + " on the desktop: answered as closed");
+        Post(MessagesOf(kind).close);
+        return engine::NativeResult::Ok();
+    }
     if (m_StandIn) {
         LogInfo("no " + what + ": a " + std::string(KindName(m_StandIn->kind)) + " advert is showing");
         return engine::NativeResult::Ok();
@@ -177,6 +182,12 @@ void AdService::CancelSplash() {
 }
 
 void AdService::SetBanner(bool shown) {
+    if (m_Config.rewardedOnly) {
+        if (!shown) return;
+        LogInfo("no banner on the desktop: answered as closed");
+        Post("Velbrisk_BANNER_CLOSE");
+        return;
+    }
     if (m_BannerShown == shown) {
         LogInfo(shown ? "the banner is already shown" : "the banner is already hidden");
         return;

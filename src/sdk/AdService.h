@@ -24,6 +24,10 @@ enum class AdKind { Reward, Interstitial, Native, Splash };
 
 struct AdServiceConfig {
     bool ready = false;  // whether full-screen adverts are ready at first
+    // The desktop window's adverts: only rewarded placements play the stand-in (when
+    // ready); the other full-screen kinds are never ready, and a show call of one of them
+    // or of the banner shows nothing and answers at once as closed.
+    bool rewardedOnly = false;
     // The scene object the messages are addressed to.
     std::string receiver = "VelbriskADManager";
     double standInSeconds = 1.0;  // game time a stand-in stays up

@@ -14,6 +14,7 @@
 #include "engine/audio/SdlAudioDevice.h"
 #include "engine/core/MainLoop.h"
 #include "engine/core/Scene.h"
+#include "support/LogRecorder.h"
 
 namespace {
 
@@ -110,6 +111,88 @@ TEST(SdlAudioDevice, WithoutAnyDeviceFallsBackToTheClockAndSaysSoOnce) {
     EXPECT_FALSE(source->IsPlaying());
     log = testing::internal::GetCapturedStderr();
     EXPECT_EQ(log, "") << "nothing more is said while playing";
+}
+
+// The sound library's side played by the test: a device that can be pulled out and
+// plugged in again.
+struct FakeOutput : engine::AudioOutput {
+    struct State {
+        int opens = 0;
+        int closes = 0;
+        bool gone = false;
+        bool available = true;
+    };
+    explicit FakeOutput(State& s) : state(s) {}
+    bool Init(std::string&) override { return true; }
+    void Quit() override {}
+    Opened Open(engine::AudioMixer& mixer, const engine::SdlAudioConfig&, std::string& error) override {
+        if (!state.available) {
+            error = "no device";
+            return {};
+        }
+        ++state.opens;
+        state.gone = false;
+        mixer.SetOutputRate(48000);
+        return {static_cast<std::uint32_t>(10 + state.opens), 48000, "fake output"};
+    }
+    void Close(std::uint32_t) override { ++state.closes; }
+    bool IsGone(std::uint32_t) const override { return state.gone; }
+    State& state;
+};
+
+TEST(SdlAudioDevice, ALostDevicePlaysOnByTheClockSaysSoOnceAndTheNextDeviceTakesOver) {
+    FakeOutput::State output;
+    auto owned = std::make_unique<engine::SdlAudioDevice>(engine::SdlAudioConfig{},
+                                                          std::make_unique<FakeOutput>(output));
+    engine::SdlAudioDevice* device = owned.get();
+    World world(std::move(owned));
+    ASSERT_TRUE(world.audio.HasOutput());
+    device->OnDeviceAdded();  // SDL announces the devices already there at start
+    auto clip = AudioClip::FromSamples("song", 8000, 1, std::vector<float>(8000 * 10, 0.5f));
+    AudioSource* song = world.Source(clip);
+    song->Play();
+    world.loop.RunFrame(0.5f);
+    EXPECT_EQ(output.opens, 1) << "an arrival with the device in place changes nothing";
+    EXPECT_FLOAT_EQ(song->GetTime(), 0.0f) << "with a device, only what it plays moves the song";
+
+    testing_support::LogRecorder log;
+    device->OnDeviceRemoved(99);  // another device
+    world.loop.RunFrame(0.0f);
+    EXPECT_TRUE(world.audio.HasOutput());
+    output.gone = true;  // unplugged
+    for (int i = 0; i < 50; ++i) world.loop.RunFrame(0.02f);
+    EXPECT_FALSE(world.audio.HasOutput());
+    EXPECT_TRUE(device->IsLost());
+    EXPECT_EQ(output.closes, 1);
+    EXPECT_NEAR(song->GetTime(), 1.0, 1e-4) << "the song goes on by the clock, so the chart stays in step";
+    EXPECT_TRUE(song->IsPlaying());
+    ASSERT_EQ(log.lines.size(), 1u) << "said once";
+    EXPECT_EQ(log.lines[0].level, engine::LogLevel::Warning);
+    EXPECT_NE(log.lines[0].text.find("playing on silently"), std::string::npos) << log.lines[0].text;
+
+    // A device arrives that cannot be opened, then one that can.
+    output.available = false;
+    device->OnDeviceAdded();
+    world.loop.RunFrame(0.02f);
+    EXPECT_FALSE(world.audio.HasOutput());
+    output.available = true;
+    device->OnDeviceAdded();
+    world.loop.RunFrame(0.02f);
+    EXPECT_TRUE(world.audio.HasOutput());
+    EXPECT_FALSE(device->IsLost());
+    EXPECT_EQ(output.opens, 2);
+    const float resumedAt = song->GetTime();
+    EXPECT_NEAR(resumedAt, 1.04, 1e-4);
+    world.loop.RunFrame(0.5f);
+    EXPECT_FLOAT_EQ(song->GetTime(), resumedAt) << "the new device plays it from there";
+    for (size_t i = 1; i < log.lines.size(); ++i)
+        EXPECT_LT(log.lines[i].level, engine::LogLevel::Warning)
+            << "only the loss is said on the console: " << log.lines[i].text;
+
+    // Removed by its event: the same again.
+    device->OnDeviceRemoved(12);
+    world.loop.RunFrame(0.02f);
+    EXPECT_TRUE(device->IsLost());
 }
 
 }  // namespace

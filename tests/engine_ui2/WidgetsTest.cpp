@@ -334,6 +334,46 @@ TEST(InputField, CharacterLimitCountsCharactersNotBytes) {
     EXPECT_EQ(f.field->GetText(), "abc");
 }
 
+// Edits at the caret: the limit cuts what is typed, never what is there; a selection of
+// the whole text is replaced by typing, removed by Backspace or Delete, and collapsed by
+// moving the caret.
+TEST(InputField, EditsAtTheCaretKeepTheLimitAndTheSelection) {
+    UiScene u;
+    FieldRig f;
+    MakeField(u, f);
+    f.field->characterLimit = 5;
+    f.field->SetText("abcde");
+    EXPECT_EQ(f.field->GetCaret(), 5u) << "a text set from outside puts the caret at its end";
+    f.field->MoveCaret(-2);
+    EXPECT_TRUE(f.field->InsertText("XY"));  // no room
+    EXPECT_EQ(f.field->GetText(), "abcde");
+    EXPECT_TRUE(f.field->Backspace());
+    EXPECT_EQ(f.field->GetText(), "abde");
+    EXPECT_EQ(f.field->GetCaret(), 2u);
+    f.field->InsertText("XYZ");  // room for one
+    EXPECT_EQ(f.field->GetText(), "abXde");
+    EXPECT_EQ(f.field->GetCaret(), 3u);
+    EXPECT_TRUE(f.field->Delete());
+    EXPECT_EQ(f.field->GetText(), "abXe");
+    f.field->MoveCaretToEnd();
+    EXPECT_FALSE(f.field->Delete()) << "nothing after the caret";
+
+    f.field->SelectAll();
+    f.field->InsertText("\xC3\xA9t\xC3\xA9s");  // "étés" in place of the whole text
+    EXPECT_EQ(f.field->GetText(), "\xC3\xA9t\xC3\xA9s");
+    EXPECT_FALSE(f.field->IsAllSelected());
+    f.field->MoveCaretToStart();
+    f.field->MoveCaret(1);
+    EXPECT_EQ(f.field->GetCaret(), 2u) << "over a whole two-byte character";
+    f.field->SelectAll();
+    f.field->MoveCaret(-1);
+    EXPECT_EQ(f.field->GetCaret(), 0u) << "a selection collapses to its start";
+    EXPECT_EQ(f.field->GetText(), "\xC3\xA9t\xC3\xA9s");
+    f.field->SelectAll();
+    EXPECT_TRUE(f.field->Delete());
+    EXPECT_EQ(f.field->GetText(), "");
+}
+
 TEST(InputField, ClickFocusesAndPressingElsewhereEndsTheEdit) {
     UiScene u;
     FieldRig f;

@@ -1,7 +1,6 @@
 // SDL's input as the game sees it: the mouse as one finger, touch screens as fingers,
-// the steering keys as a finger dragging at a steady speed, Escape on the pause button,
-// clicks reaching UI buttons and the wheel reaching the scroll view under the mouse —
-// all in the UI's bottom-left pixels, scaled from window coordinates.
+// keys reported as keys and nothing more, typed text while it is wanted, clicks reaching
+// UI buttons and the wheel reaching the scroll view under the mouse — all in the UI's bottom-left pixels, scaled from window coordinates.
 #include <gtest/gtest.h>
 
 #include "engine/host/HeadlessHost.h"
@@ -109,40 +108,71 @@ TEST(SdlInput, TouchScreenFingersGetSmallIdsAndPixelPositions) {
     EXPECT_EQ(r.In().GetTouch(1).fingerId, 0);
 }
 
-TEST(SdlInput, SteeringKeysDragAFingerAtASteadySpeedWhileHeld) {
+// Keys are only reported: what they do (steering, pausing) is the game's to decide, so
+// none of them moves a finger or presses a button here.
+TEST(SdlInput, KeysAreReportedAsKeysAndDoNothingElse) {
+    InputRig r;
+    OPEN_OR_SKIP(r);
+    int clicks = 0;
+    r.AddButton("PauseBtn", 0, 250, 50, 50, clicks);
     struct Case {
-        SDL_Keycode key;
-        KeyCode code;
-        float sign;
+        SDL_Keycode sdl;
+        KeyCode key;
     };
-    for (const Case& c : {Case{SDLK_RIGHT, KeyCode::Right, 1.0f}, Case{SDLK_LEFT, KeyCode::Left, -1.0f}}) {
-        InputRig r;
-        OPEN_OR_SKIP(r);
-        wintest::Push(wintest::Key(true, c.key));
+    for (const Case& c : {Case{SDLK_RIGHT, KeyCode::Right}, Case{SDLK_LEFT, KeyCode::Left},
+                          Case{SDLK_ESCAPE, KeyCode::Escape}, Case{SDLK_KP_ENTER, KeyCode::Enter},
+                          Case{SDLK_DELETE, KeyCode::Delete}, Case{SDLK_PAGEUP, KeyCode::PageUp},
+                          Case{SDLK_PAGEDOWN, KeyCode::PageDown}, Case{SDLK_HOME, KeyCode::Home},
+                          Case{SDLK_END, KeyCode::End}, Case{SDLK_RSHIFT, KeyCode::Shift},
+                          Case{SDLK_LCTRL, KeyCode::Ctrl}, Case{SDLK_d, KeyCode::D}}) {
+        SCOPED_TRACE(std::string(KeyCodeName(c.key)));
+        wintest::Push(wintest::Key(true, c.sdl));
         r.host.RunFrame();
-        EXPECT_TRUE(r.In().GetKeyDown(c.code));
-        ASSERT_EQ(r.In().GetTouchCount(), 1);
-        Touch t = r.In().GetTouch(0);
-        EXPECT_EQ(t.fingerId, SdlInput::kSteerFingerId);
-        EXPECT_EQ(t.phase, TouchPhase::Began);
-        const float startX = t.position.x;
-        for (int frame = 0; frame < 3; ++frame) {
-            // The finger moves, at the start of a frame, by the time the previous one took.
-            const float dt = r.host.GetScene().GetTime().GetFrameDeltaTime();
-            wintest::Push(wintest::Key(true, c.key, 1));  // key repeats change nothing
-            r.host.RunFrame();
-            t = r.In().GetTouch(0);
-            EXPECT_EQ(t.phase, TouchPhase::Moved);
-            EXPECT_NEAR(t.deltaPosition.x, c.sign * SdlInput::kSteerSpeed * kW * dt, 1e-3f);
-            EXPECT_EQ(t.deltaPosition.y, 0.0f);
-        }
-        EXPECT_EQ(t.position.x > startX, c.sign > 0);
-        wintest::Push(wintest::Key(false, c.key));
+        EXPECT_TRUE(r.In().GetKeyDown(c.key));
+        wintest::Push(wintest::Key(true, c.sdl, 1));  // a repeat is no new press
         r.host.RunFrame();
-        EXPECT_EQ(r.In().GetTouch(0).phase, TouchPhase::Ended);
-        r.host.RunFrame();
+        EXPECT_TRUE(r.In().GetKey(c.key));
+        EXPECT_FALSE(r.In().GetKeyDown(c.key));
         EXPECT_EQ(r.In().GetTouchCount(), 0);
+        wintest::Push(wintest::Key(false, c.sdl));
+        r.host.RunFrame();
+        EXPECT_TRUE(r.In().GetKeyUp(c.key));
     }
+    EXPECT_EQ(clicks, 0);
+}
+
+// SDL's text input is on exactly while something wants text, and its text arrives in
+// order with the key presses of the same frame.
+TEST(SdlInput, TypedTextArrivesOnlyWhileTextIsWanted) {
+    InputRig r;
+    OPEN_OR_SKIP(r);
+    auto text = [](const char* utf8) {
+        SDL_Event e{};
+        e.type = SDL_TEXTINPUT;
+        SDL_strlcpy(e.text.text, utf8, sizeof e.text.text);
+        return e;
+    };
+    EXPECT_FALSE(SDL_IsTextInputActive());
+    wintest::Push(text("x"));
+    r.host.RunFrame();
+    EXPECT_TRUE(r.In().GetKeyboardEvents().empty());
+
+    r.In().SetTextInputWanted(true);
+    r.host.RunFrame();
+    EXPECT_TRUE(SDL_IsTextInputActive());
+    wintest::Push(text("\xC3\xA9"));  // "é", as a layout composes it
+    wintest::Push(wintest::Key(true, SDLK_BACKSPACE));
+    wintest::Push(text("a"));
+    r.host.RunFrame();
+    const std::vector<InputEvent>& events = r.In().GetKeyboardEvents();
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[0].GetText(), "\xC3\xA9");
+    EXPECT_EQ(events[1].key, KeyCode::Backspace);
+    EXPECT_EQ(events[2].GetText(), "a");
+
+    r.In().SetTextInputWanted(false);
+    r.host.RunFrame();
+    EXPECT_FALSE(SDL_IsTextInputActive());
 }
 
 TEST(SdlInput, AClickReachesTheButtonUnderIt) {
@@ -159,26 +189,6 @@ TEST(SdlInput, AClickReachesTheButtonUnderIt) {
     wintest::Push(wintest::MouseButton(true, 10, 10));
     wintest::Push(wintest::MouseButton(false, 10, 10));
     for (int i = 0; i < 3; ++i) r.host.RunFrame();
-    EXPECT_EQ(clicks, 1);
-}
-
-TEST(SdlInput, EscapePressesThePauseButtonWhenItCanBePressed) {
-    InputRig r;
-    OPEN_OR_SKIP(r);
-    int clicks = 0;
-    Button* pause = r.AddButton(SdlInput::kPauseButtonName, 0, 250, 50, 50, clicks);
-    wintest::Push(wintest::Key(true, SDLK_ESCAPE));
-    r.host.RunFrame();
-    EXPECT_EQ(clicks, 1);
-    EXPECT_TRUE(r.In().GetKeyDown(KeyCode::Escape));
-    wintest::Push(wintest::Key(false, SDLK_ESCAPE));
-    r.host.RunFrame();
-
-    // Hidden (a level's pause button outside a run): nothing happens.
-    pause->GetGameObject().SetActive(false);
-    r.host.RunFrame();
-    wintest::Push(wintest::Key(true, SDLK_ESCAPE));
-    r.host.RunFrame();
     EXPECT_EQ(clicks, 1);
 }
 

@@ -5,12 +5,14 @@
 
 #include "engine/core/Scene.h"
 #include "foundation/Tools.h"
+#include "support/LogRecorder.h"
 
 namespace CarGame {
 namespace {
 
-TEST(Tools, DebugLinesCarryThePrefixAndColourMarkup) {
+TEST(Tools, DebugLinesCarryThePrefixAndColourMarkupAndErrorsAreErrorLines) {
     using C = GlobalEnum::DebugColor;
+    using engine::LogLevel;
     struct Case {
         C color;
         const char* line;
@@ -20,11 +22,17 @@ TEST(Tools, DebugLinesCarryThePrefixAndColourMarkup) {
         {C::Yellow, "<color=#ffff00ff>Quorrand debug: x</color>"},
         {C::Green, "<color=#00ff00ff>Quorrand debug: x</color>"},
     };
-    for (auto& c : cases) {
-        testing::internal::CaptureStdout();
-        Tools::Debug(c.color, "x");
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), std::string(c.line) + "\n");
+    testing_support::LogRecorder log;
+    for (auto& c : cases) Tools::Debug(c.color, "x");
+    Tools::Error("cannot read ", "the file");
+    ASSERT_EQ(log.lines.size(), 5u);
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(log.lines[i].text, cases[i].line);
+        EXPECT_EQ(log.lines[i].level, LogLevel::Debug) << "whatever its colour";
+        EXPECT_EQ(log.lines[i].origin, engine::LogOrigin::App);
     }
+    EXPECT_EQ(log.lines[4].text, "<color=#ff0000ff>Quorrand debug: cannot read the file</color>");
+    EXPECT_EQ(log.lines[4].level, LogLevel::Error);
 }
 
 struct Counter {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/host/UrlOpener.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
@@ -19,6 +20,8 @@
 #include "menus/RatingUsPanelCtrl.h"
 #include "menus_settings/SettingsFixture.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UINotice.h"
+#include "ui/framework/UISceneBuilder.h"
 #include "ui/widgets/UIButton.h"
 
 namespace CarGame {
@@ -91,6 +94,28 @@ TEST_F(RatingTest, ConfirmingRecordsTheRatingAndOpensTheStorePageOnlyAboveTwoSta
         EXPECT_FALSE(ui->manager->IsOpen(prompt));
     }
     EXPECT_EQ(Opened(), std::vector<std::string>(3, std::string(sdk::kDefaultStoreUrl)));
+}
+
+// A machine with nothing to open addresses with: the store page of the rating prompt and
+// the settings' documents each say so in the notice, with the address to go to.
+TEST_F(RatingTest, WithoutAnOpenerTheNoticeGivesTheAddressToOpen) {
+    ui->host.GetUrlOpener().UseLauncher("/nonexistent/xdg-open");
+    UINotice* notice = UINotice::Instance();
+    ASSERT_NE(notice, nullptr);
+    ASSERT_NE(OpenPrompt(), nullptr);
+    ASSERT_TRUE(Click("StarBtn4"));
+    ASSERT_TRUE(Click("RatingSureBtn"));
+    EXPECT_EQ(notice->CurrentText(), UISceneBuilder::NoOpenerNotice(std::string(sdk::kDefaultStoreUrl)));
+    EXPECT_NE(notice->CurrentText().find("xdg-open"), std::string::npos);
+
+    ui->Run(static_cast<int>((UINotice::kShowSeconds + UINotice::kFadeSeconds + 0.5f) * uitest::kFramesPerSecond));
+    ASSERT_EQ(notice->CurrentText(), "");
+    ASSERT_TRUE(Click("AboutUsBtn"));
+    ASSERT_TRUE(Click("PolicyBtn"));
+    EXPECT_TRUE(notice->CurrentText().starts_with(UISceneBuilder::NoOpenerNotice("file://")))
+        << notice->CurrentText();
+    EXPECT_TRUE(notice->CurrentText().ends_with("privacy-policy.md")) << notice->CurrentText();
+    EXPECT_TRUE(Opened().empty()) << "nothing was opened";
 }
 
 TEST_F(RatingTest, ClosingRecordsNothingAndTheBannerShowsOnlyWhileThePromptIs) {

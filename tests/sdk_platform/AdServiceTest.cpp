@@ -204,5 +204,36 @@ TEST_F(AdServiceTest, BadCallsFailWithoutAnswers) {
         << "one advert class per bridge";
 }
 
+// The desktop window: rewarded placements play their stand-in; banners and the other
+// full-screen kinds are never ready and a show call is answered at once as closed.
+TEST_F(AdServiceTest, RewardedOnlyPlaysRewardsAndAnswersTheRestAsClosed) {
+    AdServiceConfig config;
+    config.ready = true;
+    config.rewardedOnly = true;
+    AdServiceHarness h(60, config);
+    EXPECT_TRUE(h.Ready("VelbriskIsRewardADReady"));
+    EXPECT_FALSE(h.Ready("VelbriskIsIntertitialADReady"));
+    EXPECT_FALSE(h.Ready("VelbriskIsNativeADReady"));
+
+    for (const char* m :
+         {"VelbriskShowInterstitialZindle", "VelbriskShowNativeZindle", "VelbriskShowSplashADWithZindle"})
+        ASSERT_TRUE(h.Call(m, {std::string("launch")}).ok) << m;
+    ASSERT_TRUE(h.Call("VelbriskShowBannerView").ok);
+    ASSERT_TRUE(h.Call("VelbriskHideBannerView").ok);
+    EXPECT_FALSE(h.service->IsShowing());
+    EXPECT_FALSE(h.service->IsBannerShown());
+    h.host.RunFrame();
+    EXPECT_EQ(h.recorder->Arguments(), (Strings{"Velbrisk_INTERSTITIAL_CLOSE", "Velbrisk_NATIVE_CLOSE",
+                                                "Velbrisk_SPLASH_CLOSE", "Velbrisk_BANNER_CLOSE"}));
+
+    ASSERT_TRUE(h.Call("VelbriskShowRewardAdZindle", {std::string("life")}).ok);
+    EXPECT_TRUE(h.service->IsShowing());
+    h.host.RunFrames(61);
+    EXPECT_EQ(h.recorder->Arguments(),
+              (Strings{"Velbrisk_INTERSTITIAL_CLOSE", "Velbrisk_NATIVE_CLOSE", "Velbrisk_SPLASH_CLOSE",
+                       "Velbrisk_BANNER_CLOSE", "Velbrisk_REWARD_OPEN", "Velbrisk_REWARD_COMPLETE",
+                       "Velbrisk_REWARD_CLOSE"}));
+}
+
 }  // namespace
 }  // namespace sdk

@@ -184,6 +184,26 @@ TEST_F(Scenario, RewardedHeartsNeedAReadyAdvert) {
     EXPECT_EQ(std::count(events.begin(), events.end(), "Click_reward_life"), 3) << "one with the advert, two without";
 }
 
+// The game's own set-up on the desktop: the ready screen's advert button plays the
+// rewarded stand-in and gives two hearts, unless --no-rewards.
+TEST_F(Scenario, OnTheDesktopTheExtraHeartsAdvertGivesTwoHeartsUnlessRewardsAreOff) {
+    Play(Autoplay());  // a returning player from here on: the ready screen has the advert button
+    for (const bool noRewards : {false, true}) {
+        SCOPED_TRACE(noRewards ? "--no-rewards" : "rewards");
+        app::Options desktop;
+        desktop.contentDir = content.string();
+        desktop.noRewards = noRewards;
+        SimSession s(data, desktop);
+        ASSERT_TRUE(s.RunStartUp());
+        ASSERT_TRUE(s.PlaySongFromList(1));
+        ASSERT_TRUE(s.ClickWhenReady("AdHeartBtn", 3000));
+        EXPECT_EQ(s.ads->IsShowing(), !noRewards) << "the stand-in advert plays";
+        s.host.RunFrames(120);
+        EXPECT_FALSE(s.ads->IsShowing());
+        EXPECT_EQ(CarGame::GameDataMgr::Instance()->HeartNum(), noRewards ? 1 : 3);
+    }
+}
+
 TEST_F(Scenario, ReturningPlayerPausesAndResumes) {
     Play(Autoplay());
     SimSession s(data, content);

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "common/CommandLine.h"
+#include "common/SdkServices.h"
 #include "content/MusicData.h"
 #include "engine/host/HeadlessHost.h"
 #include "engine/ui/ScrollList.h"
@@ -69,6 +71,19 @@ struct SimSession {
         ads = sdk::AdService::Register(host.GetBridge(), host.GetMessages(), host.GetMainLoop(), config);
         analytics = sdk::AnalyticsService::Register(host.GetBridge(), *host.GetDataFolder());
         tools = sdk::DeviceTools::Register(host.GetBridge(), &host.GetUrlOpener());
+        root = CarGame::GameSceneBuilder::Build(host.GetScene());
+    }
+    // The SDK stand-ins as the game itself sets them up for the desktop, from its command line.
+    SimSession(const fs::path& dataDir, const app::Options& desktop)
+        : host({.framesPerSecond = 60,
+                .assetsDir = (kShare / "assets").string(),
+                .dataDir = dataDir.string()}) {
+        CarGame::GameScene::ResetDataManagersForTests();
+        app::SdkServices services(host, desktop);
+        content = services.content;
+        ads = services.ads;
+        analytics = services.analytics;
+        tools = services.tools;
         root = CarGame::GameSceneBuilder::Build(host.GetScene());
     }
     ~SimSession() {

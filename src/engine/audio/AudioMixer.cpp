@@ -209,6 +209,12 @@ void AudioMixer::AdvanceByClock(double seconds) {
     }
 }
 
+void AudioMixer::RestartStreams() {
+    std::lock_guard lock(m_Lock);
+    for (int i = 0; i < kMaxVoices; ++i)
+        if (m_Voices[i].inUse && m_Voices[i].streamed) ++m_Voices[i].seekGen;
+}
+
 void AudioMixer::Mix(float* out, int frames) {
     if (out == nullptr || frames <= 0) return;
     std::memset(out, 0, sizeof(float) * 2 * static_cast<size_t>(frames));

@@ -73,6 +73,9 @@ public:
     VoiceStatus GetVoiceStatus(VoiceId voice) const;
     // Moves every playing voice on by seconds of engine time (devices without output).
     void AdvanceByClock(double seconds);
+    // Refills every streamed voice from where it now is (its positions moved by the clock
+    // while no device played it).
+    void RestartStreams();
 
     // --- audio thread ---
     // Writes frames of interleaved stereo to out and advances the voices by what it wrote.

@@ -174,6 +174,17 @@ void SdlHost::HandleEvent(const SDL_Event& e) {
         case SDL_QUIT:
             Quit();
             break;
+        // Headphones unplugged or plugged in: the sound device plays on silently, or again.
+        case SDL_AUDIODEVICEADDED:
+        case SDL_AUDIODEVICEREMOVED:
+            if (auto* device = dynamic_cast<SdlAudioDevice*>(&GetAudio().GetDevice());
+                device && !e.adevice.iscapture) {
+                if (e.type == SDL_AUDIODEVICEADDED)
+                    device->OnDeviceAdded();
+                else
+                    device->OnDeviceRemoved(e.adevice.which);
+            }
+            break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_FOCUS_GAINED:

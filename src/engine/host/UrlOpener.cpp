@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <system_error>
 
 #include "engine/core/Log.h"
@@ -37,6 +38,30 @@ std::string Printable(std::string_view address) {
 }  // namespace
 
 UrlOpener::UrlOpener(Mode mode, std::string program) : m_Mode(mode), m_Program(std::move(program)) {}
+
+void UrlOpener::UseLauncher(std::string program) {
+    m_Mode = Mode::Launch;
+    m_Program = std::move(program);
+}
+
+bool UrlOpener::HasLauncher() const {
+    if (m_Program.empty()) return false;
+    if (m_Program.find('/') != std::string::npos) return ::access(m_Program.c_str(), X_OK) == 0;
+    const char* path = std::getenv("PATH");
+    std::string_view dirs = path != nullptr ? path : "/usr/local/bin:/usr/bin:/bin";
+    while (true) {
+        const size_t colon = dirs.find(':');
+        const std::string_view dir = dirs.substr(0, colon);
+        const std::string candidate = (dir.empty() ? std::string(".") : std::string(dir)) + "/" + m_Program;
+        if (::access(candidate.c_str(), X_OK) == 0) return true;
+        if (colon == std::string_view::npos) return false;
+        dirs.remove_prefix(colon + 1);
+    }
+}
+
+void UrlOpener::SetNoLauncherHandler(std::function<void(const std::string& address)> handler) {
+    m_NoLauncher = std::move(handler);
+}
 
 bool UrlOpener::IsAllowedAddress(std::string_view address, std::string* reason) {
     auto refuse = [reason](const char* why) {
@@ -72,6 +97,11 @@ bool UrlOpener::OpenUrl(std::string_view address) {
         Log(LogLevel::Info, "url: would open " + owned + " (no browser in this run)");
         m_Opened.push_back(std::move(owned));
         return true;
+    }
+    if (!HasLauncher()) {
+        Log(LogLevel::Warning, "url: nothing opens addresses here (no " + m_Program + "): " + Printable(owned));
+        if (m_NoLauncher) m_NoLauncher(owned);
+        return false;
     }
     if (!Launch(owned)) return false;
     m_Opened.push_back(std::move(owned));

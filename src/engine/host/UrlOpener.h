@@ -1,7 +1,10 @@
 // Opens an address in the user's browser through xdg-open, or, in headless runs, only
-// logs and records it. Only http, https and file addresses are accepted.
+// logs and records it. Only http, https and file addresses are accepted. On a machine
+// without the launcher, an application's handler is told the address so the user can
+// be shown where to go.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +25,13 @@ public:
     // An http, https or file address without control characters; reason says why not.
     static bool IsAllowedAddress(std::string_view address, std::string* reason = nullptr);
 
+    // Launches program from now on (another launcher, or a missing one in a test).
+    void UseLauncher(std::string program);
+    // Whether the launcher exists: a path to an executable file, or a name found on PATH.
+    bool HasLauncher() const;
+    // Called with an accepted address that cannot be opened because there is no launcher.
+    void SetNoLauncherHandler(std::function<void(const std::string& address)> handler);
+
     Mode GetMode() const { return m_Mode; }
     // Every accepted address, in order (what a headless run would have opened).
     const std::vector<std::string>& GetOpened() const { return m_Opened; }
@@ -32,6 +42,7 @@ private:
     Mode m_Mode;
     std::string m_Program;
     std::vector<std::string> m_Opened;
+    std::function<void(const std::string&)> m_NoLauncher;
 };
 
 }  // namespace engine

@@ -22,6 +22,7 @@ bool IsOver(TouchPhase p) {
 
 // Channels of events that are not fingers (fingers use their id, never negative).
 constexpr long long kMouseChannel = -10;
+constexpr long long kTextChannel = -11;
 constexpr long long kKeyChannelBase = -1000;
 
 }  // namespace
@@ -37,6 +38,7 @@ Input::Input(Scene& scene) : m_Scene(scene) {
     m_Tracked.reserve(kRoom);
     m_Touches.reserve(kRoom);
     m_IgnoredFingers.reserve(kRoom);
+    m_KeyboardEvents.reserve(kMaxKeyboardEvents);
 }
 
 void Input::Post(const InputEvent& event) {
@@ -94,6 +96,8 @@ void Input::StartFrameState() {
         t.touch.deltaTime = 0.0f;
     }
     for (ButtonState& k : m_Keys) k.down = k.up = false;
+    m_KeyboardEvents.clear();
+    m_KeyboardClaimed = false;
     for (ButtonState& b : m_Mouse) b.down = b.up = false;
     m_MouseFramePosition = m_MousePosition;
     m_Scroll = {};
@@ -251,7 +255,9 @@ Input::Verdict Input::Judge(const InputEvent& e) const {
         case InputEventType::KeyUp: {
             const int k = static_cast<int>(e.key);
             if (k <= 0 || k >= kKeyCodeCount) return Verdict::Drop;
-            return JudgeButton(m_Keys[k], e.type == InputEventType::KeyDown);
+            const bool press = e.type == InputEventType::KeyDown;
+            if (press && m_KeyboardEvents.size() >= kMaxKeyboardEvents) return Verdict::Defer;
+            return JudgeButton(m_Keys[k], press);
         }
         case InputEventType::MouseButtonDown:
         case InputEventType::MouseButtonUp: {
@@ -264,6 +270,8 @@ Input::Verdict Input::Judge(const InputEvent& e) const {
             break;
         case InputEventType::MouseWheel:
             return Verdict::Apply;
+        case InputEventType::Text:
+            return m_KeyboardEvents.size() < kMaxKeyboardEvents ? Verdict::Apply : Verdict::Defer;
     }
     // A mouse event that also drives the mouse's finger waits when that finger must.
     InputEventType fingerType = InputEventType::FingerMove;
@@ -288,6 +296,7 @@ void Input::Apply(const InputEvent& e, double now) {
             const bool press = e.type == InputEventType::KeyDown;
             k.held = press;
             (press ? k.down : k.up) = true;
+            if (press) m_KeyboardEvents.push_back(e);
             return;
         }
         case InputEventType::MouseButtonDown:
@@ -306,6 +315,9 @@ void Input::Apply(const InputEvent& e, double now) {
             break;
         case InputEventType::MouseWheel:
             m_Scroll += e.wheel;
+            return;
+        case InputEventType::Text:
+            m_KeyboardEvents.push_back(e);
             return;
     }
     if (asFinger) ApplyFinger(fingerType, kMouseFingerId, e.position, now);
@@ -378,6 +390,8 @@ long long Input::ChannelOf(const InputEvent& e) const {
         case InputEventType::KeyDown:
         case InputEventType::KeyUp:
             return kKeyChannelBase - static_cast<long long>(e.key);
+        case InputEventType::Text:
+            return kTextChannel;
         default:
             return kMouseChannel;
     }
@@ -459,7 +473,9 @@ bool Input::IsPointerOverGameObject(int fingerId) const {
     if (fingerId == EventSystem::kAnyPointer) {
         for (const Touch& t : m_Touches)
             if (events->IsPointOverUi(t.position)) return true;
-        if (m_MousePositioned && events->IsPointOverUi(m_MousePosition)) return true;
+        // A mouse that acts as a touch is a pointer only while pressed (then its finger
+        // is among the touches): resting over a control it is in nobody's way.
+        if (!m_MouseActsAsTouch && m_MousePositioned && events->IsPointOverUi(m_MousePosition)) return true;
         return events->IsPointerOverGameObject(EventSystem::kAnyPointer);
     }
     if (fingerId == kMousePointerId) return m_MousePositioned && events->IsPointOverUi(m_MousePosition);

@@ -23,6 +23,7 @@
 
 #include "engine/core/MainLoop.h"
 #include "engine/core/Vector2.h"
+#include "engine/input/Clipboard.h"
 #include "engine/input/InputEvent.h"
 #include "engine/input/InputSource.h"
 #include "engine/input/KeyCode.h"
@@ -87,9 +88,31 @@ public:
     bool GetKey(KeyCode key) const;
     bool GetKeyDown(KeyCode key) const;
     bool GetKeyUp(KeyCode key) const;
+    // Either Ctrl key, either Shift key, held now.
+    bool IsCtrlHeld() const { return GetKey(KeyCode::Ctrl); }
+    bool IsShiftHeld() const { return GetKey(KeyCode::Shift); }
+
+    // The key presses and typed text of this frame, in the order they happened, for a
+    // text field that must apply "a", Backspace, "b" as typed. At most
+    // kMaxKeyboardEvents a frame; the rest wait for the next one.
+    static constexpr size_t kMaxKeyboardEvents = 64;
+    const std::vector<InputEvent>& GetKeyboardEvents() const { return m_KeyboardEvents; }
+    // Something (a focused text field) took this frame's keys; key bindings that run
+    // after it leave them alone. Cleared at the start of each frame.
+    void ClaimKeyboard() { m_KeyboardClaimed = true; }
+    bool IsKeyboardClaimed() const { return m_KeyboardClaimed; }
+    // Whether something wants typed text now (a focused text field). A window turns
+    // its text input (and a screen keyboard or input method) on and off to match.
+    void SetTextInputWanted(bool wanted) { m_TextInputWanted = wanted; }
+    bool IsTextInputWanted() const { return m_TextInputWanted; }
+    // The clipboard text fields copy to and paste from: the one a window set (used, not
+    // owned; null gives back the stand-in), else a stand-in in memory.
+    IClipboard& GetClipboard() { return m_Clipboard != nullptr ? *m_Clipboard : m_OwnClipboard; }
+    void SetClipboard(IClipboard* clipboard) { m_Clipboard = clipboard; }
 
     // Whether that finger (or the mouse with kMousePointerId, or any pointer with -1)
-    // is over a UI control now, asked of the scene's EventSystem; false without one.
+    // is over a UI control now, asked of the scene's EventSystem; false without one. Any
+    // pointer leaves out a mouse that acts as a touch and is not pressed.
     bool IsPointerOverGameObject(int fingerId = EventSystem::kAnyPointer) const;
 
 private:
@@ -136,6 +159,11 @@ private:
     std::vector<InputEvent> m_Applying;    // reused between frames
     std::vector<InputEvent> m_NextDeferred;
     std::vector<long long> m_BlockedChannels;
+    std::vector<InputEvent> m_KeyboardEvents;  // of this frame
+    bool m_TextInputWanted = false;
+    bool m_KeyboardClaimed = false;
+    IClipboard* m_Clipboard = nullptr;
+    MemoryClipboard m_OwnClipboard;
 
     std::vector<TrackedTouch> m_Tracked;
     std::vector<Touch> m_Touches;       // the public view of m_Tracked

@@ -2,6 +2,9 @@
 // these and turns them into the per-frame touch, key and mouse state at frame start.
 #pragma once
 
+#include <array>
+#include <string_view>
+
 #include "engine/core/Vector2.h"
 #include "engine/input/KeyCode.h"
 
@@ -18,6 +21,7 @@ enum class InputEventType {
     MouseButtonDown,
     MouseButtonUp,
     MouseWheel,
+    Text,  // typed text, UTF-8, as the keyboard layout or input method composed it
 };
 
 struct InputEvent {
@@ -27,6 +31,13 @@ struct InputEvent {
     KeyCode key = KeyCode::None;
     int button = 0;  // mouse buttons: 0 left, 1 right, 2 middle
     Vector2 wheel;   // wheel steps; y positive away from the user
+    // Text events: the typed characters, UTF-8, at most kMaxTextBytes (a longer text is
+    // cut before the code point that would not fit); kept in place, so posting one
+    // touches no heap.
+    static constexpr size_t kMaxTextBytes = 31;
+    std::array<char, kMaxTextBytes + 1> text{};
+
+    std::string_view GetText() const { return std::string_view(text.data()); }
 
     static InputEvent FingerDown(int id, Vector2 p) { return Finger(InputEventType::FingerDown, id, p); }
     static InputEvent FingerMove(int id, Vector2 p) { return Finger(InputEventType::FingerMove, id, p); }
@@ -39,6 +50,15 @@ struct InputEvent {
         return Mouse(InputEventType::MouseButtonDown, b, p);
     }
     static InputEvent MouseButtonUp(int b, Vector2 p) { return Mouse(InputEventType::MouseButtonUp, b, p); }
+    static InputEvent Text(std::string_view typed) {
+        InputEvent e;
+        e.type = InputEventType::Text;
+        size_t n = typed.size() < kMaxTextBytes ? typed.size() : kMaxTextBytes;
+        if (n < typed.size())
+            while (n > 0 && (static_cast<unsigned char>(typed[n]) & 0xC0) == 0x80) --n;
+        for (size_t i = 0; i < n; ++i) e.text[i] = typed[i];
+        return e;
+    }
     static InputEvent MouseWheel(Vector2 steps) {
         InputEvent e;
         e.type = InputEventType::MouseWheel;

@@ -80,8 +80,9 @@ public:
         if (EqualsIgnoringCase(verb, "key")) return Key();
         if (EqualsIgnoringCase(verb, "mouse")) return Mouse();
         if (EqualsIgnoringCase(verb, "wheel")) return Wheel();
+        if (EqualsIgnoringCase(verb, "text")) return Text();
         return "unknown event \"" + Shown(verb) +
-               "\" (expected down, move, up, cancel, tap, drag, key, mouse or wheel)";
+               "\" (expected down, move, up, cancel, tap, drag, key, mouse, wheel or text)";
     }
 
 private:
@@ -242,6 +243,17 @@ private:
         return {};
     }
 
+    std::string Text() {
+        if (m_Words.size() < 3) return "expected \"WHEN text WORDS\"";
+        std::string typed;
+        for (size_t i = 2; i < m_Words.size(); ++i) {
+            if (i > 2) typed += ' ';
+            typed.append(m_Words[i]);
+        }
+        m_Script.Type(m_When, typed);
+        return {};
+    }
+
     InputScript& m_Script;
     const std::vector<std::string_view>& m_Words;
     InputScript::When m_When{0};
@@ -308,6 +320,20 @@ InputScript& InputScript::KeyDown(When when, KeyCode key) {
 }
 InputScript& InputScript::KeyUp(When when, KeyCode key) {
     return Add(when, InputEvent::KeyUp(key));
+}
+InputScript& InputScript::KeyTap(long long frame, KeyCode key) {
+    KeyDown(frame, key);
+    return KeyUp(frame + 1, key);
+}
+InputScript& InputScript::Type(When when, std::string_view text) {
+    while (!text.empty()) {
+        const InputEvent e = InputEvent::Text(text);
+        const size_t n = e.GetText().size();
+        if (n == 0) break;  // a NUL byte: nothing after it is text
+        Add(when, e);
+        text.remove_prefix(n);
+    }
+    return *this;
 }
 InputScript& InputScript::MouseMove(When when, Vector2 position) {
     return Add(when, InputEvent::MouseMove(position));

@@ -8,8 +8,10 @@
 //     33 up 0 700 400          finger 0 lifts (the position may be left out: where it is)
 //     0.5s tap 1 100 100       WHEN with an "s" is seconds; tap = down, up the frame after
 //     40 cancel 0              the system takes finger 0 away
-//     40 key Left down         keys: Left Right Up Down Escape Space Enter Backspace Tab,
-//     41 key Left up             the letters A-Z and the digits 0-9 (any case)
+//     40 key Left down         keys: Left Right Up Down Escape Space Enter Backspace Tab
+//     41 key Left up             Delete PageUp PageDown Home End Shift Ctrl, the letters
+//                                A-Z and the digits 0-9 (any case)
+//     42 text Lovely day       typed text: the rest of the line, words one space apart
 //     50 mouse move 10 20      the mouse, in pixels
 //     51 mouse down left 10 20   buttons: left right middle, or 0 1 2
 //     52 mouse up left 10 20
@@ -82,6 +84,10 @@ public:
     InputScript& DragTo(long long startFrame, int finger, Vector2 to, int frames);
     InputScript& KeyDown(When when, KeyCode key);
     InputScript& KeyUp(When when, KeyCode key);
+    // Down in that frame, up in the next.
+    InputScript& KeyTap(long long frame, KeyCode key);
+    // Typed text, UTF-8; a text longer than one event holds goes out as several.
+    InputScript& Type(When when, std::string_view text);
     InputScript& MouseMove(When when, Vector2 position);
     InputScript& MouseDown(When when, int button, Vector2 position);
     InputScript& MouseUp(When when, int button, Vector2 position);

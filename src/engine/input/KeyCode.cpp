@@ -10,6 +10,7 @@ namespace {
 // clang-format off
 constexpr std::array<std::string_view, kKeyCodeCount> kNames = {
     "None", "Left", "Right", "Up", "Down", "Escape", "Space", "Enter", "Backspace", "Tab",
+    "Delete", "PageUp", "PageDown", "Home", "End", "Shift", "Ctrl",
     "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M",
     "N", "O", "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z",
     "0", "1", "2", "3", "4", "5", "6", "7", "8", "9",

@@ -1,4 +1,5 @@
-// The keyboard keys the engine reports: arrows, a few control keys, letters and digits.
+// The keyboard keys the engine reports: arrows, the editing and paging keys, the
+// modifiers (either side), letters and digits. What a key does is the game's to decide.
 #pragma once
 
 #include <optional>
@@ -18,6 +19,13 @@ enum class KeyCode {
     Enter,
     Backspace,
     Tab,
+    Delete,
+    PageUp,
+    PageDown,
+    Home,
+    End,
+    Shift,
+    Ctrl,
     A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
     Digit0, Digit1, Digit2, Digit3, Digit4, Digit5, Digit6, Digit7, Digit8, Digit9,
     Count,  // not a key: the number of codes

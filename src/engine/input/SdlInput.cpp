@@ -11,7 +11,6 @@
 #include "engine/input/InputEvent.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/ScrollRect.h"
-#include "engine/ui/UiAutomation.h"
 #include "engine/ui/UiRaycaster.h"
 
 namespace engine {
@@ -32,6 +31,15 @@ KeyCode KeyCodeFromSdl(std::int32_t sdlKey) {
         case SDLK_KP_ENTER: return KeyCode::Enter;
         case SDLK_BACKSPACE: return KeyCode::Backspace;
         case SDLK_TAB: return KeyCode::Tab;
+        case SDLK_DELETE: return KeyCode::Delete;
+        case SDLK_PAGEUP: return KeyCode::PageUp;
+        case SDLK_PAGEDOWN: return KeyCode::PageDown;
+        case SDLK_HOME: return KeyCode::Home;
+        case SDLK_END: return KeyCode::End;
+        case SDLK_LSHIFT:
+        case SDLK_RSHIFT: return KeyCode::Shift;
+        case SDLK_LCTRL:
+        case SDLK_RCTRL: return KeyCode::Ctrl;
         default: return KeyCode::None;
     }
 }
@@ -47,13 +55,38 @@ int MouseButtonFromSdl(Uint8 button) {
 }
 }  // namespace
 
-SdlInput::SdlInput(Scene& scene, Input& input)
-    : m_Scene(scene), m_Input(input), m_Steer(scene, &input, kSteerFingerId, kSteerTravel) {
-    m_Input.SetMouseActsAsTouch(true);
-    m_Input.AddSource(this);
+std::string SdlClipboard::GetText() const {
+    char* text = SDL_GetClipboardText();  // an empty string, never null, when there is none
+    std::string out = text != nullptr ? text : "";
+    SDL_free(text);
+    return out;
 }
 
-SdlInput::~SdlInput() { m_Input.RemoveSource(this); }
+void SdlClipboard::SetText(std::string_view text) {
+    SDL_SetClipboardText(std::string(text).c_str());
+}
+
+SdlInput::SdlInput(Scene& scene, Input& input) : m_Scene(scene), m_Input(input) {
+    m_Input.SetMouseActsAsTouch(true);
+    m_Input.SetClipboard(&m_Clipboard);
+    m_Input.AddSource(this);
+    SetTextInput(m_Input.IsTextInputWanted());
+}
+
+SdlInput::~SdlInput() {
+    m_Input.RemoveSource(this);
+    m_Input.SetClipboard(nullptr);
+}
+
+void SdlInput::SetTextInput(bool on) {
+    // SDL's own state is asked too: SDL starts text input by itself when its video starts.
+    if (on == m_TextInputOn && (SDL_IsTextInputActive() == SDL_TRUE) == on) return;
+    m_TextInputOn = on;
+    if (on)
+        SDL_StartTextInput();
+    else
+        SDL_StopTextInput();
+}
 
 void SdlInput::SetWindowSize(int width, int height) {
     m_WindowWidth = width;
@@ -96,6 +129,9 @@ bool SdlInput::Handle(const SDL_Event& e) {
         case SDL_KEYUP:
             OnKey(e, false);
             return true;
+        case SDL_TEXTINPUT:
+            if (m_TextInputOn) m_Input.Post(InputEvent::Text(e.text.text));
+            return true;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP:
@@ -111,12 +147,6 @@ void SdlInput::OnKey(const SDL_Event& e, bool down) {
     const KeyCode key = KeyCodeFromSdl(e.key.keysym.sym);
     if (key == KeyCode::None) return;
     m_Input.Post(down ? InputEvent::KeyDown(key) : InputEvent::KeyUp(key));
-    if (key == KeyCode::Left) m_LeftHeld = down;
-    if (key == KeyCode::Right) m_RightHeld = down;
-    // Escape is the phone's back gesture in a level: the pause button, when it can be
-    // pressed; elsewhere it does nothing.
-    if (key == KeyCode::Escape && down)
-        if (Button* pause = UiAutomation::FindButton(m_Scene, kPauseButtonName)) UiAutomation::Click(m_Scene, *pause);
 }
 
 void SdlInput::OnWheel(const SDL_Event& e) {
@@ -159,20 +189,8 @@ void SdlInput::OnFinger(const SDL_Event& e) {
 }
 
 void SdlInput::Poll(Input& input, const InputFrame& frame) {
-    (void)input;
-    const int direction = (m_RightHeld ? 1 : 0) - (m_LeftHeld ? 1 : 0);
-    if (direction == 0) {
-        m_Steer.Lift();
-        return;
-    }
-    if (!m_Steer.IsDown()) {
-        if (m_Steer.Press()) m_SteerTime = frame.time;
-        return;  // a finger's first frame is its press
-    }
-    const float w = static_cast<float>(m_Scene.GetScreen().GetWidth());
-    const float dt = static_cast<float>(frame.time - m_SteerTime);
-    m_SteerTime = frame.time;
-    m_Steer.MoveBy(static_cast<float>(direction) * kSteerSpeed * w * dt);  // near its end: lifts, goes down again
+    (void)frame;
+    SetTextInput(input.IsTextInputWanted());
 }
 
 }  // namespace engine

@@ -1,8 +1,10 @@
-// Turns SDL's mouse, touch, keyboard and wheel events into the engine's input, the way a
-// desktop player plays a phone game: the left mouse button is a single finger (Input's
-// mouse-acts-as-touch switch), touch screens give real fingers, Left and Right hold a
-// virtual finger that drags sideways at a steady speed, Escape presses the pause button,
-// and the wheel scrolls the scroll view under the mouse.
+// Turns SDL's mouse, touch, keyboard, text and wheel events into the engine's input, the
+// way a desktop player plays a phone game: the left mouse button is a single finger
+// (Input's mouse-acts-as-touch switch), touch screens give real fingers, keys are
+// reported as keys (what they do is the game's business), typed text arrives while
+// something wants it (SDL's text input is on exactly then, so keyboard layouts and input
+// methods compose it), the clipboard is SDL's, and the wheel scrolls the scroll view
+// under the mouse.
 //
 // Positions arrive in window coordinates (top-left origin) and leave as the Screen's
 // drawable pixels (bottom-left origin); the two differ on high-density displays, so the
@@ -11,8 +13,10 @@
 
 #include <cstdint>
 
+#include <string>
+
 #include "engine/core/Vector2.h"
-#include "engine/input/DragFinger.h"
+#include "engine/input/Clipboard.h"
 #include "engine/input/FingerIdMap.h"
 #include "engine/input/InputSource.h"
 #include "engine/input/KeyCode.h"
@@ -24,21 +28,20 @@ namespace engine {
 class Input;
 class Scene;
 
+// SDL's clipboard, UTF-8.
+class SdlClipboard : public IClipboard {
+public:
+    std::string GetText() const override;
+    void SetText(std::string_view text) override;
+};
+
 class SdlInput : public IInputSource {
 public:
-    // The steering keys' finger, apart from real fingers and the mouse's.
-    static constexpr int kSteerFingerId = 101;
-    // The steering finger's speed, as a share of the screen width per second.
-    static constexpr float kSteerSpeed = 0.5f;
-    // How far it may travel from where it went down, as a share of the screen width,
-    // before it lifts and presses again: it stays on the screen however long a key is held.
-    static constexpr float kSteerTravel = 0.3f;
     // Screen pixels one wheel step scrolls.
     static constexpr float kWheelPixels = 60.0f;
-    // The button Escape presses when it can be clicked.
-    static constexpr const char* kPauseButtonName = "PauseBtn";
 
-    // Registers itself as a source of input and turns the mouse-acts-as-touch switch on.
+    // Registers itself as a source of input, gives Input SDL's clipboard, turns the
+    // mouse-acts-as-touch switch on and SDL's text input off until something wants text.
     SdlInput(Scene& scene, Input& input);
     ~SdlInput() override;
     SdlInput(const SdlInput&) = delete;
@@ -48,17 +51,18 @@ public:
     void SetWindowSize(int width, int height);
     // Takes an input event; false for events that are not input.
     bool Handle(const SDL_Event& event);
-    // Moves the steering finger for the frame about to start.
+    // Turns SDL's text input on or off as Input is asked for typed text.
     void Poll(Input& input, const InputFrame& frame) override;
 
     // A point in window coordinates as Screen pixels with the origin at the bottom-left.
     Vector2 WindowToScreen(float x, float y) const;
-    bool IsSteering() const { return m_Steer.IsDown(); }
+    bool IsTextInputOn() const { return m_TextInputOn; }
 
 private:
     void OnKey(const SDL_Event& event, bool down);
     void OnWheel(const SDL_Event& event);
     void OnFinger(const SDL_Event& event);
+    void SetTextInput(bool on);
 
     Scene& m_Scene;
     Input& m_Input;
@@ -66,11 +70,8 @@ private:
     int m_WindowWidth = 0;  // 0: window coordinates are taken as Screen pixels
     int m_WindowHeight = 0;
     Vector2 m_Mouse;  // last mouse position, Screen pixels
-
-    bool m_LeftHeld = false;
-    bool m_RightHeld = false;
-    DragFinger m_Steer;        // the steering keys' finger
-    double m_SteerTime = 0.0;  // when the steering finger last moved
+    SdlClipboard m_Clipboard;
+    bool m_TextInputOn = true;  // SDL starts with text input on
 };
 
 // The engine's key for an SDL key symbol; KeyCode::None for keys it does not report.

@@ -35,6 +35,9 @@ public:
     EventSystem& operator=(const EventSystem&) = delete;
 
     Scene& GetScene() const { return *m_Scene; }
+    // Gives a pointer its state now, so that its first press later (in the middle of a
+    // run) allocates nothing; for pointers beyond the prepared fingers.
+    void PreparePointer(int pointerId) { Pointer(pointerId); }
     // Pixels a press must travel before it turns into a drag (and can no longer click).
     int GetDragThreshold() const { return m_DragThreshold; }
     void SetDragThreshold(int pixels) { m_DragThreshold = pixels < 0 ? 0 : pixels; }

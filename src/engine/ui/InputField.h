@@ -1,12 +1,18 @@
-// A single-line text field: a click focuses it, typed text (AppendText, later fed by the
-// keyboard) goes into it, and focus ends with onEndEdit when another press selects
-// something else or the text is submitted. Scripts set the whole text with SubmitText.
+// A single-line text field: a click focuses it, and while it is focused it takes the
+// keyboard: typed text goes in at the caret, Backspace and Delete remove the character
+// before or after it, Left, Right, Home and End move it, Ctrl+A selects the whole text
+// (what is typed next replaces it), Ctrl+C copies and Ctrl+V pastes through Input's
+// clipboard, and Enter or Escape end the edit. Focus also ends with onEndEdit when
+// another press selects something else. While focused it asks Input for typed text (a
+// window turns its text input on) and claims the frame's keyboard, so key bindings
+// elsewhere leave those keys alone.
 //
 // The text is read and written through GetText/SetText so that every change notifies
 // onValueChanged (a screen that writes a value into its field hears it back at once).
 // Text is kept within characterLimit code points of UTF-8 (0: no limit) and control
 // characters (line breaks, tabs) are dropped: the content type is standard text only.
-// The text component shows the text; the placeholder is enabled while the text is empty.
+// The text component shows the text, with the caret as kCaret while focused; the
+// placeholder is enabled while the text is empty and the field is not focused.
 // Disabling the field drops its focus without onEndEdit.
 #pragma once
 
@@ -20,6 +26,7 @@
 namespace engine {
 
 class Graphic;
+class Input;
 class Text;
 
 class InputField : public Selectable,
@@ -27,6 +34,9 @@ class InputField : public Selectable,
                    public ISelectHandler,
                    public IDeselectHandler {
 public:
+    // Drawn at the caret while the field is focused.
+    static constexpr std::string_view kCaret = "|";
+
     Text* textComponent = nullptr;   // not owned
     Graphic* placeholder = nullptr;  // not owned
     int characterLimit = 0;
@@ -35,7 +45,8 @@ public:
     UiEvent<const std::string&> onEndEdit;
 
     const std::string& GetText() const { return m_Text; }
-    // Replaces the text (cleaned and cut to the limit); notifies when it changed.
+    // Replaces the text (cleaned and cut to the limit); notifies when it changed. The
+    // caret goes to the end.
     void SetText(std::string_view text) { Set(text, true); }
     void SetTextWithoutNotify(std::string_view text) { Set(text, false); }
 
@@ -45,14 +56,32 @@ public:
     // Ends editing: onEndEdit runs when the field was focused.
     void DeactivateInputField();
 
+    // The caret, as a byte offset into the text (always at the start of a code point).
+    size_t GetCaret() const { return m_Caret; }
+    bool IsAllSelected() const { return m_AllSelected && !m_Text.empty(); }
+
     // Typed text at the end of the field, as far as the limit allows. False (nothing
     // changes) when the field is inactive or not interactable.
     bool AppendText(std::string_view typed);
-    // Removes the last character, as the backspace key does.
+    // Typed text at the caret (in place of the whole text when it is selected), as far
+    // as the limit allows; false as AppendText.
+    bool InsertText(std::string_view typed);
+    // Removes the character before the caret (the whole text when it is selected).
     bool Backspace();
+    // Removes the character after the caret (the whole text when it is selected).
+    bool Delete();
+    // Moves the caret by whole characters (negative: left); a selection collapses to
+    // its start or end instead.
+    void MoveCaret(int characters);
+    void MoveCaretToStart();
+    void MoveCaretToEnd();
+    void SelectAll();
     // Replaces the whole text as a player would type it, then ends editing: onValueChanged
     // (when the text changed) and then onEndEdit run. False when not interactable.
     bool SubmitText(std::string_view text);
+
+    // Applies this frame's keys and typed text, in order (Update does, while focused).
+    void ProcessKeyboard(Input& input);
 
     void OnPointerClick(PointerEventData& data) override;
     // A press selects the field without focusing it (a drag may carry the press away);
@@ -66,14 +95,20 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
+    void Update() override;
 
 private:
     void Set(std::string_view text, bool notify);
+    // Puts text in place of the bytes [from, to), leaving the caret at `caret`, and notifies.
+    void Replace(size_t from, size_t to, std::string_view text, size_t caret);
     bool MayEdit() const;
     void ApplyText();
     void EndEdit();
+    void WantText(bool wanted);
 
     std::string m_Text;
+    size_t m_Caret = 0;
+    bool m_AllSelected = false;
     bool m_Focused = false;
 };
 

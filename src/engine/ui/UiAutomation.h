@@ -31,6 +31,8 @@ public:
     static ClickResult ClickByName(Scene& scene, std::string_view name);
     // The same for a given button, for buttons that share a name (the cells of a list).
     static ClickResult Click(Scene& scene, Button& button);
+    // Whether Click would press the button, and if not why; presses nothing, logs nothing.
+    static ClickResult CanClick(Scene& scene, Button& button);
 };
 
 }  // namespace engine

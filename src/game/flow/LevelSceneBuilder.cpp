@@ -6,6 +6,7 @@
 #include "game/camera/CameraCtrl.h"
 #include "game/camera/CameraTemplates.h"
 #include "game/car/CarCtrl.h"
+#include "game/car/CarKeySteering.h"
 #include "game/car/CarFxTemplates.h"
 #include "game/car/CarTemplates.h"
 #include "game/flow/GameRoot.h"
@@ -44,6 +45,7 @@ void LevelSceneBuilder::Build(engine::Scene& scene, GameRoot& root) {
     CarCtrl* carCtrl = car->AddComponent<CarCtrl>();
     carCtrl->m_CarObjList = CarTemplates::All();
     CarFxTemplates::Assign(*carCtrl);
+    car->AddComponent<CarKeySteering>();
     car->SetActive(true);
     root.m_CarCtrl = carCtrl;
 

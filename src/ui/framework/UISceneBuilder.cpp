@@ -6,6 +6,7 @@
 #include "engine/assets/AssetLoader.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Scene.h"
+#include "engine/host/UrlOpener.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -22,6 +23,7 @@
 #include "ui/framework/UICtrlLayout.h"
 #include "ui/framework/UIEventSystemOwner.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UIKeyboardNav.h"
 #include "ui/framework/UINotice.h"
 #include "ui/screens/loading/LoadingPanel.h"
 #include "ui/screens/loading/LoadingPanelCtrl.h"
@@ -69,6 +71,10 @@ engine::UiLayoutLoader::Options UISceneBuilder::LayoutOptions(engine::AssetLoade
     return options;
 }
 
+std::string UISceneBuilder::NoOpenerNotice(const std::string& address) {
+    return "Nothing on this computer opens web pages or files (no xdg-open). Open it yourself: " + address;
+}
+
 UIManager* UISceneBuilder::Build(engine::Scene& scene) {
     engine::Layers::SetLayerName(kUI2DLayer, "UI2D");
     engine::Layers::SetLayerName(kDisUILayer, "DisUI");
@@ -113,6 +119,12 @@ UIManager* UISceneBuilder::Build(engine::Scene& scene) {
     engine::GameObject* noticeObject = scene.CreateGameObject("UINotice", &uiRoot->GetTransform());
     noticeObject->SetLayer(kUI2DLayer);
     noticeObject->AddComponent<UINotice>()->Prepare();
+    // A machine with nothing to open addresses with: the player is told where to go.
+    if (auto* opener = scene.GetService<engine::UrlOpener>())
+        opener->SetNoLauncherHandler([](const std::string& address) { UINotice::Show(NoOpenerNotice(address)); });
+    // The keyboard's way through every screen, with its focus ring above everything.
+    engine::GameObject* keysObject = scene.CreateGameObject("UIKeyboardNav", &uiRoot->GetTransform());
+    keysObject->AddComponent<UIKeyboardNav>()->Build();
     // Panels reach the manager through Instance(); asking once now also makes sure that
     // the next scene installed forgets this one's manager (the reset is registered on
     // the first Instance() call).

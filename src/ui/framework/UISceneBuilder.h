@@ -3,6 +3,8 @@
 // them, and the loader that turns panel layout files into templates.
 #pragma once
 
+#include <string>
+
 #include "engine/ui/UiLayoutLoader.h"
 
 namespace engine {
@@ -25,6 +27,9 @@ public:
     // Fills the installed game scene (GameScene::Install first) with the UI objects and
     // returns the panel manager.
     static UIManager* Build(engine::Scene& scene);
+
+    // The notice shown when an address cannot be opened for want of an opener.
+    static std::string NoOpenerNotice(const std::string& address);
 
     // How layout files are read: sprites and textures by address through assets, and
     // every panel Ctrl type as an extra component.

@@ -43,6 +43,12 @@ void CombeNum::OnShowNum(int n) {
     }
 }
 
+void CombeNum::Clear() {
+    Resolve();
+    for (engine::Image* image : PerfectNumList)
+        if (image != nullptr) image->color.a = 0.0f;
+}
+
 engine::UiLayoutLoader::ComponentReader CombeNum::LayoutReader() {
     UIWidgetLayout<CombeNum> layout;
     layout.Float("m_StartPosX", [](CombeNum& c, float v) { c.m_StartPosX = v; });

@@ -28,6 +28,8 @@ public:
 
     // Shows n's digits; n <= 0 leaves the last digits in place.
     void OnShowNum(int n);
+    // Hides every digit: a new run starts with no combo shown.
+    void Clear();
 
     // Reads the component from a layout ("CombeNum": "PerfectNumList" and "m_NumAtlas"
     // as lists of image paths, "m_StartPosX").

@@ -87,6 +87,11 @@ void GamePanel::OnShow() {
     MeasureLayout();
     GameDataMgr* data = GameDataMgr::Instance();
     PlayerDataMgr* player = PlayerDataMgr::Instance();
+    // The digits stay through a miss within a run, but not into the next level.
+    if (m_NewLevel) {
+        m_NewLevel = false;
+        if (m_CombeNum != nullptr) m_CombeNum->Clear();
+    }
     if (m_CarHeartDue) {
         m_CarHeartDue = false;
         if (StoreDataMgr::Instance()->IsAddHeartCarById(player->CurCarId()))
@@ -292,6 +297,7 @@ void GamePanel::OnSetPauseBtn(bool isShow) {
 void GamePanel::OnEnable() {
     // Active while the playing screen is open: each opening is a new level.
     m_CarHeartDue = true;
+    m_NewLevel = true;
     PlayingSubPanel::OnEnable();
 }
 

@@ -129,6 +129,8 @@ private:
     // The heart car's heart is given at the level's first showing and after a revive,
     // not on a return from the pause screen.
     bool m_CarHeartDue = false;
+    // The level's first showing is still to come: the last level's combo is cleared then.
+    bool m_NewLevel = false;
     // A speed-up raised by this HUD is under way and its end task is scheduled: a
     // re-showing with the meter still full must not raise it a second time.
     bool m_SpeedUpRunning = false;

@@ -178,6 +178,9 @@ void SettlementPanel::OnSetData() {
     const size_t slots = m_Ctrl != nullptr ? m_Ctrl->CupAnimList.size() : 0;
     m_CupTasks.assign(slots, CupTask{});
     for (size_t i = 0; i < slots; ++i) {
+        // The screen is reused: a slot filled by an earlier run starts empty again.
+        if (engine::Animator* cup = m_Ctrl->CupAnimList[i])
+            cup->CrossFade(SettlementPanelCtrl::kCupEmptyState, 0.0f);
         m_CupTasks[i] = CupTask{this, i};
         TimeMgr::Instance()->AddTask(static_cast<float>(i) * kCupInterval, false,
                                      Action<>::BindCallable(&m_CupTasks[i]), false);

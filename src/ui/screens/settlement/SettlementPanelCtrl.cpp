@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Vector3.h"
+#include "engine/render/AnimationClip.h"
 #include "engine/render/Animator.h"
 #include "engine/render/AnimatorController.h"
 #include "engine/ui/RawImage.h"
@@ -20,14 +22,25 @@ namespace CarGame {
 
 namespace {
 constexpr const char* kCupListKey = "CupAnimList";
+constexpr float kCupPopSeconds = 0.3f;
 }  // namespace
 
 std::shared_ptr<const engine::AnimatorController> SettlementPanelCtrl::DefaultCupController() {
     static const std::shared_ptr<const engine::AnimatorController> controller = [] {
+        // The slot's star is drawn only while filled: empty it stands at scale zero over
+        // the empty slot picture; filling pops it up past its size and settles it.
+        using engine::AnimatedProperty;
+        auto empty = std::make_shared<engine::AnimationClip>(kCupEmptyState, kCupPopSeconds);
+        empty->AddCurve("", AnimatedProperty::LocalScale, {{0.0f, engine::Vector3::Zero()}});
+        auto filled = std::make_shared<engine::AnimationClip>(kCupFilledState, kCupPopSeconds);
+        filled->AddCurve("", AnimatedProperty::LocalScale,
+                         {{0.0f, engine::Vector3::Zero()},
+                          {kCupPopSeconds * 0.6f, engine::Vector3::One() * 1.2f},
+                          {kCupPopSeconds, engine::Vector3::One()}});
         auto c = std::make_shared<engine::AnimatorController>();
         c->name = "SettlementCup";
-        c->AddState(kCupEmptyState, nullptr);
-        c->AddState(kCupFilledState, nullptr);
+        c->AddState(kCupEmptyState, empty);
+        c->AddState(kCupFilledState, filled);
         c->SetDefaultState(kCupEmptyState);
         return c;
     }();
