@@ -1,5 +1,7 @@
 #include "engine/render/gl/GlTextureCache.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -76,8 +78,10 @@ GlTextureCache::Entry* GlTextureCache::Resolve(const std::shared_ptr<Texture>& t
         e = Entry{};
         e.owner = tex;
     }
+    e.idleFrames = 0;
     if (wantsTarget) {
-        if (!e.renderTarget || e.width != tex->width || e.height != tex->height) MakeRenderTarget(e, *tex);
+        if (!e.renderTarget || e.framebuffer == 0 || e.width != tex->width || e.height != tex->height)
+            MakeRenderTarget(e, *tex);
     } else if (e.texture == 0 || e.renderTarget || e.width != tex->width || e.height != tex->height ||
                e.revision != tex->revision || e.data != tex->pixels.data()) {
         Upload(e, *tex);
@@ -180,14 +184,30 @@ bool GlTextureCache::BindRenderTarget(const std::shared_ptr<Texture>& tex) {
 }
 
 void GlTextureCache::Collect() {
+    bool released = false;
     for (auto it = m_Entries.begin(); it != m_Entries.end();) {
-        if (it->second.owner.expired()) {
-            Release(it->second);
+        Entry& e = it->second;
+        if (e.owner.expired()) {
+            Release(e);
             it = m_Entries.erase(it);
-        } else {
-            ++it;
+            released = true;
+            continue;
         }
+        if (e.renderTarget && e.framebuffer != 0 && ++e.idleFrames > kIdleRenderTargetFrames) {
+            Release(e);
+            released = true;
+        }
+        ++it;
     }
+    // A software driver keeps texture memory in the process's heap: what it freed goes
+    // back to the system rather than staying in the heap's free lists.
+    if (released) malloc_trim(0);
+}
+
+size_t GlTextureCache::GetLiveRenderTargetCount() const {
+    size_t n = 0;
+    for (const auto& [key, e] : m_Entries) n += e.renderTarget && e.framebuffer != 0 ? 1 : 0;
+    return n;
 }
 
 }  // namespace engine
