@@ -1,6 +1,8 @@
 # Runs the game as a player starts it and checks its exit status, a pattern of its
-# standard error and, when asked, that a PNG of the expected size was written.
-#   -DGAME=<exe> -DARGS=<a;b;c> -DEXIT=<status> [-DSTDERR=<regex>] [-DPNG=<file> -DSIZE=<WxH>] [-DCLEAN=<dir>]
+# standard error and, when asked, a pattern of its log file and that a PNG of the expected
+# size was written.
+#   -DGAME=<exe> -DARGS=<a;b;c> -DEXIT=<status> [-DSTDERR=<regex>] [-DLOG=<file> -DLOG_MATCHES=<regex>]
+#   [-DPNG=<file> -DSIZE=<WxH>] [-DCLEAN=<dir>]
 if(DEFINED CLEAN)
   file(REMOVE_RECURSE "${CLEAN}")
 endif()
@@ -14,6 +16,15 @@ if(NOT status STREQUAL "${EXIT}")
 endif()
 if(DEFINED STDERR AND NOT err MATCHES "${STDERR}")
   message(FATAL_ERROR "standard error does not match '${STDERR}':\n${err}")
+endif()
+if(DEFINED LOG)
+  if(NOT EXISTS "${LOG}")
+    message(FATAL_ERROR "no log file at ${LOG}")
+  endif()
+  file(READ "${LOG}" logText)
+  if(NOT logText MATCHES "${LOG_MATCHES}")
+    message(FATAL_ERROR "the log file does not match '${LOG_MATCHES}':\n${logText}")
+  endif()
 endif()
 if(DEFINED PNG)
   if(NOT EXISTS "${PNG}")

@@ -93,6 +93,15 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(v) || !seconds(a, v, s)) return r;
             o.quitAfter = s;
             windowOption = a;
+        } else if (a == "--render-scale") {
+            double scale = 0.0;
+            if (!value(v)) return r;
+            if (!ParseNumber(v, scale) || !(scale >= 0.5 && scale <= 1.0)) {
+                r.error = "--render-scale needs a scale from 0.5 to 1, got '" + v + "'";
+                return r;
+            }
+            o.renderScale = static_cast<float>(scale);
+            windowOption = a;
         } else {
             r.error = "unknown option '" + a + "' (see --help)";
             return r;
@@ -120,6 +129,8 @@ std::string UsageText(const std::string& program) {
       << "  --screenshot FILE  write a PNG of the window --screenshot-at seconds after start\n"
       << "  --screenshot-at S  when to take it, seconds of the game clock (default 0: the first frame)\n"
       << "  --quit-after S     quit (saving) S seconds after start\n"
+      << "  --render-scale S   draw the 3D scene at S (0.5 to 1) of the window's resolution;\n"
+      << "                     default: chosen from the frame times, between 0.5 and 1\n"
       << "  --seed N           seed of the shared random source, for reproducible runs\n"
       << "  --content DIR      content folder (songs, charts, audio, covers)\n"
       << "  --data-dir DIR     private data folder (save file, analytics)\n"

@@ -31,6 +31,7 @@ struct Options {
     std::string screenshotFile;     // empty: no screenshot
     double screenshotAt = 0.0;      // seconds of the game clock after start
     std::optional<double> quitAfter;  // seconds of the game clock; none: until the player quits
+    std::optional<float> renderScale;  // the 3D scene's fixed render scale; none: automatic
 };
 
 struct ParseResult {

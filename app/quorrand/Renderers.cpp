@@ -4,9 +4,11 @@
 
 namespace app {
 
-std::vector<std::unique_ptr<engine::IFrameRenderer>> MakeRenderers() {
-    std::vector<std::unique_ptr<engine::IFrameRenderer>> renderers;
-    renderers.push_back(std::make_unique<GameRenderer>());
+WindowRenderers MakeRenderers(std::optional<float> renderScale) {
+    WindowRenderers renderers;
+    auto game = std::make_unique<GameRenderer>(renderScale);
+    renderers.game = game.get();
+    renderers.all.push_back(std::move(game));
     return renderers;
 }
 

@@ -3,12 +3,22 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/render/IFrameRenderer.h"
 
 namespace app {
 
-std::vector<std::unique_ptr<engine::IFrameRenderer>> MakeRenderers();
+class GameRenderer;
+
+struct WindowRenderers {
+    std::vector<std::unique_ptr<engine::IFrameRenderer>> all;
+    // The game's renderer among them, for its end-of-run figures.
+    const GameRenderer* game = nullptr;
+};
+
+// renderScale: the 3D scene's fixed render scale; none, automatic.
+WindowRenderers MakeRenderers(std::optional<float> renderScale);
 
 }  // namespace app

@@ -28,6 +28,7 @@
 #include "game/flow/GameRoot.h"
 #include "game/flow/GameSceneBuilder.h"
 #include "progress/PlayerDataMgr.h"
+#include "quorrand/FrameReport.h"
 #include "quorrand/Renderers.h"
 #include "sim/LevelRunner.h"
 
@@ -117,7 +118,8 @@ int RunWindow(const app::Options& opt, app::AppLog& log) {
                      error.c_str());
         return 1;
     }
-    for (std::unique_ptr<engine::IFrameRenderer>& renderer : app::MakeRenderers()) {
+    app::WindowRenderers renderers = app::MakeRenderers(opt.renderScale);
+    for (std::unique_ptr<engine::IFrameRenderer>& renderer : renderers.all) {
         if (!host.AddRenderer(std::move(renderer), error)) {
             std::fprintf(stderr, "quorrand: cannot draw in this window: %s\n", error.c_str());
             return 1;
@@ -177,16 +179,8 @@ int RunWindow(const app::Options& opt, app::AppLog& log) {
         exitCode = 1;
     }
     // How the frames went, for anyone measuring the game on their machine.
-    const engine::SdlHost::FrameStats stats = host.GetFrameStats();
-    char line[256];
-    const int n =
-        std::snprintf(line, sizeof line,
-                      "quorrand: %lld frames in %.1f s (%.1f fps); work per frame %.2f ms on average, "
-                      "%.2f ms at most; %lld frames over the frame-rate target",
-                      stats.frames, stats.seconds, stats.FramesPerSecond(), stats.workMeanMs, stats.workMaxMs,
-                      stats.overBudget);
-    engine::LogApp(engine::LogLevel::Info,
-                   {std::string_view(line, n > 0 ? std::min<size_t>(n, sizeof line - 1) : 0)});
+    const std::string report = app::FrameReport(host, *renderers.game);
+    engine::LogApp(engine::LogLevel::Info, {std::string_view(report)});
     // The quit notification saves, as when the player closes the window; the window's
     // size and place are kept for the next start.
     host.Quit();

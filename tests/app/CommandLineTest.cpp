@@ -29,7 +29,7 @@ TEST(CommandLine, RefusesMalformedInput) {
 
 TEST(CommandLine, ParsesTheWindowsOptions) {
     auto r = app::ParseCommandLine({"--window", "720x1280", "--fullscreen", "--autoplay", "--screenshot", "s.png",
-                                    "--screenshot-at", "2.5", "--quit-after", "4"});
+                                    "--screenshot-at", "2.5", "--quit-after", "4", "--render-scale", "0.75"});
     ASSERT_EQ(r.error, "");
     EXPECT_FALSE(r.options.headless);
     EXPECT_EQ(r.options.windowWidth, 720);
@@ -39,6 +39,7 @@ TEST(CommandLine, ParsesTheWindowsOptions) {
     EXPECT_EQ(r.options.screenshotFile, "s.png");
     EXPECT_DOUBLE_EQ(r.options.screenshotAt, 2.5);
     EXPECT_EQ(r.options.quitAfter, 4.0);
+    EXPECT_EQ(r.options.renderScale, 0.75f);
     const app::Options defaults = app::ParseCommandLine({}).options;
     EXPECT_EQ(defaults.windowWidth, 0);  // not given: the remembered or default window
     EXPECT_EQ(defaults.windowHeight, 0);
@@ -47,6 +48,7 @@ TEST(CommandLine, ParsesTheWindowsOptions) {
     EXPECT_EQ(headless.error, "");
     EXPECT_EQ(headless.options.windowWidth, 1280);
     EXPECT_FALSE(defaults.quitAfter.has_value());
+    EXPECT_FALSE(defaults.renderScale.has_value()) << "automatic unless asked";
 }
 
 TEST(CommandLine, RefusesMalformedOrConflictingWindowOptions) {
@@ -55,6 +57,8 @@ TEST(CommandLine, RefusesMalformedOrConflictingWindowOptions) {
         {"--window", "10x10"},     {"--window", "720x1280x3"},  {"--screenshot-at", "1"},
         {"--screenshot", "s.png", "--screenshot-at", "-1"},     {"--quit-after", "soon"},
         {"--headless", "--autoplay"}, {"--fullscreen", "--headless"},
+        {"--render-scale", "0.4"}, {"--render-scale", "1.01"}, {"--render-scale", "half"}, {"--render-scale"},
+        {"--headless", "--render-scale", "0.5"},
     };
     for (auto& args : bad) EXPECT_NE(app::ParseCommandLine(args).error, "") << args[0] << " " << args.back();
 }

@@ -122,6 +122,29 @@ TEST_F(RendererTest, TextureIsUprightAndReuploadedOnlyWhenItChanges) {
     EXPECT_TRUE(f.Is(32, 4, kGreen)) << Describe(f, 32, 4);
 }
 
+// A decoded picture is held once: its pixels go after the upload and it keeps showing
+// from the GPU, frame after frame, without being sent again.
+TEST_F(RendererTest, APictureReleasedAfterItsUploadKeepsShowing) {
+    AddCamera();
+    auto tex = std::make_shared<engine::Texture>();
+    tex->width = tex->height = 2;
+    for (int i = 0; i < 4; ++i) tex->pixels.insert(tex->pixels.end(), {255, 0, 0, 255});
+    tex->releasePixelsAfterUpload = true;
+    auto material = std::make_shared<engine::Material>("Unlit");
+    material->SetTexture("_MainTex", tex);
+    AddMesh(MeshPrimitives::Quad(4, 4), {0, 0, 3}, material);
+    EXPECT_TRUE(Draw().Is(32, 32, kRed));
+    EXPECT_TRUE(tex->pixels.empty()) << "the CPU copy is freed once the GPU has it";
+    const size_t uploads = textures->GetUploadCount();
+    for (int frame = 0; frame < 3; ++frame) EXPECT_TRUE(Draw().Is(32, 32, kRed)) << "frame " << frame;
+    EXPECT_EQ(textures->GetUploadCount(), uploads);
+    // New pixels (of the same size) are a new picture: sent and shown.
+    tex->pixels.assign(16, 0);
+    for (size_t i = 1; i < 16; i += 4) tex->pixels[i] = 255, tex->pixels[i + 2] = 255;
+    EXPECT_TRUE(Draw().Is(32, 32, kGreen));
+    EXPECT_EQ(textures->GetUploadCount(), uploads + 1);
+}
+
 TEST_F(RendererTest, CamerasDrawInDepthOrderWithinTheirViewportRects) {
     AddCamera({0, 0, 1, 1}, "Back");
     engine::Camera* front = AddCamera({0, 1, 0, 1}, "Front");

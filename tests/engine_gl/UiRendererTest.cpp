@@ -231,6 +231,38 @@ TEST_F(UiTest, WorldCanvasStandsInTheSceneAndNearerGeometryHidesIt) {
     EXPECT_TRUE(Draw().Is(32, 32, kGreen)) << "the cube behind shows";
 }
 
+// A car preview nobody draws or shows (its panel closed while a song plays) gives its
+// framebuffer back after a while, and draws and shows again when its panel returns.
+TEST_F(UiTest, AnUnusedRenderTextureGivesItsFramebufferBackUntilNextUsed) {
+    auto rt = std::make_shared<engine::Texture>();
+    rt->width = rt->height = 32;
+    rt->isRenderTexture = true;
+    engine::Camera* preview = AddCamera(kGreen, "Preview");
+    preview->targetTexture = rt;
+    preview->depth = -1.0f;
+    preview->cullingMask = engine::Camera::LayerBit(3);
+    AddMesh(engine::MeshPrimitives::Cube(), {0, 0, 5}, kRed)->GetGameObject().SetLayer(3);
+    scene.Find("Camera")->GetComponent<engine::Camera>()->cullingMask = engine::Camera::LayerBit(0);
+    engine::GameObject* panel = uitest::MakeRect(scene, canvas, "Preview", 0, 0, 64, 64);
+    panel->AddComponent<engine::RawImage>()->texture = rt;
+    EXPECT_TRUE(Draw().Is(32, 32, kRed));
+    EXPECT_EQ(textures->GetLiveRenderTargetCount(), 1u);
+
+    panel->SetActive(false);
+    preview->GetGameObject().SetActive(false);
+    for (int i = 0; i < engine::GlTextureCache::kIdleRenderTargetFrames; ++i) Draw();
+    EXPECT_EQ(textures->GetLiveRenderTargetCount(), 1u) << "kept while it may come back soon";
+    Draw();
+    EXPECT_EQ(textures->GetLiveRenderTargetCount(), 0u);
+
+    panel->SetActive(true);
+    preview->GetGameObject().SetActive(true);
+    const Frame f = Draw();
+    EXPECT_TRUE(f.Is(32, 32, kRed)) << "drawn into again before it is shown: " << Describe(f, 32, 32);
+    EXPECT_TRUE(f.Is(2, 2, kGreen)) << Describe(f, 2, 2);
+    EXPECT_EQ(textures->GetLiveRenderTargetCount(), 1u);
+}
+
 TEST_F(UiTest, RenderTextureOfACameraShowsInARawImage) {
     auto rt = std::make_shared<engine::Texture>();
     rt->width = rt->height = 32;

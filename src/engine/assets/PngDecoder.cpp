@@ -49,6 +49,7 @@ std::shared_ptr<Texture> PngDecoder::Decode(std::string_view bytes, std::string 
     texture->height = height;
     texture->pixels.assign(pixels, pixels + static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
     stbi_image_free(pixels);
+    texture->releasePixelsAfterUpload = true;
     return texture;
 }
 

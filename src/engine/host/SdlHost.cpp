@@ -347,11 +347,10 @@ void SdlHost::RunFrame() {
     ApplySwapInterval();  // the game may have changed it during the frame
     const Clock::time_point end = Clock::now();
     const double work = std::chrono::duration<double>(end - now).count();
-    if (m_Frames++ == 0) m_FirstFrameStart = now;
+    if (m_FrameTimes.GetFrames() == 0) m_FirstFrameStart = now;
     m_LastFrameEnd = end;
-    m_WorkTotal += work;
-    m_WorkMax = std::max(m_WorkMax, work);
-    if (work > nominal) ++m_OverBudget;
+    m_FrameTimes.Add(work, nominal);
+    for (const std::unique_ptr<IFrameRenderer>& r : m_Renderers) r->OnFrameTimed(work, nominal);
     if (!m_Config.paced) return;
     const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(nominal));
     m_NextFrameDue = std::max(m_NextFrameDue + period, now);
@@ -362,12 +361,12 @@ void SdlHost::RunFrame() {
 
 SdlHost::FrameStats SdlHost::GetFrameStats() const {
     FrameStats f;
-    f.frames = m_Frames;
-    if (m_Frames == 0) return f;
+    f.frames = m_FrameTimes.GetFrames();
+    if (f.frames == 0) return f;
     f.seconds = std::chrono::duration<double>(m_LastFrameEnd - m_FirstFrameStart).count();
-    f.workMeanMs = m_WorkTotal / static_cast<double>(m_Frames) * 1000.0;
-    f.workMaxMs = m_WorkMax * 1000.0;
-    f.overBudget = m_OverBudget;
+    f.workMeanMs = m_FrameTimes.GetMeanSeconds() * 1000.0;
+    f.workMaxMs = m_FrameTimes.GetMaxSeconds() * 1000.0;
+    f.overBudget = m_FrameTimes.GetLateFrames();
     return f;
 }
 

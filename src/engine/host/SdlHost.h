@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/host/FrameTimeStats.h"
 #include "engine/host/SceneServices.h"
 #include "engine/input/SdlInput.h"
 #include "engine/render/IFrameRenderer.h"
@@ -117,6 +118,8 @@ public:
         double FramesPerSecond() const { return seconds > 0.0 ? static_cast<double>(frames) / seconds : 0.0; }
     };
     FrameStats GetFrameStats() const;
+    // Every frame's work, for its median, percentiles and late frames.
+    const FrameTimeStats& GetFrameTimes() const { return m_FrameTimes; }
 
     // Writes the next drawn frame as a PNG; the outcome is known after that frame.
     void RequestScreenshot(std::string path);
@@ -197,10 +200,7 @@ private:
     float m_LastFrameTime = 0.0f;
     Clock::time_point m_FirstFrameStart{};
     Clock::time_point m_LastFrameEnd{};
-    long long m_Frames = 0;
-    double m_WorkTotal = 0.0;
-    double m_WorkMax = 0.0;
-    long long m_OverBudget = 0;
+    FrameTimeStats m_FrameTimes;
     std::string m_ScreenshotPath;
     ScreenshotStatus m_Screenshot;
     std::function<void(const std::string&)> m_OnDrop;

@@ -18,6 +18,12 @@ public:
     virtual bool Init(std::string& error) = 0;
     // Draws the frame; the host clears nothing itself and swaps afterwards.
     virtual void Render(Scene& scene, int width, int height) = 0;
+    // After each frame: how long its work took (from its start to after the swap) and the
+    // period the frame-rate target allows, seconds, so a renderer can trade detail for time.
+    virtual void OnFrameTimed(double workSeconds, double periodSeconds) {
+        (void)workSeconds;
+        (void)periodSeconds;
+    }
 };
 
 }  // namespace engine

@@ -18,6 +18,9 @@ struct Texture {
     // Raised by whoever rewrites the pixels in place, so a renderer uploads them again
     // (a change of size or of the pixel buffer is noticed without it).
     uint32_t revision = 0;
+    // A picture nobody reads or rewrites once it is on the GPU (a decoded file): the
+    // renderer frees its pixels after the upload, so the picture is held once, not twice.
+    bool releasePixelsAfterUpload = false;
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/render/gl/GlTextureCache.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -48,7 +50,8 @@ void GlTextureCache::EnsureSamplers() {
     m_Clamp = s[2];
     for (GLuint id : s) {
         glSamplerParameteri(id, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glSamplerParameteri(id, GL_TEXTURE_MIN_FILTER, id == m_RepeatMip ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+        glSamplerParameteri(id, GL_TEXTURE_MIN_FILTER,
+                            id == m_RepeatMip ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
         const GLint wrap = id == m_Clamp ? GL_CLAMP_TO_EDGE : GL_REPEAT;
         glSamplerParameteri(id, GL_TEXTURE_WRAP_S, wrap);
         glSamplerParameteri(id, GL_TEXTURE_WRAP_T, wrap);
@@ -59,7 +62,14 @@ GlTextureCache::Entry* GlTextureCache::Resolve(const std::shared_ptr<Texture>& t
     if (!tex || tex->width <= 0 || tex->height <= 0) return nullptr;
     const bool wantsTarget = tex->isRenderTexture;
     const size_t bytes = static_cast<size_t>(tex->width) * static_cast<size_t>(tex->height) * 4;
-    if (!wantsTarget && tex->pixels.size() != bytes) return nullptr;
+    if (!wantsTarget && tex->pixels.size() != bytes) {
+        // A picture whose pixels went after its upload is still shown from the GPU.
+        if (!tex->releasePixelsAfterUpload || !tex->pixels.empty()) return nullptr;
+        const auto it = m_Entries.find(tex.get());
+        if (it == m_Entries.end() || !SameOwner(it->second.owner, tex) || it->second.texture == 0)
+            return nullptr;
+        return &it->second;
+    }
 
     Entry& e = m_Entries[tex.get()];
     if (!SameOwner(e.owner, tex)) {
@@ -68,11 +78,17 @@ GlTextureCache::Entry* GlTextureCache::Resolve(const std::shared_ptr<Texture>& t
         e = Entry{};
         e.owner = tex;
     }
+    e.idleFrames = 0;
     if (wantsTarget) {
-        if (!e.renderTarget || e.width != tex->width || e.height != tex->height) MakeRenderTarget(e, *tex);
+        if (!e.renderTarget || e.framebuffer == 0 || e.width != tex->width || e.height != tex->height)
+            MakeRenderTarget(e, *tex);
     } else if (e.texture == 0 || e.renderTarget || e.width != tex->width || e.height != tex->height ||
                e.revision != tex->revision || e.data != tex->pixels.data()) {
         Upload(e, *tex);
+        if (tex->releasePixelsAfterUpload) {
+            tex->pixels = {};
+            e.data = nullptr;
+        }
     }
     return &e;
 }
@@ -168,14 +184,30 @@ bool GlTextureCache::BindRenderTarget(const std::shared_ptr<Texture>& tex) {
 }
 
 void GlTextureCache::Collect() {
+    bool released = false;
     for (auto it = m_Entries.begin(); it != m_Entries.end();) {
-        if (it->second.owner.expired()) {
-            Release(it->second);
+        Entry& e = it->second;
+        if (e.owner.expired()) {
+            Release(e);
             it = m_Entries.erase(it);
-        } else {
-            ++it;
+            released = true;
+            continue;
         }
+        if (e.renderTarget && e.framebuffer != 0 && ++e.idleFrames > kIdleRenderTargetFrames) {
+            Release(e);
+            released = true;
+        }
+        ++it;
     }
+    // A software driver keeps texture memory in the process's heap: what it freed goes
+    // back to the system rather than staying in the heap's free lists.
+    if (released) malloc_trim(0);
+}
+
+size_t GlTextureCache::GetLiveRenderTargetCount() const {
+    size_t n = 0;
+    for (const auto& [key, e] : m_Entries) n += e.renderTarget && e.framebuffer != 0 ? 1 : 0;
+    return n;
 }
 
 }  // namespace engine

@@ -38,12 +38,18 @@ public:
     bool BindRenderTarget(const std::shared_ptr<Texture>& tex);
     // The 1 x 1 white texture: colour-only draws sample it.
     GLuint White();
-    // Deletes what belongs to textures nobody holds any more.
+    // Once a frame: deletes what belongs to textures nobody holds any more, and gives
+    // back the framebuffer of a render texture nobody drew into or showed for
+    // kIdleRenderTargetFrames (a car preview while a song plays); it is made again, empty,
+    // when next used.
     void Collect();
+    static constexpr int kIdleRenderTargetFrames = 120;
 
     // How many times pixels were sent to GL (uploads and re-uploads), for tests.
     size_t GetUploadCount() const { return m_Uploads; }
     size_t GetEntryCount() const { return m_Entries.size(); }
+    // Render textures whose framebuffer exists now, for tests.
+    size_t GetLiveRenderTargetCount() const;
 
 private:
     struct Entry {
@@ -57,6 +63,7 @@ private:
         const uint8_t* data = nullptr;
         bool renderTarget = false;
         bool mipmapped = false;
+        int idleFrames = 0;  // Collect calls since it was last resolved
     };
     Entry* Resolve(const std::shared_ptr<Texture>& tex);
     void Upload(Entry& e, const Texture& tex);

@@ -149,7 +149,17 @@ void UiRenderer::CollectCanvases(Scene& scene) {
     });
 }
 
-void UiRenderer::Render(Scene& scene, int width, int height) {
+void UiRenderer::Render(Scene& scene, int width, int height) { Draw(scene, width, height, true, true); }
+
+void UiRenderer::RenderWorldCanvases(Scene& scene, int width, int height) {
+    Draw(scene, width, height, true, false);
+}
+
+void UiRenderer::RenderScreenCanvases(Scene& scene, int width, int height) {
+    Draw(scene, width, height, false, true);
+}
+
+void UiRenderer::Draw(Scene& scene, int width, int height, bool world, bool screen) {
     m_DrawCount = 0;
     if (!m_Ready) {
         if (!m_WarnedNotReady) Log(LogLevel::Error, "UI renderer: Render before a successful Init; nothing drawn");
@@ -163,9 +173,12 @@ void UiRenderer::Render(Scene& scene, int width, int height) {
     m_ScaleX = static_cast<float>(width) / static_cast<float>(scene.GetScreen().GetWidth());
     m_ScaleY = static_cast<float>(height) / static_cast<float>(scene.GetScreen().GetHeight());
     CollectCanvases(scene);
+    if (!world) m_WorldCanvases.clear();
+    if (!screen) m_Canvases.clear();
     if (m_Canvases.empty() && m_WorldCanvases.empty()) return;
 
-    // Drawn into the framebuffer bound by the host (the window, or its offscreen target).
+    // Drawn into the framebuffer bound now: the host's (the window, or its offscreen
+    // target), or for world canvases alone the scaled scene's, whose depth the scene left.
     glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);

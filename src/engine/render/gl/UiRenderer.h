@@ -47,7 +47,13 @@ public:
     // Fails only when the context lacks what drawing needs; a font that cannot be read
     // is said in the log and texts are then not drawn.
     bool Init(std::string& error) override;
+    // Both kinds of canvas, into the window's framebuffer.
     void Render(Scene& scene, int width, int height) override;
+    // The two halves of Render, for a scene drawn into its own framebuffer: the world
+    // canvases into the framebuffer bound now (the scene's, its depth still there), and
+    // the screen canvases into the window's.
+    void RenderWorldCanvases(Scene& scene, int width, int height);
+    void RenderScreenCanvases(Scene& scene, int width, int height);
 
     FontAtlas& GetFont() { return m_Font; }
     // Batches sent to GL by the last Render, for tests and benchmarks.
@@ -65,6 +71,7 @@ private:
         float u0, v0, u1, v1;
     };
 
+    void Draw(Scene& scene, int width, int height, bool world, bool screen);
     void CollectCanvases(Scene& scene);
     void DrawWorldCanvases(Scene& scene);
     void DrawTree(const GameObject& object, bool isCanvasRoot);
