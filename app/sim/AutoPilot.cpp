@@ -22,7 +22,7 @@ constexpr int kRefreshFrames = 30;
 constexpr size_t kRoom = 8192;
 // Across the road an obstacle is dangerous nearer than this; a collectible is safe only
 // if no obstacle meets the car until this long after it.
-constexpr float kDangerZ = 0.55f;
+constexpr float kDangerZ = 0.65f;
 constexpr float kAfter = 0.15f;
 
 bool IsCollectible(NoteType t) {

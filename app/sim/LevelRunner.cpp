@@ -1,11 +1,10 @@
 #include "sim/LevelRunner.h"
 
-#include "common/QuitSignals.h"
-
 #include <cmath>
 #include <string>
 #include <utility>
 
+#include "common/QuitSignals.h"
 #include "content/MusicListDataMgr.h"
 #include "content/NetworkManager.h"
 #include "engine/core/GameObject.h"
@@ -73,12 +72,17 @@ LevelRunner::~LevelRunner() {
 
 void LevelRunner::OnEndGame() {
     m_LastEnd = LastEnd::Ended;
-    m_Report.clockSeconds = m_Root.GameTimer;
+    NoteClock();
 }
 
 void LevelRunner::OnGameFail() {
     m_LastEnd = LastEnd::Failed;
+    NoteClock();
+}
+
+void LevelRunner::NoteClock() {
     m_Report.clockSeconds = m_Root.GameTimer;
+    m_Report.clockGapMsMax = std::max(m_Report.clockGapMsMax, m_Root.GetSongClock().GetLargestGap() * 1000.0);
 }
 
 LevelRunner::Outcome LevelRunner::Run() {
@@ -231,7 +235,8 @@ std::optional<LevelRunner::Outcome> LevelRunner::AfterStartUp() {
 std::optional<LevelRunner::Outcome> LevelRunner::StepHome() {
     // The home screen opens a moment after the start-up; its song list page shows first.
     CarGame::HomePanel* home = OpenPanel<CarGame::HomePanel>();
-    CarGame::MusicListPanel* list = home != nullptr && home->m_Ctrl != nullptr ? home->m_Ctrl->MusicListPanel : nullptr;
+    CarGame::MusicListPanel* list =
+        home != nullptr && home->m_Ctrl != nullptr ? home->m_Ctrl->MusicListPanel : nullptr;
     constexpr int kPatienceFrames = 600;
     if (++m_HomeFrames > kPatienceFrames) {
         m_Message = "the song list did not offer song " + std::to_string(m_SongId) + ": " + m_Message;
@@ -242,8 +247,8 @@ std::optional<LevelRunner::Outcome> LevelRunner::StepHome() {
     // The song's own row (not the daily row, which records a daily play).
     int row = -1;
     for (size_t i = 0; i < list->_data.size() && row < 0; ++i)
-        if (list->_data[i].DataType == CarGame::MusicListScrollerData::kSongRow && list->_data[i].musicData != nullptr &&
-            list->_data[i].musicData->id == m_SongId)
+        if (list->_data[i].DataType == CarGame::MusicListScrollerData::kSongRow &&
+            list->_data[i].musicData != nullptr && list->_data[i].musicData->id == m_SongId)
             row = static_cast<int>(i);
     if (row < 0) {
         m_Message = "song " + std::to_string(m_SongId) + " has no row in the song list";
@@ -349,7 +354,9 @@ void LevelRunner::ReadSettlement() {
     const CarGame::SettlementPanel* settlement = OpenPanel<CarGame::SettlementPanel>();
     const CarGame::GameDataMgr* level = CarGame::GameDataMgr::Instance();
     m_Report.song = settlement->m_CurMuscId;
-    m_Report.result = m_LastEnd == LastEnd::Ended ? "completed" : m_LastEnd == LastEnd::Failed ? "failed" : "none";
+    m_Report.result = m_LastEnd == LastEnd::Ended    ? "completed"
+                      : m_LastEnd == LastEnd::Failed ? "failed"
+                                                     : "none";
     m_Report.stars = settlement->LastRunFigures().stars;
     m_Report.score = settlement->LastRunFigures().score;
     m_Report.gold = settlement->LastRunFigures().gold;

@@ -3,20 +3,25 @@
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
 
+#include <chrono>
+
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Log.h"
 
 namespace engine {
 
-namespace {
+namespace {}  // namespace
 
 // Runs on SDL's audio thread.
-void SDLCALL FillBuffer(void* userdata, Uint8* stream, int len) {
+void SdlAudioDevice::FillBuffer(void* userdata, Uint8* stream, int len) {
+    auto* self = static_cast<SdlAudioDevice*>(userdata);
     const int frames = len / static_cast<int>(2 * sizeof(float));
-    static_cast<AudioMixer*>(userdata)->Mix(reinterpret_cast<float*>(stream), frames);
+    self->m_Mixer->Mix(reinterpret_cast<float*>(stream), frames, self->Now());
 }
 
-}  // namespace
+double SdlAudioDevice::Now() const {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - m_Epoch).count();
+}
 
 SdlAudioDevice::SdlAudioDevice(const SdlAudioConfig& config) : m_Config(config) {}
 
@@ -41,7 +46,8 @@ bool SdlAudioDevice::Start(AudioMixer& mixer) {
     want.channels = 2;
     want.samples = static_cast<Uint16>(m_Config.bufferFrames > 0 ? m_Config.bufferFrames : 1024);
     want.callback = FillBuffer;
-    want.userdata = &mixer;
+    want.userdata = this;
+    m_Mixer = &mixer;
     SDL_AudioSpec have{};
     // SDL converts from float stereo itself when the hardware wants something else; only
     // the rate and buffer size may follow the device, and the mixer resamples to the rate.
@@ -55,6 +61,9 @@ bool SdlAudioDevice::Start(AudioMixer& mixer) {
     }
     m_Device = device;
     mixer.SetOutputRate(have.freq);  // the device starts paused, so no mix has run yet
+    // SDL reports no latency. A callback fills the buffer that plays after the one being
+    // heard, so a mixed sample is heard about one buffer after its callback.
+    mixer.SetOutputLatency(static_cast<double>(have.samples) / have.freq);
     const char* driver = SDL_GetCurrentAudioDriver();
     m_Description = std::string("SDL ") + (driver ? driver : "?") + " at " + std::to_string(have.freq) +
                     " Hz, " + std::to_string(have.samples) + " frames a buffer";

@@ -3,6 +3,7 @@
 // positions advanced by the engine clock.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 
 #include "engine/audio/IAudioDevice.h"
@@ -26,9 +27,15 @@ public:
     bool HasOutput() const override { return m_Device != 0; }
     void OnEngineFrame(AudioMixer& mixer, float dt) override;
     std::string GetDescription() const override { return m_Description; }
+    // Seconds since the device was made, on the steady clock.
+    double Now() const override;
 
 private:
+    static void FillBuffer(void* userdata, std::uint8_t* stream, int len);
+
     SdlAudioConfig m_Config;
+    AudioMixer* m_Mixer = nullptr;
+    const std::chrono::steady_clock::time_point m_Epoch = std::chrono::steady_clock::now();
     std::uint32_t m_Device = 0;  // SDL_AudioDeviceID
     bool m_Started = false;
     bool m_SubsystemUp = false;

@@ -15,13 +15,17 @@ SceneServicesConfig ServicesFor(const HeadlessConfig& config) {
 }
 }  // namespace
 
-HeadlessHost::HeadlessHost(const HeadlessConfig& config)
-    : m_Services(std::make_unique<SceneServices>(ServicesFor(config), nullptr)),
+HeadlessHost::HeadlessHost(const HeadlessConfig& config) : HeadlessHost(config, nullptr) {}
+
+HeadlessHost::HeadlessHost(const HeadlessConfig& config, std::unique_ptr<IAudioDevice> audio)
+    : m_Services(std::make_unique<SceneServices>(ServicesFor(config), std::move(audio))),
       m_FrameTime(1.0f / static_cast<float>(config.framesPerSecond > 0 ? config.framesPerSecond : 60)) {}
 
 HeadlessHost::~HeadlessHost() = default;
 
-void HeadlessHost::RunFrame() { GetMainLoop().RunFrame(m_FrameTime); }
+void HeadlessHost::RunFrame() {
+    GetMainLoop().RunFrame(m_FrameTime);
+}
 
 int HeadlessHost::RunFrames(int count) {
     int run = 0;
