@@ -150,16 +150,19 @@ void GameRoot::AdvanceClock() {
     m_ClockFrame = time.GetFrameCount();
     double target = 0.0;
     const bool following = SongTarget(target);
-    if (m_WaitingForSong) {
-        const engine::AudioSource* source = SongSource();
-        if (following && source->GetHeardTime() <= m_HeardAtStart) {
+    const double before = GameTimer;
+    if (m_WaitingForSong && following) {
+        if (SongSource()->GetHeardTime() <= m_HeardAtStart) {
             m_FrameRoadStep = 0.0f;
             return;
         }
+        // The song has started to be heard: the clock starts where it is.
         m_WaitingForSong = false;
+        GameTimer = std::max(GameTimer, target);
+    } else {
+        m_WaitingForSong = false;
+        GameTimer = m_SongClock.Advance(GameTimer, time.GetFrameDeltaTime(), following, target);
     }
-    const double before = GameTimer;
-    GameTimer = m_SongClock.Advance(GameTimer, time.GetFrameDeltaTime(), following, target);
     m_FrameRoadStep = static_cast<float>(GameDataMgr::Instance()->MoveSpeed() * (GameTimer - before));
     RoadDistance += m_FrameRoadStep;
 }
