@@ -4,6 +4,7 @@
 // the host runs its own and the runner takes one step before each. Nothing is faked.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -54,6 +55,8 @@ public:
     Outcome Run();
     // One step of the flow for the frame about to run; an outcome when the run is over.
     std::optional<Outcome> BeforeFrame();
+    // Headless: how long the frame after BeforeFrame lasts (1/fps, or jittered).
+    float NextFrameTime() const { return m_NextFrameTime; }
     // At the settlement, go on to the next song (its next button) after the figures have
     // shown for kSettlementSeconds of game time, instead of pressing home and ending: the
     // game plays itself for as long as it runs.
@@ -95,6 +98,8 @@ private:
     bool Click(engine::Button& button);
     // The time the coming frame is expected to last.
     float FrameTime() const;
+    // The next headless frame's length: 1/fps, with --jitter drawn from the seed.
+    float DrawFrameTime();
     // Forgets what was seen of the level just left, before the next one.
     void ResetLevel();
     // The song after this one in the list's order; the first after the last.
@@ -117,6 +122,9 @@ private:
     int m_Settlements = 0;
     double m_SettledAt = 0.0;  // the scene's time when the settlement was reached
     long long m_Frames = 0;
+    double m_SimulatedSeconds = 0.0;
+    float m_NextFrameTime = 0.0f;
+    std::uint64_t m_JitterState = 0;
 
     bool m_SawLoading = false;
     int m_SongId = 0;
