@@ -10,23 +10,15 @@ std::atomic<long long> g_Count{0};
 std::atomic<bool> g_Installed{false};
 }  // namespace
 
-void AllocationWatch::Watch(const bool* flag) {
-    g_Flag.store(flag, std::memory_order_relaxed);
-}
+void AllocationWatch::Watch(const bool* flag) { g_Flag.store(flag, std::memory_order_relaxed); }
 
-long long AllocationWatch::Count() {
-    return g_Count.load(std::memory_order_relaxed);
-}
+long long AllocationWatch::Count() { return g_Count.load(std::memory_order_relaxed); }
 
-bool AllocationWatch::Installed() {
-    return g_Installed.load(std::memory_order_relaxed);
-}
+bool AllocationWatch::Installed() { return g_Installed.load(std::memory_order_relaxed); }
 
 // A place for a debugger's breakpoint: called for each counted allocation, so the
 // stacks of a run's allocations can be listed ("break sim::CountedAllocation").
-[[gnu::noinline]] void CountedAllocation() {
-    asm volatile("");
-}
+[[gnu::noinline]] void CountedAllocation() { asm volatile(""); }
 
 void AllocationWatch::OnAllocation() {
     // The flag is the game's own bool, written on the main thread; another thread that
@@ -39,8 +31,6 @@ void AllocationWatch::OnAllocation() {
     }
 }
 
-void AllocationWatch::MarkInstalled() {
-    g_Installed.store(true, std::memory_order_relaxed);
-}
+void AllocationWatch::MarkInstalled() { g_Installed.store(true, std::memory_order_relaxed); }
 
 }  // namespace sim

@@ -33,16 +33,16 @@ namespace sim {
 class LevelRunner {
 public:
     enum class Outcome {
-        Settled = 0,      // the settlement was reached and left for home
-        Usage = 2,        // the options name no song, or not the new player's song
-        TimedOut = 3,     // the simulated time ran out first
-        GameGaveUp = 4,   // start-up or song loading could not complete, or the level was abandoned
+        Settled = 0,     // the settlement was reached and left for home
+        Usage = 2,       // the options name no song, or not the new player's song
+        TimedOut = 3,    // the simulated time ran out first
+        GameGaveUp = 4,  // start-up or song loading could not complete, or the level was abandoned
         Interrupted = 5,  // SIGTERM or SIGINT asked the run to stop (the quit then saves)
     };
 
     // steer may be null (no script); ads may be null (no advert service).
-    LevelRunner(engine::HeadlessHost& host, CarGame::GameRoot& root, sdk::AdService* ads,
-                const SimOptions& options, const SteerScript* steer);
+    LevelRunner(engine::HeadlessHost& host, CarGame::GameRoot& root, sdk::AdService* ads, const SimOptions& options,
+                const SteerScript* steer);
     // For a host that runs its own frames (a window): call BeforeFrame before each one.
     LevelRunner(engine::Scene& scene, CarGame::GameRoot& root, sdk::AdService* ads, const SimOptions& options,
                 const SteerScript* steer);

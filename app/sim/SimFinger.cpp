@@ -20,9 +20,7 @@ constexpr float kMinPixels = 0.25f;
 SimFinger::SimFinger(engine::Scene& scene)
     : m_Input(scene.GetService<engine::Input>()), m_Finger(scene, m_Input, kFingerId, kTravel) {}
 
-void SimFinger::Lift() {
-    m_Finger.Lift();
-}
+void SimFinger::Lift() { m_Finger.Lift(); }
 
 void SimFinger::Steer(std::optional<float> targetZ, const CarGame::CarEntity* car, float frameTime) {
     if (m_Input == nullptr) return;

@@ -9,18 +9,18 @@
 namespace sim {
 
 struct SimOptions {
-    std::string contentDir;   // empty: the built-in content beside the executable
-    std::string dataDir;      // empty: the XDG data home
-    std::string assetsDir;    // empty: the packaged assets beside the executable
-    std::optional<int> song;  // none: the new player's song, or the first of the list
+    std::string contentDir;      // empty: the built-in content beside the executable
+    std::string dataDir;         // empty: the XDG data home
+    std::string assetsDir;       // empty: the packaged assets beside the executable
+    std::optional<int> song;     // none: the new player's song, or the first of the list
     int fps = 60;
-    double jitterMs = 0.0;  // each frame lasts 1/fps +- up to this, drawn from the seed
-    std::string steerFile;  // empty: no script
+    double jitterMs = 0.0;       // each frame lasts 1/fps +- up to this, from the seed
+    std::string steerFile;       // empty: no script
     bool autoplay = false;
-    int revives = 0;  // revives to take before giving up on a fail
+    int revives = 0;             // revives to take before giving up on a fail
     std::optional<unsigned> seed;
     bool adReady = false;
-    double maxSeconds = 900.0;          // simulated seconds before giving up (in a soak: on one song)
+    double maxSeconds = 900.0;   // simulated seconds before giving up (in a soak: on one song)
     std::optional<double> soakSeconds;  // songs back to back for this long (wall clock)
     std::optional<int> maxSongs;        // a soak also stops after this many songs
     bool help = false;

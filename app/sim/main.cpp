@@ -106,11 +106,9 @@ int main(int argc, char** argv) {
         auto content = sdk::ContentService::Register(host.GetBridge(), host.GetMessages(), {contentDir});
         sdk::AdServiceConfig adConfig;
         adConfig.ready = opt.adReady;
-        auto ads =
-            sdk::AdService::Register(host.GetBridge(), host.GetMessages(), host.GetMainLoop(), adConfig);
-        auto analytics = host.GetDataFolder()
-                             ? sdk::AnalyticsService::Register(host.GetBridge(), *host.GetDataFolder())
-                             : nullptr;
+        auto ads = sdk::AdService::Register(host.GetBridge(), host.GetMessages(), host.GetMainLoop(), adConfig);
+        auto analytics = host.GetDataFolder() ? sdk::AnalyticsService::Register(host.GetBridge(), *host.GetDataFolder())
+                                              : nullptr;
         auto tools = sdk::DeviceTools::Register(host.GetBridge(), &host.GetUrlOpener());
         CarGame::GameRoot* root = CarGame::GameSceneBuilder::Build(host.GetScene());
         sim::AllocationWatch::Watch(&root->IsBeginGame);

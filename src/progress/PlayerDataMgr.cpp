@@ -234,8 +234,8 @@ bool PlayerDataMgr::MayReplaceLastGood(const std::string& savePath) {
         if (missing) return true;
         return KeepAside(lastGoodPath, ".last-good.corrupt", reason);
     }
-    const std::string behind =
-        PlayerDataJson::FromJson(*saveText).data->ProgressBehind(*PlayerDataJson::FromJson(*lastGood).data);
+    const std::string behind = PlayerDataJson::FromJson(*saveText).data->ProgressBehind(
+        *PlayerDataJson::FromJson(*lastGood).data);
     if (behind.empty()) return true;
     // The copy holds progress the save lacks: it is kept, whatever made the save smaller.
     if (KeepAside(lastGoodPath, ".corrupt", behind, "备份存档的进度多于要替换它的存档")) return true;
@@ -248,8 +248,7 @@ bool PlayerDataMgr::SaveData() {
     if (m_DataFolder.empty()) return SaveFailed("no data folder was chosen", "未设置数据目录，存档未保存");
     engine::FileResult folder = engine::FileSystem::EnsureDirectory(m_DataFolder);
     if (!folder)
-        return SaveFailed(engine::FileSystem::InWords(folder.errorNumber),
-                          "数据目录无法创建，存档未保存: " + folder.error);
+        return SaveFailed(engine::FileSystem::InWords(folder.errorNumber), "数据目录无法创建，存档未保存: " + folder.error);
 
     const std::string savePath = SaveFilePath();
     if (engine::FileSystem::FileExists(savePath)) {

@@ -2,6 +2,8 @@
 // were, broken texts refused with a reason.
 #include <gtest/gtest.h>
 
+#include "support/SaveRecordKeys.h"
+
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <string>
@@ -10,7 +12,6 @@
 #include "content/JsonText.h"
 #include "progress/PlayerData.h"
 #include "progress/PlayerDataJson.h"
-#include "support/SaveRecordKeys.h"
 
 namespace CarGame {
 namespace {
@@ -260,12 +261,12 @@ TEST_P(PlayerDataJsonFlip, IsRefusedForItsChecksum) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PlayerDataJsonFlip,
-    testing::Values(Flip{"KeyNameOfStars", "musicStarNum\":3", 0},      // the stars read as 0
-                    Flip{"KeyNameOfGuide", "noviceGuide", 0},           // the guide reads as not done
-                    Flip{"DigitOfAScore", "4815", 1},                   // 4815 -> 6815
+    testing::Values(Flip{"KeyNameOfStars", "musicStarNum\":3", 0},    // the stars read as 0
+                    Flip{"KeyNameOfGuide", "noviceGuide", 0},          // the guide reads as not done
+                    Flip{"DigitOfAScore", "4815", 1},                  // 4815 -> 6815
                     Flip{"DigitOfTheGames", "9,\"deliveryMusicId", 0},  // 9 games -> 8
-                    Flip{"KeyNameOfGold", "gold", 1},                   // "gold" -> "gmld": gold reads as 0
-                    Flip{"LetterOfADate", "07-03", 0},                  // "07-03" -> "17-03"
+                    Flip{"KeyNameOfGold", "gold", 1},                  // "gold" -> "gmld": gold reads as 0
+                    Flip{"LetterOfADate", "07-03", 0},                 // "07-03" -> "17-03"
                     Flip{"TheChecksumItself", "fnv1a64:", 3}),
     [](const testing::TestParamInfo<Flip>& info) { return std::string(info.param.name); });
 
@@ -331,8 +332,7 @@ TEST(PlayerDataProgress, OnlyWhatGrowsInPlayIsCompared) {
         {"awards", [](PlayerData& p) { p.getMileageNum = 1, p.mileageNum = 5; }, "mileage awards"},
         {"guide", [](PlayerData& p) { p.noviceGuide = 0; }, "guide"},
         {"song stars", [](PlayerData& p) { (*p.musicDataList)[0].musicStarNum = 2; }, "song 12 best stars"},
-        {"song score", [](PlayerData& p) { (*p.musicDataList)[0].musicMaxScoreNum = 10; },
-         "song 12 best score"},
+        {"song score", [](PlayerData& p) { (*p.musicDataList)[0].musicMaxScoreNum = 10; }, "song 12 best score"},
         {"song gone", [](PlayerData& p) { p.musicDataList->erase(p.musicDataList->begin()); }, "song 12"},
         {"new player", [](PlayerData& p) { p = PlayerData::NewPlayerDefaults(); }, "games played"},
     };

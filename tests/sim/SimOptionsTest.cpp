@@ -15,12 +15,10 @@ namespace sim {
 namespace {
 
 TEST(SimOptions, ParsesEveryFlag) {
-    SimParseResult r = ParseSimCommandLine(
-        {"--content", "c",      "--data-dir", "d",           "--assets",   "a",
-         "--song",    "12",     "--fps",      "50",          "--steer",    "s.txt",
-         "--revive",  "2",      "--seed",     "9",           "--ad-ready", "--max-seconds",
-         "30.5",      "--soak", "3600",       "--max-songs", "7",          "--jitter",
-         "4.5"});
+    SimParseResult r = ParseSimCommandLine({"--content", "c", "--data-dir", "d", "--assets", "a", "--song", "12",
+                                            "--fps", "50", "--steer", "s.txt", "--revive", "2", "--seed", "9",
+                                            "--ad-ready", "--max-seconds", "30.5", "--soak", "3600", "--max-songs", "7",
+                                            "--jitter", "4.5"});
     ASSERT_EQ(r.error, "");
     const SimOptions& o = r.options;
     EXPECT_EQ(o.contentDir, "c");
@@ -50,24 +48,16 @@ TEST(SimOptions, ParsesEveryFlag) {
 
 TEST(SimOptions, RefusesMalformedLines) {
     const std::vector<std::vector<std::string>> lines = {
-        {"--frames", "10"},  // the game's flag, not the runner's
-        {"--song"},          // no value
-        {"--song", "abc"},
-        {"--song", "0"},
-        {"--fps", "0"},
-        {"--fps", "60x"},
-        {"--revive", "-1"},
-        {"--seed", "-3"},
-        {"--max-seconds", "0"},
-        {"--max-seconds", "nan"},
+        {"--frames", "10"},           // the game's flag, not the runner's
+        {"--song"},                   // no value
+        {"--song", "abc"},            {"--song", "0"},       {"--fps", "0"},
+        {"--fps", "60x"},             {"--revive", "-1"},    {"--seed", "-3"},
+        {"--max-seconds", "0"},       {"--max-seconds", "nan"},
         {"--steer", "f", "--autoplay"},  // two ways of steering
-        {"--soak", "0"},
-        {"--soak", "inf"},
-        {"--soak", "10", "--max-songs", "0"},
-        {"--max-songs", "3"},  // a song count without a soak
-        {"--jitter", "-1"},
-        {"--jitter", "x"},
-        {"--fps", "50", "--jitter", "20"},  // a frame's length
+        {"--soak", "0"},              {"--soak", "inf"},     {"--soak", "10", "--max-songs", "0"},
+        {"--max-songs", "3"},         // a song count without a soak
+        {"--jitter", "-1"},           {"--jitter", "x"},
+        {"--fps", "50", "--jitter", "20"},  // as long as a frame
     };
     for (const auto& line : lines) {
         SimParseResult r = ParseSimCommandLine(line);
@@ -85,14 +75,13 @@ TEST(SteerScript, ReadsLanesPositionsAndComments) {
     ASSERT_TRUE(script.TargetAt(1000, z));
     EXPECT_FLOAT_EQ(z, -0.9f);
     ASSERT_TRUE(script.TargetAt(2999, z));
-    EXPECT_FLOAT_EQ(z, CarGame::PropLanes::GetPosZ(5))
-        << "points are in time order, whatever the file's order";
+    EXPECT_FLOAT_EQ(z, CarGame::PropLanes::GetPosZ(5)) << "points are in time order, whatever the file's order";
     ASSERT_TRUE(script.TargetAt(100000, z));
     EXPECT_FLOAT_EQ(z, CarGame::PropLanes::GetPosZ(1));
 }
 
 TEST(SteerScript, RefusesBadLinesNamingThem) {
-    const std::vector<std::string> texts = {"100 6\n",   "100 0\n",  "-5 3\n",       "abc 3\n",  "100\n",
+    const std::vector<std::string> texts = {"100 6\n", "100 0\n", "-5 3\n", "abc 3\n", "100\n",
                                             "100 3 4\n", "100 z=\n", "100 z=left\n", "100 y=1\n"};
     for (const std::string& text : texts) {
         SteerScript script;
@@ -102,8 +91,8 @@ TEST(SteerScript, RefusesBadLinesNamingThem) {
     }
     SteerScript script;
     std::string error;
-    EXPECT_FALSE(SteerScript::Load(
-        (std::filesystem::temp_directory_path() / "no-such-steer-file.txt").string(), script, error));
+    EXPECT_FALSE(SteerScript::Load((std::filesystem::temp_directory_path() / "no-such-steer-file.txt").string(),
+                                   script, error));
     EXPECT_NE(error.find("cannot read"), std::string::npos) << error;
 }
 
