@@ -15,6 +15,7 @@
 #include "engine/host/HeadlessHost.h"
 #include "foundation/EventManager.h"
 #include "foundation/GameScene.h"
+#include "game/flow/GameDataMgr.h"
 #include "game/flow/GameRoot.h"
 #include "game/flow/GameSceneBuilder.h"
 #include "support/LogCapture.h"
@@ -92,6 +93,8 @@ TEST_F(SongFollowTest, AHalfSecondFrameIsCaughtUpInThatFrame) {
     EXPECT_NE(log.Take().find("已直接对齐"), std::string::npos) << "a snap is said in the log";
     EXPECT_LE(Gap() * 1000.0, 5.0);
     EXPECT_EQ(root->GetSongClock().GetSnaps(), 1);
+    // The road (and every prop, which moves by the same step) went as far as the clock.
+    EXPECT_NEAR(root->RoadDistance, GameDataMgr::Instance()->MoveSpeed() * root->GameTimer, 1e-3);
     for (int i = 0; i < 10; ++i) {
         Frame(kFrame);
         EXPECT_LE(Gap() * 1000.0, 5.0) << "frame " << i << " after the stall";
