@@ -44,19 +44,23 @@ void AutoPilot::Refresh(engine::Scene& scene) {
 }
 
 bool AutoPilot::Blocked(float fromZ, float toZ, float until, float lateralSpeed) const {
-    // The car goes straight for toZ at full speed and stays there: wherever it is when an
-    // obstacle arrives, the obstacle must be clear of it.
+    // The car goes straight for toZ at full speed and stays there: wherever it is while an
+    // obstacle goes by (from a reach before the car to a reach past it), the obstacle must
+    // be clear of it.
     const float dz = toZ - fromZ;
+    auto zAt = [&](float t) {
+        return fromZ + std::copysign(std::min(std::fabs(dz), lateralSpeed * std::max(t, 0.0f)), dz);
+    };
     for (const Seen& o : m_Obstacles) {
         if (o.ahead > until) continue;
-        const float travelled = std::min(std::fabs(dz), lateralSpeed * std::max(o.ahead, 0.0f));
-        const float z = fromZ + std::copysign(travelled, dz);
-        if (std::fabs(o.z - z) < kDangerZ) return true;
+        for (float t : {o.ahead - m_PassSeconds, o.ahead, o.ahead + m_PassSeconds})
+            if (std::fabs(o.z - zAt(t)) < kDangerZ) return true;
     }
     return false;
 }
 
-std::optional<float> AutoPilot::Target(engine::Scene& scene, const CarGame::CarEntity& car, float lateralSpeed) {
+std::optional<float> AutoPilot::Target(engine::Scene& scene, const CarGame::CarEntity& car,
+                                       float lateralSpeed) {
     if (--m_FramesToRefresh <= 0) {
         Refresh(scene);
         m_FramesToRefresh = kRefreshFrames;
@@ -64,6 +68,7 @@ std::optional<float> AutoPilot::Target(engine::Scene& scene, const CarGame::CarE
     const float speed = CarGame::GameDataMgr::Instance()->MoveSpeed();
     if (speed <= 0.0f) return std::nullopt;
     const engine::Vector3 carPos = car.GetTransform().GetPosition();
+    m_PassSeconds = CarGame::PropEntity::kReach / speed;
 
     // This frame's props ahead, as moments and places across the road.
     m_Obstacles.clear();
@@ -78,7 +83,7 @@ std::optional<float> AutoPilot::Target(engine::Scene& scene, const CarGame::CarE
         if (prop->m_IsCollision || !prop->GetGameObject().ActiveInHierarchy()) continue;
         const engine::Vector3 p = prop->GetTransform().GetPosition();
         const float ahead = (p.x - carPos.x) / speed;
-        if (ahead < -0.05f || ahead > kHorizon) continue;
+        if (ahead < -m_PassSeconds || ahead > kHorizon) continue;
         const NoteType type = prop->NoteType();
         if (type == NoteType::RedObstacles) {
             if (m_Obstacles.size() < m_Obstacles.capacity()) m_Obstacles.push_back({ahead, p.z});
@@ -91,7 +96,8 @@ std::optional<float> AutoPilot::Target(engine::Scene& scene, const CarGame::CarE
     for (int i = 0; i < count; ++i) {
         const Candidate& c = collectibles[i];
         if (c.ahead >= bestAhead) continue;
-        if (std::fabs(c.z - carPos.z) > lateralSpeed * std::max(c.ahead, 0.0f) + CarGame::PropEntity::kReach) continue;
+        if (std::fabs(c.z - carPos.z) > lateralSpeed * std::max(c.ahead, 0.0f) + CarGame::PropEntity::kReach)
+            continue;
         if (Blocked(carPos.z, c.z, c.ahead + kAfter, lateralSpeed)) continue;
         bestAhead = c.ahead;
         best = c.z;

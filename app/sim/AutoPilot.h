@@ -40,6 +40,7 @@ private:
     std::vector<CarGame::PropEntity*> m_Props;  // every prop object of the pools
     std::vector<Seen> m_Obstacles;              // this frame's obstacles ahead
     int m_FramesToRefresh = 0;
+    float m_PassSeconds = 0.0f;  // how long an obstacle stays within reach of the car as it passes
 };
 
 }  // namespace sim

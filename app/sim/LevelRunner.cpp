@@ -1,11 +1,12 @@
 #include "sim/LevelRunner.h"
 
-#include "common/QuitSignals.h"
-
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <utility>
 
+#include "common/QuitSignals.h"
 #include "content/MusicListDataMgr.h"
 #include "content/NetworkManager.h"
 #include "engine/core/GameObject.h"
@@ -61,7 +62,8 @@ LevelRunner::LevelRunner(engine::Scene& scene, CarGame::GameRoot& root, sdk::AdS
       m_Ads(ads),
       m_Options(options),
       m_Steer(steer),
-      m_Finger(scene) {
+      m_Finger(scene),
+      m_JitterState(options.seed.value_or(1)) {
     EM::OnEndGame.AddEventHandler(CarGame::Action<>::Bind(this, &LevelRunner::OnEndGame));
     EM::OnGameFail.AddEventHandler(CarGame::Action<>::Bind(this, &LevelRunner::OnGameFail));
 }
@@ -73,12 +75,17 @@ LevelRunner::~LevelRunner() {
 
 void LevelRunner::OnEndGame() {
     m_LastEnd = LastEnd::Ended;
-    m_Report.clockSeconds = m_Root.GameTimer;
+    NoteClock();
 }
 
 void LevelRunner::OnGameFail() {
     m_LastEnd = LastEnd::Failed;
+    NoteClock();
+}
+
+void LevelRunner::NoteClock() {
     m_Report.clockSeconds = m_Root.GameTimer;
+    m_Report.clockGapMsMax = std::max(m_Report.clockGapMsMax, m_Root.GetSongClock().GetLargestGap() * 1000.0);
 }
 
 LevelRunner::Outcome LevelRunner::Run() {
@@ -86,30 +93,46 @@ LevelRunner::Outcome LevelRunner::Run() {
         m_Message = "no headless host to run frames on";
         return Outcome::GameGaveUp;
     }
-    const double frameTime = m_Host->GetFrameTime();
     for (;;) {
         if (app::QuitSignals::Requested()) {
             m_Message = "stopped by a signal";
             return Outcome::Interrupted;
         }
-        if (static_cast<double>(m_Frames) * frameTime >= m_Options.maxSeconds) {
+        if (m_SimulatedSeconds >= m_Options.maxSeconds) {
             m_Message = "gave up after " + std::to_string(m_Options.maxSeconds) + " simulated seconds";
             return Outcome::TimedOut;
         }
-        if (std::optional<Outcome> outcome = Step()) return *outcome;
-        m_Host->RunFrame();
-        ++m_Frames;
+        if (std::optional<Outcome> outcome = BeforeFrame()) return *outcome;
+        m_Host->GetMainLoop().RunFrame(m_NextFrameTime);
     }
 }
 
 std::optional<LevelRunner::Outcome> LevelRunner::BeforeFrame() {
+    m_NextFrameTime = DrawFrameTime();
     std::optional<Outcome> outcome = Step();
-    if (!outcome) ++m_Frames;
+    if (!outcome) {
+        ++m_Frames;
+        m_SimulatedSeconds += m_NextFrameTime;
+    }
     return outcome;
 }
 
+float LevelRunner::DrawFrameTime() {
+    if (m_Host == nullptr) return 0.0f;
+    const double frame = 1.0 / m_Options.fps;
+    if (m_Options.jitterMs <= 0.0) return static_cast<float>(frame);
+    // splitmix64: the same frames for the same seed on every machine.
+    std::uint64_t z = (m_JitterState += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    z ^= z >> 31;
+    const double even = static_cast<double>(z >> 11) / 9007199254740992.0;  // 0..1
+    return static_cast<float>(frame + (2.0 * even - 1.0) * m_Options.jitterMs / 1000.0);
+}
+
 float LevelRunner::FrameTime() const {
-    if (m_Host != nullptr) return m_Host->GetFrameTime();
+    // Headless, the coming frame's time is known: the autopilot plans with it.
+    if (m_Host != nullptr) return m_NextFrameTime;
     // A window's frames last what they last: the previous one is the best guess.
     const float last = m_Scene.GetTime().GetFrameDeltaTime();
     return last > 0.0f ? last : 1.0f / 60.0f;
@@ -243,7 +266,8 @@ std::optional<LevelRunner::Outcome> LevelRunner::AfterStartUp() {
 std::optional<LevelRunner::Outcome> LevelRunner::StepHome() {
     // The home screen opens a moment after the start-up; its song list page shows first.
     CarGame::HomePanel* home = OpenPanel<CarGame::HomePanel>();
-    CarGame::MusicListPanel* list = home != nullptr && home->m_Ctrl != nullptr ? home->m_Ctrl->MusicListPanel : nullptr;
+    CarGame::MusicListPanel* list =
+        home != nullptr && home->m_Ctrl != nullptr ? home->m_Ctrl->MusicListPanel : nullptr;
     constexpr int kPatienceFrames = 600;
     if (++m_HomeFrames > kPatienceFrames) {
         m_Message = "the song list did not offer song " + std::to_string(m_SongId) + ": " + m_Message;
@@ -254,8 +278,8 @@ std::optional<LevelRunner::Outcome> LevelRunner::StepHome() {
     // The song's own row (not the daily row, which records a daily play).
     int row = -1;
     for (size_t i = 0; i < list->_data.size() && row < 0; ++i)
-        if (list->_data[i].DataType == CarGame::MusicListScrollerData::kSongRow && list->_data[i].musicData != nullptr &&
-            list->_data[i].musicData->id == m_SongId)
+        if (list->_data[i].DataType == CarGame::MusicListScrollerData::kSongRow &&
+            list->_data[i].musicData != nullptr && list->_data[i].musicData->id == m_SongId)
             row = static_cast<int>(i);
     if (row < 0) {
         m_Message = "song " + std::to_string(m_SongId) + " has no row in the song list";
@@ -361,7 +385,9 @@ void LevelRunner::ReadSettlement() {
     const CarGame::SettlementPanel* settlement = OpenPanel<CarGame::SettlementPanel>();
     const CarGame::GameDataMgr* level = CarGame::GameDataMgr::Instance();
     m_Report.song = settlement->m_CurMuscId;
-    m_Report.result = m_LastEnd == LastEnd::Ended ? "completed" : m_LastEnd == LastEnd::Failed ? "failed" : "none";
+    m_Report.result = m_LastEnd == LastEnd::Ended    ? "completed"
+                      : m_LastEnd == LastEnd::Failed ? "failed"
+                                                     : "none";
     m_Report.stars = settlement->LastRunFigures().stars;
     m_Report.score = settlement->LastRunFigures().score;
     m_Report.gold = settlement->LastRunFigures().gold;

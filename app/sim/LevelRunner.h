@@ -4,6 +4,7 @@
 // the host runs its own and the runner takes one step before each. Nothing is faked.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -56,6 +57,8 @@ public:
     Outcome Run();
     // One step of the flow for the frame about to run; an outcome when the run is over.
     std::optional<Outcome> BeforeFrame();
+    // Headless: how long the frame after BeforeFrame lasts (1/fps, or jittered).
+    float NextFrameTime() const { return m_NextFrameTime; }
     // At the settlement, go on to the next song (its next button) after the figures have
     // shown for kSettlementSeconds of game time, instead of pressing home and ending: the
     // game plays itself for as long as it runs.
@@ -80,6 +83,8 @@ public:
     // Level events, to note the clock and how the run ended.
     void OnEndGame();
     void OnGameFail();
+    // The clock and its gap to the song, as the run stops.
+    void NoteClock();
 
 private:
     enum class Phase { StartUp, AtHome, ToLevel, AtSettlement, LeavingSettlement, Done };
@@ -100,6 +105,8 @@ private:
     bool Clicked(const engine::UiAutomation::ClickResult& result, const std::string& name);
     // The time the coming frame is expected to last.
     float FrameTime() const;
+    // The next headless frame's length: 1/fps, with --jitter drawn from the seed.
+    float DrawFrameTime();
     // Forgets what was seen of the level just left, before the next one.
     void ResetLevel();
     // The song after this one in the list's order; the first after the last.
@@ -124,6 +131,9 @@ private:
     long long m_Frames = 0;
     double m_OffScreenSince = -1.0;  // the scene's time a click first found its button off screen
     bool m_OffScreenFault = false;   // a button stayed off screen: the run gives up
+    double m_SimulatedSeconds = 0.0;
+    float m_NextFrameTime = 0.0f;
+    std::uint64_t m_JitterState = 0;
 
     bool m_SawLoading = false;
     int m_SongId = 0;

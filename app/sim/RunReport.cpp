@@ -18,6 +18,7 @@ std::string RunReport::ToJson() const {
     j["hearts"] = hearts;
     j["keys"] = keys;
     j["clock_s"] = clockSeconds;
+    j["clock_gap_ms_max"] = clockGapMsMax;
     j["frames"] = frames;
     j["wall_ms"] = wallMs;
     j["allocs_in_run"] = allocsInRun;

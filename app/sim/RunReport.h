@@ -19,6 +19,8 @@ struct RunReport {
     int hearts = 0;
     int keys = 0;
     double clockSeconds = 0.0;
+    // Largest gap between the song's heard position and the chart clock during the run.
+    double clockGapMsMax = 0.0;
     long long frames = 0;
     long long wallMs = 0;
     long long allocsInRun = 0;

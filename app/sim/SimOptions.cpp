@@ -59,6 +59,12 @@ SimParseResult ParseSimCommandLine(const std::vector<std::string>& args) {
                 r.error = "--fps needs a frame rate from 1 to 1000, got '" + v + "'";
                 return r;
             }
+        } else if (a == "--jitter") {
+            if (!value()) return r;
+            if (!ParseNumber(v, o.jitterMs) || !std::isfinite(o.jitterMs) || o.jitterMs < 0.0) {
+                r.error = "--jitter needs a non-negative number of milliseconds, got '" + v + "'";
+                return r;
+            }
         } else if (a == "--revive") {
             if (!value()) return r;
             if (!ParseNumber(v, o.revives) || o.revives < 0) {
@@ -104,6 +110,9 @@ SimParseResult ParseSimCommandLine(const std::vector<std::string>& args) {
     }
     if (o.autoplay && !o.steerFile.empty()) r.error = "--steer and --autoplay both steer: give one of them";
     if (o.maxSongs && !o.soakSeconds) r.error = "--max-songs is for a soak: give --soak too";
+    if (o.jitterMs >= 1000.0 / o.fps)
+        r.error = "--jitter must stay below a frame's length (" + std::to_string(1000.0 / o.fps) +
+                  " ms at --fps " + std::to_string(o.fps) + ")";
     return r;
 }
 
@@ -119,6 +128,8 @@ std::string SimUsageText() {
       << "  --song ID          the song to play (default: a new player's first song, else the\n"
       << "                     first song of the list); for a new player it must be that song\n"
       << "  --fps N            frames per simulated second (default 60); each lasts exactly 1/N s\n"
+      << "  --jitter MS        uneven frames: each lasts 1/N s plus an amount drawn evenly from\n"
+      << "                     -MS..+MS milliseconds (below a frame's length), from the seed\n"
       << "  --steer FILE       steering script: lines '<ms> <lane>' (lane 1 to 5) or '<ms> z=<z>';\n"
       << "                     from that moment of the game clock a finger drags the car there,\n"
       << "                     at most 12 road units a second; blank lines and '#' lines ignored\n"
@@ -141,7 +152,8 @@ std::string SimUsageText() {
       << "  --help             this text\n"
       << "\n"
       << "Report keys: song, result (completed, failed, none), revives, score, stars, gold,\n"
-      << "notes, gold_props, combo, hearts, keys, clock_s, frames, wall_ms, allocs_in_run.\n"
+      << "notes, gold_props, combo, hearts, keys, clock_s, clock_gap_ms_max, frames, wall_ms, "
+         "allocs_in_run.\n"
       << "Exit status: 0 the settlement was reached; 2 a usage error; 3 gave up at\n"
       << "--max-seconds; 4 the game gave up (start-up or song loading could not complete);\n"
       << "5 stopped by SIGTERM or SIGINT (the game saved once; a second signal ends it at\n"

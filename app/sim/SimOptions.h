@@ -14,6 +14,7 @@ struct SimOptions {
     std::string assetsDir;       // empty: the packaged assets beside the executable
     std::optional<int> song;     // none: the new player's song, or the first of the list
     int fps = 60;
+    double jitterMs = 0.0;       // each frame lasts 1/fps +- up to this, from the seed
     std::string steerFile;       // empty: no script
     bool autoplay = false;
     int revives = 0;             // revives to take before giving up on a fail

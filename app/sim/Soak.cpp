@@ -149,7 +149,7 @@ LevelRunner::Outcome Soak::Run() {
                 break;
             }
         }
-        m_Host.RunFrame();
+        m_Host.GetMainLoop().RunFrame(m_Runner.NextFrameTime());
         ++songFrames;
     }
     // Counted before anything of the summary or the quit allocates in a song left under way.

@@ -15,6 +15,8 @@ public:
     static constexpr int MaxMileage = 5;
     // Upper limit of the collected keys of the save record.
     static constexpr int MaxCollectKeysNum = 3;
+    // Largest audio offset the save keeps, either way, in milliseconds.
+    static constexpr int MaxAudioOffsetMs = 500;
     // Daily limit of the advert-watching reward counter.
     static constexpr int InterShowRewardMaxNum = 5;
     // Date-time text format (year-month-day, 24-hour clock).

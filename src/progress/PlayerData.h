@@ -41,6 +41,9 @@ struct PlayerData {
     int showInterNum = 0;
     int showInterRewardMusicId = 0;
     int showInterGetRewardNum = 0;
+    // Milliseconds the player hears the sound late (their headphones, their speakers);
+    // the chart clock runs this much behind the song. Older saves have none: 0.
+    int audioOffsetMs = 0;
     // An old list kept only for the file's shape: always saved as null, ignored on load.
     std::optional<std::vector<PlayerMusicData>> musicDatas;
 
@@ -84,6 +87,8 @@ struct PlayerData {
         f("showInterNum", self.showInterNum);
         f("showInterRewardMusicId", self.showInterRewardMusicId);
         f("showInterGetRewardNum", self.showInterGetRewardNum);
+        f("audioOffsetMs", self.audioOffsetMs,
+          IntRange{-GameConfig::MaxAudioOffsetMs, GameConfig::MaxAudioOffsetMs, OutOfRange::Clamp});
         f.AlwaysNull("musicDatas");
     }
 };

@@ -530,6 +530,11 @@ void PlayerDataMgr::OnChangeHasKeysNum(int num) {
     EventManager::OnCollectKeysNotify.BroadCastEvent();
 }
 
+void PlayerDataMgr::OnChangeAudioOffsetMs(int ms) {
+    if (!m_PlayerData) return;
+    m_PlayerData->audioOffsetMs = std::clamp(ms, -GameConfig::MaxAudioOffsetMs, GameConfig::MaxAudioOffsetMs);
+}
+
 void PlayerDataMgr::OnChangeMileageNum(int num) {
     if (!m_PlayerData) return;
     m_PlayerData->mileageNum = std::min(num, GameConfig::MaxMileage);

@@ -73,6 +73,8 @@ public:
     bool OpenVibrate() const { return Field(&PlayerData::OpenVibrate) == 1; }
     bool IsOpenSound() const { return Field(&PlayerData::OpenSound) == 1; }
     bool IsOpenEffectSound() const { return Field(&PlayerData::OpenEffectSound) == 1; }
+    // How late the player hears the sound, in milliseconds (0 without a save).
+    int AudioOffsetMs() const { return Field(&PlayerData::audioOffsetMs); }
     bool IsUserComment() const { return Field(&PlayerData::hasComment) == 1; }
     bool IsNewUser() const { return m_IsNewUser; }
     int CurPlayMusicId() const { return Field(&PlayerData::curPlayMusicId); }
@@ -132,6 +134,8 @@ public:
     // Adds gold (negative spends it), stopping at the int range's ends.
     void OnGoldChange(int gold);
     void OnChangeHasKeysNum(int num);
+    // Sets the audio offset, held within the range the save keeps.
+    void OnChangeAudioOffsetMs(int ms);
     void OnChangeMileageNum(int num);
     void OnChangeMileageCarId();
 

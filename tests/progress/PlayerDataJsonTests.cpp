@@ -30,6 +30,7 @@ PlayerData SeasonedPlayer() {
     d.OpenVibrate = 0;
     d.hasComment = 1;
     d.curPlayMusicId = 12;
+    d.audioOffsetMs = -35;
     d.gold = 2147483647;
     d.carId = 1004;
     d.carColorId = 1107;
@@ -135,6 +136,23 @@ TEST(PlayerDataJson, MissingKeysReadAsZeroOrAbsentAndUnknownKeysAreIgnored) {
     EXPECT_EQ(*r.data, expected);
     EXPECT_EQ(r.data->OpenSound, 0);  // a missing setting is off, not a new player's default
     EXPECT_FALSE(r.data->collectMusicIds);
+}
+
+TEST(PlayerDataJson, TheAudioOffsetOfAnOlderSaveIsZeroAndAFarOneIsHeldToHalfASecond) {
+    struct Case {
+        const char* text;
+        int offset;
+    } cases[] = {
+        {R"({"gold":40})", 0},  // written before the offset existed
+        {R"({"audioOffsetMs":40})", 40},
+        {R"({"audioOffsetMs":-9000})", -500},
+        {R"({"audioOffsetMs":2147483647})", 500},
+    };
+    for (const Case& c : cases) {
+        PlayerDataReadResult r = PlayerDataJson::FromJson(c.text);
+        ASSERT_TRUE(r.data) << c.text << ": " << r.error;
+        EXPECT_EQ(r.data->audioOffsetMs, c.offset) << c.text;
+    }
 }
 
 TEST(PlayerDataJson, TheOldListIsAlwaysWrittenNullAndNeverRead) {

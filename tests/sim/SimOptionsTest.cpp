@@ -17,7 +17,8 @@ namespace {
 TEST(SimOptions, ParsesEveryFlag) {
     SimParseResult r = ParseSimCommandLine({"--content", "c", "--data-dir", "d", "--assets", "a", "--song", "12",
                                             "--fps", "50", "--steer", "s.txt", "--revive", "2", "--seed", "9",
-                                            "--ad-ready", "--max-seconds", "30.5", "--soak", "3600", "--max-songs", "7"});
+                                            "--ad-ready", "--max-seconds", "30.5", "--soak", "3600", "--max-songs", "7",
+                                            "--jitter", "4.5"});
     ASSERT_EQ(r.error, "");
     const SimOptions& o = r.options;
     EXPECT_EQ(o.contentDir, "c");
@@ -32,6 +33,7 @@ TEST(SimOptions, ParsesEveryFlag) {
     EXPECT_DOUBLE_EQ(o.maxSeconds, 30.5);
     EXPECT_EQ(o.soakSeconds, 3600.0);
     EXPECT_EQ(o.maxSongs, 7);
+    EXPECT_DOUBLE_EQ(o.jitterMs, 4.5);
     EXPECT_FALSE(o.autoplay);
 
     SimParseResult defaults = ParseSimCommandLine({"--autoplay"});
@@ -54,6 +56,8 @@ TEST(SimOptions, RefusesMalformedLines) {
         {"--steer", "f", "--autoplay"},  // two ways of steering
         {"--soak", "0"},              {"--soak", "inf"},     {"--soak", "10", "--max-songs", "0"},
         {"--max-songs", "3"},         // a song count without a soak
+        {"--jitter", "-1"},           {"--jitter", "x"},
+        {"--fps", "50", "--jitter", "20"},  // as long as a frame
     };
     for (const auto& line : lines) {
         SimParseResult r = ParseSimCommandLine(line);

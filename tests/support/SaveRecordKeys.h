@@ -12,7 +12,7 @@ inline const std::vector<std::string> kSaveRecordKeys = {
     "gold",            "carId",             "carColorId",       "mileageCarId",    "mileageNum",
     "getMileageNum",   "storeItemDataList", "musicDataList",    "collectMusicIds", "totalStarNum",
     "noviceGuide",     "totalGameCounts",   "deliveryMusicId",  "hasKeysNum",      "lastLoginDay",
-    "showInterNum",    "showInterRewardMusicId", "showInterGetRewardNum", "musicDatas",
+    "showInterNum",    "showInterRewardMusicId", "showInterGetRewardNum", "audioOffsetMs", "musicDatas",
     "saveChecksum"};
 
 }  // namespace testing_support

@@ -28,6 +28,13 @@ struct AudioMixer::Voice {
     double frac = 0.0;    // ...and the fraction towards the next one
     bool ended = false;
 
+    // The last mix of this voice: the position it started at, when, and how far it went
+    // (clip seconds). Invalid until a mix follows a play, seek or clip change.
+    bool mixKnown = false;
+    double mixStart = 0.0;
+    double mixTime = 0.0;
+    double mixSpan = 0.0;
+
     // Streaming. The main thread bumps seekGen whenever the ring's contents become wrong
     // (new clip, seek); the producer refills from the new position and then sets ringGen to
     // match. Until they match, the voice is silent and holds its position.
@@ -92,6 +99,7 @@ AudioMixer::VoiceId AudioMixer::AcquireVoice() {
             v.frac = 0.0;
             v.ended = false;
             v.streamFailed = false;
+            v.mixKnown = false;
             ++v.seekGen;
             m_WarnedBusy = false;
             return i;
@@ -129,6 +137,7 @@ void AudioMixer::SetVoiceClip(VoiceId voice, std::shared_ptr<const AudioClip> cl
     v.frac = 0.0;
     v.ended = false;
     v.streamFailed = false;
+    v.mixKnown = false;
     ++v.seekGen;
     if (v.clip) {
         v.streamed = v.clip->IsStreamed();
@@ -158,6 +167,7 @@ void AudioMixer::SetVoiceState(VoiceId voice, VoiceState state) {
     if (!Valid(voice)) return;
     Voice& v = m_Voices[voice];
     if (state == VoiceState::Playing && !v.clip) return;
+    if (v.state != state) v.mixKnown = false;
     v.state = state;
     if (state != VoiceState::Stopped) v.ended = false;
 }
@@ -172,19 +182,44 @@ void AudioMixer::SeekVoice(VoiceId voice, double seconds) {
     v.frame = static_cast<long long>(pos);
     v.frac = pos - static_cast<double>(v.frame);
     v.ended = false;
+    v.mixKnown = false;
     ++v.seekGen;
 }
 
-VoiceStatus AudioMixer::GetVoiceStatus(VoiceId voice) const {
+void AudioMixer::SetOutputLatency(double seconds) {
+    std::lock_guard lock(m_Lock);
+    m_OutputLatency = std::isfinite(seconds) && seconds > 0.0 ? seconds : 0.0;
+}
+
+double AudioMixer::GetOutputLatency() const {
+    std::lock_guard lock(m_Lock);
+    return m_OutputLatency;
+}
+
+VoiceStatus AudioMixer::GetVoiceStatus(VoiceId voice, double now) const {
     std::lock_guard lock(m_Lock);
     if (!Valid(voice)) return {};
     const Voice& v = m_Voices[voice];
-    return {v.state, (static_cast<double>(v.frame) + v.frac) / v.rate, v.ended};
+    const double seconds = (static_cast<double>(v.frame) + v.frac) / v.rate;
+    double heard = seconds;
+    if (v.state == VoiceState::Playing) {
+        const double lag = m_OutputLatency * v.settings.pitch;
+        if (v.mixKnown) {
+            // Between callbacks the sound moves on in real time, but never past what was
+            // mixed: a device that stops calling holds the position.
+            const double since = std::max(0.0, now - v.mixTime) * v.settings.pitch;
+            heard = v.mixStart - lag + std::min(since, v.mixSpan);
+        } else {
+            heard = seconds - lag;  // nothing mixed from here yet: heard a latency later
+        }
+    }
+    return {v.state, seconds, heard, v.ended};
 }
 
 void AudioMixer::EndVoice(Voice& v) {
     v.state = VoiceState::Stopped;
     v.ended = true;
+    v.mixKnown = false;
     v.frame = 0;
     v.frac = 0.0;
     ++v.seekGen;  // a replay starts from a fresh ring
@@ -215,7 +250,7 @@ void AudioMixer::RestartStreams() {
         if (m_Voices[i].inUse && m_Voices[i].streamed) ++m_Voices[i].seekGen;
 }
 
-void AudioMixer::Mix(float* out, int frames) {
+void AudioMixer::Mix(float* out, int frames, double callbackTime) {
     if (out == nullptr || frames <= 0) return;
     std::memset(out, 0, sizeof(float) * 2 * static_cast<size_t>(frames));
     int underruns = 0;
@@ -225,7 +260,15 @@ void AudioMixer::Mix(float* out, int frames) {
             Voice& v = m_Voices[i];
             if (!v.inUse || v.state != VoiceState::Playing || v.frames <= 0) continue;
             const float gain = v.settings.mute ? 0.0f : v.settings.volume * m_MasterVolume;
+            const double start = (static_cast<double>(v.frame) + v.frac) / v.rate;
             underruns += MixVoice(v, out, frames, gain);
+            if (v.state != VoiceState::Playing) continue;  // ended in this mix
+            double end = (static_cast<double>(v.frame) + v.frac) / v.rate;
+            if (end < start) end += static_cast<double>(v.frames) / v.rate;  // a loop wrapped
+            v.mixKnown = true;
+            v.mixStart = start;
+            v.mixTime = callbackTime;
+            v.mixSpan = end - start;
         }
     }
     for (int i = 0; i < 2 * frames; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);

@@ -27,8 +27,11 @@ enum class VoiceState { Stopped, Playing, Paused };
 // What the main thread may read back about a voice.
 struct VoiceStatus {
     VoiceState state = VoiceState::Stopped;
-    double seconds = 0.0;  // play position within the clip
-    bool ended = false;    // a one-shot voice reached the end of its clip
+    double seconds = 0.0;  // play position within the clip (the next sample to be mixed)
+    // The clip position of the sample being heard at the time asked for: interpolated from
+    // the last mix's time stamp, less the output latency; equals seconds without a device.
+    double heardSeconds = 0.0;
+    bool ended = false;  // a one-shot voice reached the end of its clip
 };
 
 struct VoiceSettings {
@@ -70,7 +73,11 @@ public:
     void SetVoiceSettings(VoiceId voice, const VoiceSettings& settings);
     void SetVoiceState(VoiceId voice, VoiceState state);
     void SeekVoice(VoiceId voice, double seconds);
-    VoiceStatus GetVoiceStatus(VoiceId voice) const;
+    // now: seconds on the clock that stamps Mix (the device's), for heardSeconds.
+    VoiceStatus GetVoiceStatus(VoiceId voice, double now = 0.0) const;
+    // Seconds from a sample's mix to its being heard: the device's estimate of its queue.
+    void SetOutputLatency(double seconds);
+    double GetOutputLatency() const;
     // Moves every playing voice on by seconds of engine time (devices without output).
     void AdvanceByClock(double seconds);
     // Refills every streamed voice from where it now is (its positions moved by the clock
@@ -79,7 +86,9 @@ public:
 
     // --- audio thread ---
     // Writes frames of interleaved stereo to out and advances the voices by what it wrote.
-    void Mix(float* out, int frames);
+    // callbackTime: when the device asked for them, on the device's clock; the voices'
+    // heard positions are interpolated from it.
+    void Mix(float* out, int frames, double callbackTime = 0.0);
 
     // --- decoder thread ---
     // Opens, seeks and refills the rings of streamed voices. Serialised with itself.
@@ -105,6 +114,7 @@ private:
     mutable std::mutex m_Lock;
     std::unique_ptr<Voice[]> m_Voices;
     int m_OutputRate;
+    double m_OutputLatency = 0.0;
     float m_MasterVolume = 1.0f;
     bool m_WarnedBusy = false;
 

@@ -83,6 +83,15 @@ void AudioSource::SetTime(float seconds) {
         m_System->GetMixer().SeekVoice(m_Voice, m_Time);
         m_System->WakeDecoder();
     }
+    RestartHeardTime();
+}
+
+void AudioSource::RestartHeardTime() {
+    const double lag = m_System != nullptr && m_State == VoiceState::Playing
+                           ? m_System->GetMixer().GetOutputLatency() * m_Settings.pitch
+                           : 0.0;
+    m_HeardTime = m_Time - lag;
+    m_HeardRestarted = true;
 }
 
 void AudioSource::Play() {
@@ -116,6 +125,7 @@ void AudioSource::Play() {
     m_System->WakeDecoder();
     m_State = VoiceState::Playing;
     m_Time = start;
+    RestartHeardTime();
 }
 
 void AudioSource::Pause() {
@@ -130,23 +140,29 @@ void AudioSource::UnPause() {
     m_System->GetMixer().SetVoiceState(m_Voice, VoiceState::Playing);
     m_State = VoiceState::Playing;
     m_TimeSet = false;
+    RestartHeardTime();
 }
 
 void AudioSource::Stop() {
     ReleaseVoice();
     m_State = VoiceState::Stopped;
     m_Time = 0.0;
+    m_HeardTime = 0.0;
     m_TimeSet = false;
 }
 
-void AudioSource::SyncFromMixer() {
+void AudioSource::SyncFromMixer(double deviceNow) {
     if (m_Voice == AudioMixer::kNoVoice || m_System == nullptr) return;
-    const VoiceStatus status = m_System->GetMixer().GetVoiceStatus(m_Voice);
+    const VoiceStatus status = m_System->GetMixer().GetVoiceStatus(m_Voice, deviceNow);
     if (status.ended || status.state == VoiceState::Stopped) {
         Stop();
         return;
     }
+    const bool wrapped = status.seconds < m_Time;  // a loop came round
     m_Time = status.seconds;
+    if (status.state != VoiceState::Playing) return;
+    if (m_HeardRestarted || wrapped || status.heardSeconds > m_HeardTime) m_HeardTime = status.heardSeconds;
+    m_HeardRestarted = false;
 }
 
 }  // namespace engine

@@ -32,6 +32,10 @@ public:
     // to the clip's length); set while not playing, it is where the next Play starts.
     void SetTime(float seconds);
     float GetTime() const { return static_cast<float>(m_Time); }
+    // Position of the sample being heard, as of the start of this frame: the device's
+    // interpolated time less its output latency (equal to the play position without a
+    // device). Never moves backward while playing, except by a seek, a play or a loop.
+    double GetHeardTime() const { return m_HeardTime; }
 
     // From the start (or from a time set since the last play), restarting if playing.
     void Play();
@@ -51,7 +55,9 @@ protected:
 
 private:
     friend class AudioSystem;
-    void SyncFromMixer();
+    void SyncFromMixer(double deviceNow = 0.0);
+    // The position is about to jump (play, seek, unpause): the heard time starts afresh.
+    void RestartHeardTime();
     void DetachFromSystem();
     void PushSettings();
     void ReleaseVoice();
@@ -62,6 +68,8 @@ private:
     VoiceSettings m_Settings;
     VoiceState m_State = VoiceState::Stopped;
     double m_Time = 0.0;
+    double m_HeardTime = 0.0;
+    bool m_HeardRestarted = true;
     bool m_TimeSet = false;  // a time was set for the next Play
     bool m_WarnedNoSystem = false;
 };

@@ -39,7 +39,8 @@ AudioSystem::~AudioSystem() {
 void AudioSystem::OnFrame(FramePhase phase, float dt) {
     if (phase != FramePhase::FrameStart) return;
     m_Device->OnEngineFrame(*m_Mixer, dt);
-    for (AudioSource* s : m_Sources) s->SyncFromMixer();
+    const double now = m_Device->Now();
+    for (AudioSource* s : m_Sources) s->SyncFromMixer(now);
 }
 
 void AudioSystem::WakeDecoder() {

@@ -21,6 +21,9 @@ public:
     // Called once per engine frame with its dt on the main thread.
     virtual void OnEngineFrame(AudioMixer& mixer, float dt) = 0;
     virtual std::string GetDescription() const = 0;
+    // Seconds on the clock that stamps the device's calls to Mix, read on the main thread
+    // to interpolate heard positions. A device without callbacks has no such clock.
+    virtual double Now() const { return 0.0; }
 };
 
 }  // namespace engine

@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <chrono>
+
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
 
@@ -13,10 +15,18 @@ namespace engine {
 
 namespace {
 
+// The clock that stamps each mix, read by the main thread to interpolate heard
+// positions between callbacks: seconds on the steady clock since the program began.
+const std::chrono::steady_clock::time_point kEpoch = std::chrono::steady_clock::now();
+
+double SteadySeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - kEpoch).count();
+}
+
 // Runs on SDL's audio thread.
 void SDLCALL FillBuffer(void* userdata, Uint8* stream, int len) {
     const int frames = len / static_cast<int>(2 * sizeof(float));
-    static_cast<AudioMixer*>(userdata)->Mix(reinterpret_cast<float*>(stream), frames);
+    static_cast<AudioMixer*>(userdata)->Mix(reinterpret_cast<float*>(stream), frames, SteadySeconds());
 }
 
 // The sound libraries below SDL (ALSA's above all) print their own complaints to
@@ -75,6 +85,9 @@ public:
             return {};
         }
         mixer.SetOutputRate(have.freq);  // the device starts paused, so no mix has run yet
+        // SDL reports no latency. A callback fills the buffer that plays after the one being
+        // heard, so a mixed sample is heard about one buffer after its callback.
+        mixer.SetOutputLatency(static_cast<double>(have.samples) / have.freq);
         const char* driver = SDL_GetCurrentAudioDriver();
         Opened opened{device, have.freq,
                       std::string("SDL ") + (driver ? driver : "?") + " at " + std::to_string(have.freq) +
@@ -87,6 +100,10 @@ public:
 };
 
 }  // namespace
+
+double SdlAudioDevice::Now() const {
+    return SteadySeconds();
+}
 
 SdlAudioDevice::SdlAudioDevice(const SdlAudioConfig& config, std::unique_ptr<AudioOutput> output)
     : m_Config(config), m_Output(output ? std::move(output) : std::make_unique<SdlOutput>()) {}

@@ -51,6 +51,8 @@ public:
     // advances positions by the clock.
     void OnEngineFrame(AudioMixer& mixer, float dt) override;
     std::string GetDescription() const override { return m_Description; }
+    // Seconds on the steady clock that stamps each mix.
+    double Now() const override;
 
     // An output device arrived (SDL_AUDIODEVICEADDED): after a loss, the next frame opens it.
     void OnDeviceAdded() { m_Arrived = true; }

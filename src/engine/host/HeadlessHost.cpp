@@ -15,8 +15,10 @@ SceneServicesConfig ServicesFor(const HeadlessConfig& config) {
 }
 }  // namespace
 
-HeadlessHost::HeadlessHost(const HeadlessConfig& config)
-    : m_Services(std::make_unique<SceneServices>(ServicesFor(config), nullptr)),
+HeadlessHost::HeadlessHost(const HeadlessConfig& config) : HeadlessHost(config, nullptr) {}
+
+HeadlessHost::HeadlessHost(const HeadlessConfig& config, std::unique_ptr<IAudioDevice> audio)
+    : m_Services(std::make_unique<SceneServices>(ServicesFor(config), std::move(audio))),
       m_FrameTime(1.0f / static_cast<float>(config.framesPerSecond > 0 ? config.framesPerSecond : 60)) {
     if (config.windowWidth > 0 && config.windowHeight > 0)
         GetScene().GetScreen().SetWindowSize(config.windowWidth, config.windowHeight);
@@ -24,7 +26,9 @@ HeadlessHost::HeadlessHost(const HeadlessConfig& config)
 
 HeadlessHost::~HeadlessHost() = default;
 
-void HeadlessHost::RunFrame() { GetMainLoop().RunFrame(m_FrameTime); }
+void HeadlessHost::RunFrame() {
+    GetMainLoop().RunFrame(m_FrameTime);
+}
 
 int HeadlessHost::RunFrames(int count) {
     int run = 0;

@@ -31,6 +31,8 @@ struct HeadlessConfig {
 class HeadlessHost {
 public:
     explicit HeadlessHost(const HeadlessConfig& config = {});
+    // With a device of the caller's in place of the null one (a simulated card).
+    HeadlessHost(const HeadlessConfig& config, std::unique_ptr<IAudioDevice> audio);
     ~HeadlessHost();
 
     Scene& GetScene() { return m_Services->GetScene(); }

@@ -1,5 +1,6 @@
 #include "game/flow/GameRoot.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "audio_fx/EffectsAudioMgr.h"
@@ -7,6 +8,8 @@
 #include "audio_fx/MusicAudioMgr.h"
 #include "content/NetworkManager.h"
 #include "content/StoreDataMgr.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/TweenManager.h"
@@ -59,7 +62,8 @@ void GameRoot::OnEnable() {
     EventManager::OnEndGame.AddEventHandler(Action<>::Bind(this, &GameRoot::OnEndGame));
     EventManager::OnGameFail.AddEventHandler(Action<>::Bind(this, &GameRoot::OnGameFail));
     EventManager::OnApplicationPauseNotify.AddEventHandler(Action<>::Bind(this, &GameRoot::OnGamePause));
-    EventManager::OnMusicItemPlayGame.AddEventHandler(Action<int>::Bind(this, &GameRoot::OnMusicItemPlayGame));
+    EventManager::OnMusicItemPlayGame.AddEventHandler(
+        Action<int>::Bind(this, &GameRoot::OnMusicItemPlayGame));
     EventManager::OnClearGameNotify.AddEventHandler(Action<>::Bind(this, &GameRoot::OnClearGameNotify));
     EventManager::OnRegainGameNotify.AddEventHandler(Action<>::Bind(this, &GameRoot::OnRegainGameNotify));
     EventManager::OnCreateStageNotify.AddEventHandler(Action<>::Bind(this, &GameRoot::OnCreateStageNotify));
@@ -70,7 +74,8 @@ void GameRoot::OnDisable() {
     EventManager::OnEndGame.RemoveEventHandler(Action<>::Bind(this, &GameRoot::OnEndGame));
     EventManager::OnGameFail.RemoveEventHandler(Action<>::Bind(this, &GameRoot::OnGameFail));
     EventManager::OnApplicationPauseNotify.RemoveEventHandler(Action<>::Bind(this, &GameRoot::OnGamePause));
-    EventManager::OnMusicItemPlayGame.RemoveEventHandler(Action<int>::Bind(this, &GameRoot::OnMusicItemPlayGame));
+    EventManager::OnMusicItemPlayGame.RemoveEventHandler(
+        Action<int>::Bind(this, &GameRoot::OnMusicItemPlayGame));
     EventManager::OnClearGameNotify.RemoveEventHandler(Action<>::Bind(this, &GameRoot::OnClearGameNotify));
     EventManager::OnRegainGameNotify.RemoveEventHandler(Action<>::Bind(this, &GameRoot::OnRegainGameNotify));
     EventManager::OnCreateStageNotify.RemoveEventHandler(
@@ -118,14 +123,15 @@ void GameRoot::AfterStartUpLoading() {
     }
     // The home screen, which asks for the "launch" splash advert once it has opened.
     HomePanel::Open([] {
-        if (VelbriskADManager* ads = VelbriskADManager::instance) ads->ShowSplashView(VelbriskADManager::PlacementLaunch);
+        if (VelbriskADManager* ads = VelbriskADManager::instance)
+            ads->ShowSplashView(VelbriskADManager::PlacementLaunch);
     });
 }
 
 void GameRoot::Update() {
     const float dt = GetScene().GetTime().GetDeltaTime();
     if (IsBeginGame) {
-        GameTimer += dt;
+        AdvanceClock();
         EventManager::OnUpdateGameProgress.BroadCastEvent();
         CheckEndingReached();
     }
@@ -138,13 +144,77 @@ void GameRoot::Update() {
     if (!IsBeginGame) ShowTapEffects();
 }
 
+void GameRoot::AdvanceClock() {
+    const engine::Time& time = GetScene().GetTime();
+    if (!IsBeginGame || m_ClockFrame == time.GetFrameCount()) return;
+    m_ClockFrame = time.GetFrameCount();
+    double target = 0.0;
+    const bool following = SongTarget(target);
+    const double before = GameTimer;
+    if (m_WaitingForSong && following) {
+        if (SongSource()->GetHeardTime() <= m_HeardAtStart) {
+            m_FrameRoadStep = 0.0f;
+            return;
+        }
+        // The song has started to be heard: the clock starts where it is.
+        m_WaitingForSong = false;
+        GameTimer = std::max(GameTimer, target);
+    } else {
+        m_WaitingForSong = false;
+        GameTimer = m_SongClock.Advance(GameTimer, time.GetFrameDeltaTime(), following, target);
+    }
+    m_FrameRoadStep = static_cast<float>(GameDataMgr::Instance()->MoveSpeed() * (GameTimer - before));
+    RoadDistance += m_FrameRoadStep;
+}
+
+float GameRoot::FrameRoadStep() {
+    AdvanceClock();
+    return IsBeginGame ? m_FrameRoadStep : 0.0f;
+}
+
+// A run that begins or resumes holds its clock until the song is heard to move (the next
+// frame's start without a sound card, the first buffer with one): the two start together.
+void GameRoot::WaitForSong() {
+    m_WaitingForSong = false;
+    const engine::AudioSource* source = SongSource();
+    if (source == nullptr) return;
+    m_WaitingForSong = true;
+    m_HeardAtStart = source->GetHeardTime();
+}
+
+const engine::AudioSource* GameRoot::SongSource() const {
+    const MusicAudioMgr* music = MusicAudioMgr::Instance();
+    if (music == nullptr || m_SongName.empty()) return nullptr;
+    const auto& songs = music->NameToAudioDatas();
+    const auto it = songs.find(m_SongName);
+    if (it == songs.end()) return nullptr;
+    const engine::AudioSource* source = it->second->AudioSource();
+    if (source == nullptr || !source->IsPlaying() || source->GetClip() != it->second->Clip()) return nullptr;
+    return source;
+}
+
+bool GameRoot::SongTarget(double& target) const {
+    const engine::AudioSource* source = SongSource();
+    if (source == nullptr) return false;
+    target = source->GetHeardTime() - PlayerDataMgr::Instance()->AudioOffsetMs() / 1000.0;
+    return true;
+}
+
+double GameRoot::SongLead() const {
+    engine::AudioSystem* audio = GetScene().GetService<engine::AudioSystem>();
+    const double latency = audio != nullptr ? audio->GetMixer().GetOutputLatency() : 0.0;
+    return latency + PlayerDataMgr::Instance()->AudioOffsetMs() / 1000.0;
+}
+
 float GameRoot::EndingDeadline() const {
     const GameDataMgr* data = GameDataMgr::Instance();
     return static_cast<float>(data->LatestRowTime()) / 1000.0f + data->EndRoadLength() / data->MoveSpeed() +
            kEndingSafetyMarginSeconds;
 }
 
-void GameRoot::OnCreateStageNotify() { m_AwaitingEnding = false; }
+void GameRoot::OnCreateStageNotify() {
+    m_AwaitingEnding = false;
+}
 
 // A level whose car never meets the ending (a fault elsewhere) would run for ever: past
 // the time the ending should have been met, the final jump is begun here.
@@ -182,7 +252,8 @@ void GameRoot::ShowTapEffects() {
             UIManager* ui = UIManager::Instance();
             engine::Camera* camera = ui != nullptr ? ui->GetCamera() : nullptr;
             if (camera == nullptr) continue;
-            const engine::Vector3 world = camera->ScreenToWorldPoint({touch.position.x, touch.position.y, 0.0f});
+            const engine::Vector3 world =
+                camera->ScreenToWorldPoint({touch.position.x, touch.position.y, 0.0f});
             effects->PlayEffects(GlobalEnum::EffectsType::UiClick, 99, {world.x, world.y, 0.0f}, false);
         }
     }
@@ -190,24 +261,37 @@ void GameRoot::ShowTapEffects() {
 
 namespace {
 // The level's song is addressed by the current song id in decimal.
-std::string CurrentSongName() { return std::to_string(PlayerDataMgr::Instance()->CurPlayMusicId()); }
+std::string CurrentSongName() {
+    return std::to_string(PlayerDataMgr::Instance()->CurPlayMusicId());
+}
 }  // namespace
 
 void GameRoot::OnBeginGame() {
     IsBeginGame = true;
+    m_SongClock.Reset();
+    m_SongName = CurrentSongName();
     MusicAudioMgr* music = MusicAudioMgr::Instance();
     if (music == nullptr) return;
-    const std::string song = CurrentSongName();
-    if (music->NameToAudioDatas().count(song) != 0)
-        music->Play(song, false);
-    else
-        music->Resume(song, 0.0f);
+    const double lead = std::max(0.0, SongLead());
+    const auto it = music->NameToAudioDatas().find(m_SongName);
+    if (it == music->NameToAudioDatas().end()) {
+        music->Resume(m_SongName, static_cast<float>(lead));
+    } else {
+        music->Play(m_SongName, false);
+        // Heard from its start as the clock starts: what is still in the device's queue
+        // when the clock reads 0 is skipped.
+        if (lead > 0.0 && it->second->AudioSource() != nullptr)
+            it->second->AudioSource()->SetTime(static_cast<float>(lead));
+    }
+    WaitForSong();
 }
 
 void GameRoot::OnRegainGameNotify() {
     IsBeginGame = true;
-    // The song goes back to the clock's position, so chart and song stay aligned.
-    if (MusicAudioMgr* music = MusicAudioMgr::Instance()) music->Resume(CurrentSongName(), GameTimer);
+    // The song goes back to where the clock will hear it, so chart and song stay aligned.
+    if (MusicAudioMgr* music = MusicAudioMgr::Instance())
+        music->Resume(CurrentSongName(), static_cast<float>(GameTimer + SongLead()));
+    WaitForSong();
 }
 
 void GameRoot::OnGamePause() {
@@ -220,7 +304,9 @@ void GameRoot::OnGameFail() {
     if (MusicAudioMgr* music = MusicAudioMgr::Instance()) music->Pauce(CurrentSongName());
 }
 
-void GameRoot::OnEndGame() { IsBeginGame = false; }
+void GameRoot::OnEndGame() {
+    IsBeginGame = false;
+}
 
 void GameRoot::OnPreLoadGameRes(const std::function<void()>& action) {
     // Nothing may be allocated during a run: effect clips and their sources, and the
@@ -253,7 +339,8 @@ void GameRoot::OnPreLoadGameRes(const std::function<void()>& action) {
 }
 
 void GameRoot::OnClearGameNotify() {
-    GameTimer = 0.0f;
+    GameTimer = 0.0;
+    RoadDistance = 0.0;
     m_AwaitingEnding = false;
     // Each step starts when the previous one has finished.
     TearDownScenery();
@@ -311,7 +398,9 @@ void GameRoot::OnMusicItemPlayGame(int musicId) {
     ui->OpenPanel<MusicLoadingPanel>(param);
 }
 
-void GameRoot::SaveData() { SaveProgress(); }
+void GameRoot::SaveData() {
+    SaveProgress();
+}
 
 bool GameRoot::SaveProgress() {
     PlayerDataMgr* player = PlayerDataMgr::Instance();
@@ -333,12 +422,15 @@ void GameRoot::OnApplicationFocus(bool hasFocus) {
 void GameRoot::OnApplicationPause(bool pauseStatus) {
     if (pauseStatus) {
         // Sent to the background: the splash advert when the app comes back.
-        if (VelbriskADManager* ads = VelbriskADManager::instance) ads->ShowSplashView(VelbriskADManager::PlacementStart);
+        if (VelbriskADManager* ads = VelbriskADManager::instance)
+            ads->ShowSplashView(VelbriskADManager::PlacementStart);
         return;
     }
     if (IsBeginGame) EventManager::OnApplicationPauseNotify.BroadCastEvent();
 }
 
-void GameRoot::OnApplicationQuit() { SaveData(); }
+void GameRoot::OnApplicationQuit() {
+    SaveData();
+}
 
 }  // namespace CarGame

@@ -8,6 +8,11 @@
 
 #include "foundation/GameClock.h"
 #include "foundation/Singleton.h"
+#include "game/flow/SongClock.h"
+
+namespace engine {
+class AudioSource;
+}
 
 namespace CarGame {
 
@@ -30,8 +35,13 @@ public:
     bool IsBeginGame = false;
     // Time gathered toward the next tick of the midnight countdown.
     float Timer = 0.0f;
-    // The game clock: seconds of running play since the run began.
-    float GameTimer = 0.0f;
+    // The game clock (the chart clock): seconds of running play since the run began. While
+    // the song plays it follows the song's heard position (SongClock), less the player's
+    // audio offset.
+    double GameTimer = 0.0;
+    // Road units the road has moved toward the car this run: the road's speed integrated
+    // over the chart clock, so a slewed or snapped clock moves the road and props too.
+    double RoadDistance = 0.0;
     // Seconds left until the next local midnight.
     double secondSpan = 0.0;
     // Speed of the scenery's moving buildings.
@@ -57,6 +67,17 @@ public:
     // The game clock by which the level should have met its ending: the latest row, the
     // ending's length at the road's speed, and the margin.
     float EndingDeadline() const;
+    // How the chart clock has kept to the song this run.
+    const SongClock& GetSongClock() const { return m_SongClock; }
+    // Seconds the song is put ahead of the chart clock when it starts or resumes, so the
+    // sample heard as the clock runs on is the clock's: the device's output latency and
+    // the player's audio offset.
+    double SongLead() const;
+    // Moves the chart clock and the road distance on for this frame, once a frame while a
+    // run is active, whichever asks first (this root's Update or a moving piece).
+    void AdvanceClock();
+    // Road units the road moves toward the car this frame.
+    float FrameRoadStep();
 
     // Writes the save file.
     void SaveData();
@@ -98,6 +119,18 @@ private:
 
     // A level built here has not begun its final jump yet: the safety net watches it.
     bool m_AwaitingEnding = false;
+    // Where the chart should be by the song: false when the level's song is not playing.
+    bool SongTarget(double& target) const;
+    // The level's song's source while it plays, else null.
+    const engine::AudioSource* SongSource() const;
+    void WaitForSong();
+
+    SongClock m_SongClock;
+    long long m_ClockFrame = -1;  // the frame the clock last moved in
+    float m_FrameRoadStep = 0.0f;
+    bool m_WaitingForSong = false;
+    double m_HeardAtStart = 0.0;
+    std::string m_SongName;  // the level's song, named when the run begins
 
 protected:
     // The tap ripple of the menus: stopped when a touch begins, shown where it ends.

@@ -17,9 +17,14 @@ public:
     }
     // Seconds of this frame, or of this physics step inside one.
     static float DeltaTime(const engine::Component& c) { return c.GetScene().GetTime().GetDeltaTime(); }
-    // Road units the road moves toward the car this frame.
+    // Road units the road moves toward the car this frame: by the chart clock's move
+    // (GameRoot::FrameRoadStep), so what moves with the road stays on the song. Inside a
+    // physics step, the step's share at the road's speed.
     static float RoadStep(const engine::Component& c) {
-        return GameDataMgr::Instance()->MoveSpeed() * DeltaTime(c);
+        GameRoot* root = GameRoot::Instance();
+        if (root == nullptr || c.GetScene().GetTime().InFixedStep())
+            return GameDataMgr::Instance()->MoveSpeed() * DeltaTime(c);
+        return root->FrameRoadStep();
     }
 };
 

@@ -8,6 +8,7 @@
 #include "foundation/TimeMgr.h"
 #include "game/flow/GameDataMgr.h"
 #include "game/flow/GameRoot.h"
+#include "game/flow/LevelClock.h"
 #include "game/props/PropFeedback.h"
 
 namespace CarGame {
@@ -29,7 +30,7 @@ void BrokenEntity::OnInit(const BaseTable* table) {
 void BrokenEntity::Update() {
     if (!RunActive()) return;
     GameDataMgr& data = *GameDataMgr::Instance();
-    const float step = data.MoveSpeed() * GetScene().GetTime().GetDeltaTime() * data.EndingSpeedOffset();
+    const float step = LevelClock::RoadStep(*this) * data.EndingSpeedOffset();
     engine::Transform& t = GetTransform();
     t.Translate(t.GetLocalRotation() * engine::Vector3{-step, 0.0f, 0.0f});
     if (t.GetPosition().x <= kBoomPosX) Boom();

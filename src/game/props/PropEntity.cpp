@@ -13,6 +13,7 @@
 #include "game/car/CarEntity.h"
 #include "game/flow/GameDataMgr.h"
 #include "game/flow/GameRoot.h"
+#include "game/flow/LevelClock.h"
 #include "game/props/PropFeedback.h"
 #include "game/props/PropLanes.h"
 #include "progress/PlayerDataMgr.h"
@@ -143,7 +144,7 @@ void PropEntity::Update() {
     if (root == nullptr || !root->IsBeginGame) return;
     engine::Transform& t = GetTransform();
     m_LastPosition = t.GetPosition();
-    const float step = GameDataMgr::Instance()->MoveSpeed() * GetScene().GetTime().GetDeltaTime();
+    const float step = LevelClock::RoadStep(*this);
     t.Translate(t.GetLocalRotation() * engine::Vector3{-step, 0.0f, 0.0f});
     const float x = t.GetPosition().x;
     // The test comes first, so a prop that sweeps past the car and beyond the put-away
