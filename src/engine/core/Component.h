@@ -10,6 +10,7 @@
 //   OnDestroy    once, when its object is destroyed (children before parents)
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -60,9 +61,11 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The engine's own versions only note that a component has nothing to do in that
+    // phase, so the scene stops calling it there.
+    virtual void FixedUpdate() { m_IdlePhases |= kFixedUpdatePhase; }
+    virtual void Update() { m_IdlePhases |= kUpdatePhase; }
+    virtual void LateUpdate() { m_IdlePhases |= kLateUpdatePhase; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationFocus(bool hasFocus) { (void)hasFocus; }
@@ -72,6 +75,11 @@ protected:
 private:
     friend class GameObject;
     friend class Scene;
+    friend class ComponentList;
+
+    static constexpr uint8_t kFixedUpdatePhase = 1;
+    static constexpr uint8_t kUpdatePhase = 2;
+    static constexpr uint8_t kLateUpdatePhase = 4;
 
     GameObject* m_GameObject = nullptr;
     bool m_Enabled = true;
@@ -80,6 +88,10 @@ private:
     bool m_StartQueued = false;
     bool m_EnableApplied = false;  // OnEnable ran and OnDisable has not yet
     bool m_Destroyed = false;
+    uint8_t m_IdlePhases = 0;  // phases whose engine version ran: nothing to do there
+    uint8_t m_Lists = 0;       // the scene's ComponentLists this one sits in
+    uint32_t m_WakeOrder = 0;  // order of waking: the order of every per-frame call
+    uint32_t m_StartOrder = 0; // order of first enabling: the order of Start
 };
 
 }  // namespace engine

@@ -12,6 +12,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Component.h"
+#include "engine/core/ComponentList.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Routine.h"
@@ -81,10 +82,15 @@ public:
     void NotifyApplicationQuit();
 
     size_t GetRunningRoutineCount() const;
+    // Components waiting for Start, and those each per-frame phase calls.
+    size_t GetPendingStartCount() const { return m_PendingStart.Size(); }
+    size_t GetUpdateCount() const { return m_UpdateList.Size(); }
 
 private:
     friend class GameObject;
     friend class Component;
+
+    struct Qualifiers;
 
     struct RunningRoutine {
         RoutineId id;
@@ -98,6 +104,8 @@ private:
     void ActivationWalk(GameObject& o, bool parentActive);
     void EnableComponent(Component& c);
     void DisableComponent(Component& c);
+    void AddToPhases(Component& c);
+    void RemoveFromPhases(Component& c);
     void DestroyNow(GameObject& root);
     void DestroyWalk(GameObject& o);
     void MarkDestroyQueued(GameObject& o);
@@ -108,13 +116,16 @@ private:
     void CompactRoutines();
 
     template <class Fn>
-    void ForEachLive(Fn&& fn);
-    template <class Fn>
     void ForEachEnabled(Fn&& fn);
 
     std::vector<std::unique_ptr<GameObject>> m_Objects;
-    std::vector<Component*> m_Live;          // awoken components, in order of waking
-    std::vector<Component*> m_PendingStart;  // enabled but not yet started
+    std::vector<Component*> m_Live;  // awoken components, in order of waking
+    // Enabled on an active object but not yet started, in order of first enabling.
+    ComponentList m_PendingStart;
+    // Started, enabled on an active object, and doing something in the phase; in order of waking.
+    ComponentList m_FixedUpdateList;
+    ComponentList m_UpdateList;
+    ComponentList m_LateUpdateList;
     std::vector<GameObject*> m_DestroyQueue;
     std::vector<RunningRoutine> m_Routines;
     std::unordered_map<std::type_index, void*> m_Services;
@@ -122,6 +133,8 @@ private:
     Screen m_Screen;
     Application m_Application;
     unsigned m_NextRoutineId = 1;
+    uint32_t m_NextWakeOrder = 1;
+    uint32_t m_NextStartOrder = 1;
     int m_WalkDepth = 0;
     int m_BuildDepth = 0;
     bool m_LiveDirty = false;
