@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/ComponentType.h"
 #include "engine/core/Routine.h"
 
 namespace engine {
@@ -43,6 +44,13 @@ public:
     bool IsEnabled() const { return m_Enabled; }
     void SetEnabled(bool enabled);
     bool IsActiveAndEnabled() const;
+    // The number of the type it was made as (AddComponent's type).
+    ComponentTypeId GetTypeId() const { return m_TypeId; }
+    // Whether it is a T (its made type or one derived from T), without a cast per call.
+    template <class T>
+    bool Is() const {
+        return ComponentTypes::Is<T>(m_TypeId, this);
+    }
 
     // Starts a routine: it runs at once up to its first wait, then once per frame.
     RoutineId StartCoroutine(Routine routine);
@@ -58,6 +66,10 @@ public:
     }
 
 protected:
+    // Asks the scene to keep this component in its list of enabled listed components
+    // while it is enabled on an active object (the UI's graphics use it for hit testing).
+    void ListWhileEnabled() { m_Listed = true; }
+
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
@@ -88,10 +100,12 @@ private:
     bool m_StartQueued = false;
     bool m_EnableApplied = false;  // OnEnable ran and OnDisable has not yet
     bool m_Destroyed = false;
+    bool m_Listed = false;
     uint8_t m_IdlePhases = 0;  // phases whose engine version ran: nothing to do there
     uint8_t m_Lists = 0;       // the scene's ComponentLists this one sits in
     uint32_t m_WakeOrder = 0;  // order of waking: the order of every per-frame call
     uint32_t m_StartOrder = 0; // order of first enabling: the order of Start
+    ComponentTypeId m_TypeId = 0;
 };
 
 }  // namespace engine

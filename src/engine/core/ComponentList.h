@@ -37,6 +37,8 @@ public:
     void Walk(Fn&& fn);
 
     size_t Size() const { return m_Items.size(); }
+    // The entries, in order; outside a walk of this list exactly those that qualify.
+    const std::vector<Component*>& GetItems() const { return m_Items; }
     bool Contains(const Component& c) const;
 
 private:

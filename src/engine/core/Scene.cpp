@@ -19,6 +19,7 @@ constexpr uint8_t kPendingStartList = 1;
 constexpr uint8_t kFixedUpdateList = 2;
 constexpr uint8_t kUpdateList = 4;
 constexpr uint8_t kLateUpdateList = 8;
+constexpr uint8_t kListedEnabledList = 16;
 
 }  // namespace
 
@@ -32,13 +33,15 @@ struct Scene::Qualifiers {
     static bool FixedUpdate(const Component& c) { return Phase(c, Component::kFixedUpdatePhase); }
     static bool Update(const Component& c) { return Phase(c, Component::kUpdatePhase); }
     static bool LateUpdate(const Component& c) { return Phase(c, Component::kLateUpdatePhase); }
+    static bool Listed(const Component& c) { return c.m_Listed && Live(c); }
 };
 
 Scene::Scene()
     : m_PendingStart(kPendingStartList, &Component::m_StartOrder, &Qualifiers::PendingStart),
       m_FixedUpdateList(kFixedUpdateList, &Component::m_WakeOrder, &Qualifiers::FixedUpdate),
       m_UpdateList(kUpdateList, &Component::m_WakeOrder, &Qualifiers::Update),
-      m_LateUpdateList(kLateUpdateList, &Component::m_WakeOrder, &Qualifiers::LateUpdate) {}
+      m_LateUpdateList(kLateUpdateList, &Component::m_WakeOrder, &Qualifiers::LateUpdate),
+      m_ListedEnabled(kListedEnabledList, &Component::m_WakeOrder, &Qualifiers::Listed) {}
 
 Scene::~Scene() {
     m_TearingDown = true;
@@ -49,12 +52,15 @@ Scene::~Scene() {
         if (!o.m_Destroyed && o.GetTransform().GetParent() == nullptr) DestroyWalk(o);
     }
     m_Live.clear();
+    m_ObjectSet.clear();
     m_Objects.clear();
 }
 
 GameObject* Scene::CreateGameObject(std::string name, Transform* parent) {
     m_Objects.push_back(std::make_unique<GameObject>(*this, std::move(name)));
     GameObject* o = m_Objects.back().get();
+    o->m_CreationOrder = m_NextCreationOrder++;
+    m_ObjectSet.insert(o);
     if (parent != nullptr) {
         ++m_BuildDepth;
         o->GetTransform().SetParent(parent, false);
@@ -131,8 +137,16 @@ void Scene::DestroyNow(GameObject& root) {
         if (r.owner->m_Destroyed) r.stopped = true;
     CompactRoutines();
     m_Objects.erase(std::remove_if(m_Objects.begin(), m_Objects.end(),
-                                   [](const std::unique_ptr<GameObject>& o) { return o->m_Destroyed; }),
+                                   [this](const std::unique_ptr<GameObject>& o) {
+                                       if (!o->m_Destroyed) return false;
+                                       m_ObjectSet.erase(o.get());
+                                       return true;
+                                   }),
                     m_Objects.end());
+}
+
+bool Scene::Contains(const GameObject* object) const {
+    return object != nullptr && m_ObjectSet.count(object) != 0 && !object->m_Destroyed;
 }
 
 void Scene::DestroyWalk(GameObject& o) {
@@ -171,6 +185,7 @@ void Scene::WakeComponent(Component& c) {
         m_FixedUpdateList.Reserve(m_Live.size());
         m_UpdateList.Reserve(m_Live.size());
         m_LateUpdateList.Reserve(m_Live.size());
+        m_ListedEnabled.Reserve(m_Live.size());
         c.Awake();
     }
     if (c.m_Enabled && !c.m_Destroyed && c.GetGameObject().ActiveInHierarchy()) EnableComponent(c);
@@ -190,6 +205,7 @@ void Scene::EnableComponent(Component& c) {
         }
         m_PendingStart.Add(c);
     }
+    if (c.m_Listed) m_ListedEnabled.Add(c);
     c.OnEnable();
 }
 
@@ -197,6 +213,7 @@ void Scene::DisableComponent(Component& c) {
     if (!c.m_EnableApplied) return;
     c.m_EnableApplied = false;
     m_PendingStart.Remove(c);
+    m_ListedEnabled.Remove(c);
     RemoveFromPhases(c);
     StopRoutinesOf(c);
     c.OnDisable();

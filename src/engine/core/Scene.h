@@ -8,6 +8,7 @@
 #include <string_view>
 #include <typeindex>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/Application.h"
@@ -51,6 +52,10 @@ public:
     }
 
     const std::vector<std::unique_ptr<GameObject>>& GetObjects() const { return m_Objects; }
+    // Whether the object is one of this scene's and not destroyed; safe with a stale pointer.
+    bool Contains(const GameObject* object) const;
+    // The components that asked to be listed, enabled on active objects, in waking order.
+    const std::vector<Component*>& GetListedEnabled() const { return m_ListedEnabled.GetItems(); }
 
     Time& GetTime() { return m_Time; }
     const Time& GetTime() const { return m_Time; }
@@ -126,6 +131,8 @@ private:
     ComponentList m_FixedUpdateList;
     ComponentList m_UpdateList;
     ComponentList m_LateUpdateList;
+    ComponentList m_ListedEnabled;
+    std::unordered_set<const GameObject*> m_ObjectSet;  // m_Objects, for Contains
     std::vector<GameObject*> m_DestroyQueue;
     std::vector<RunningRoutine> m_Routines;
     std::unordered_map<std::type_index, void*> m_Services;
@@ -133,6 +140,7 @@ private:
     Screen m_Screen;
     Application m_Application;
     unsigned m_NextRoutineId = 1;
+    uint64_t m_NextCreationOrder = 1;
     uint32_t m_NextWakeOrder = 1;
     uint32_t m_NextStartOrder = 1;
     int m_WalkDepth = 0;

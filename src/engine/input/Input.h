@@ -89,7 +89,8 @@ public:
     bool GetKeyUp(KeyCode key) const;
 
     // Whether that finger (or the mouse with kMousePointerId, or any pointer with -1)
-    // is over a UI control now, asked of the scene's EventSystem; false without one.
+    // was over a UI control at its last press or move, asked of the scene's EventSystem;
+    // false without one. UI that appears under a finger held still counts once it moves.
     bool IsPointerOverGameObject(int fingerId = EventSystem::kAnyPointer) const;
 
 private:
