@@ -131,6 +131,7 @@ void Scene::DestroyNow(GameObject& root) {
     if (m_TearingDown) return;
     if (Transform* p = root.GetTransform().GetParent()) p->DetachChild(&root.GetTransform());
     root.GetTransform().m_Parent = nullptr;
+    root.GetTransform().Changed();
     m_Live.erase(std::remove_if(m_Live.begin(), m_Live.end(), [](Component* c) { return c->m_Destroyed; }),
                  m_Live.end());
     for (auto& r : m_Routines)
