@@ -6,6 +6,7 @@
 //
 // Counters: p50_us and p99_us (microseconds per frame), frames (frames measured).
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -13,8 +14,6 @@
 #include <fstream>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "common/DenseChart.h"
 #include "engine/host/HeadlessHost.h"
@@ -42,7 +41,8 @@ void BM_DrivingFrame(benchmark::State& state) {
     const fs::path work = fs::temp_directory_path() / ("quorrand-frame-bench-" + std::to_string(::getpid()));
     fs::remove_all(work);
     fs::create_directories(work / "content" / "charts");
-    fs::copy(share / "content", work / "content", fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    fs::copy(share / "content", work / "content",
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     int rows = 0;
     std::ofstream(work / "content" / "charts" / "1.json", std::ios::trunc) << tools::DenseChart(rows);
 
@@ -53,12 +53,15 @@ void BM_DrivingFrame(benchmark::State& state) {
         engine::HeadlessHost host({.framesPerSecond = 60,
                                    .assetsDir = (share / "assets").string(),
                                    .dataDir = (work / "data").string()});
-        auto content =
-            sdk::ContentService::Register(host.GetBridge(), host.GetMessages(), {(work / "content").string()});
+        auto content = sdk::ContentService::Register(host.GetBridge(), host.GetMessages(),
+                                                     {(work / "content").string()});
         CarGame::GameRoot* root = CarGame::GameSceneBuilder::Build(host.GetScene());
-        host.RunUntil([&] { return root->m_RoadCtrl != nullptr && root->GameTimer == 0.0f &&
-                                   host.GetScene().FindObjectOfType<CarGame::RoadEntity>() != nullptr; },
-                      3000);
+        host.RunUntil(
+            [&] {
+                return root->m_RoadCtrl != nullptr && root->GameTimer == 0.0f &&
+                       host.GetScene().FindObjectOfType<CarGame::RoadEntity>() != nullptr;
+            },
+            3000);
         CarGame::EventManager::OnReadyGame.BroadCastEvent();
         host.RunUntil([&] { return root->IsBeginGame && root->GameTimer > 1.0f; }, 600);
         // Hearts enough for a car nobody steers: every measured frame is a driving one.
@@ -68,7 +71,8 @@ void BM_DrivingFrame(benchmark::State& state) {
         for (auto _ : state) {
             const auto start = std::chrono::steady_clock::now();
             host.RunFrame();
-            micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+            micros.push_back(
+                std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
         }
         if (!root->IsBeginGame) state.SkipWithError("the run ended before the last measured frame");
         CarGame::GameScene::Install(nullptr);
@@ -76,7 +80,9 @@ void BM_DrivingFrame(benchmark::State& state) {
     fs::remove_all(work);
 
     std::sort(micros.begin(), micros.end());
-    auto at = [&](double q) { return micros.empty() ? 0.0 : micros[static_cast<size_t>(q * (micros.size() - 1))]; };
+    auto at = [&](double q) {
+        return micros.empty() ? 0.0 : micros[static_cast<size_t>(q * (micros.size() - 1))];
+    };
     state.counters["p50_us"] = at(0.50);
     state.counters["p99_us"] = at(0.99);
     state.counters["frames"] = static_cast<double>(micros.size());

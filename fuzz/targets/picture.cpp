@@ -13,7 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string error;
     auto decoded = engine::PngDecoder::Decode(bytes, "fuzz", error);
     auto placeholder = engine::PngDecoder::Placeholder(bytes, "fuzz", error);
-    if (decoded && placeholder && (placeholder->width != decoded->width || placeholder->height != decoded->height))
+    if (decoded && placeholder &&
+        (placeholder->width != decoded->width || placeholder->height != decoded->height))
         std::abort();
     return 0;
 }

@@ -94,7 +94,8 @@ TEST(Transform, KeptWorldValuesFollowEveryChangeAboveThem) {
         engine::Scene copy;
         engine::Transform* parent = nullptr;
         std::vector<const engine::Transform*> chain;
-        for (const engine::Transform* t = &leaf; t != nullptr; t = t->GetParent()) chain.insert(chain.begin(), t);
+        for (const engine::Transform* t = &leaf; t != nullptr; t = t->GetParent())
+            chain.insert(chain.begin(), t);
         for (const engine::Transform* t : chain) {
             auto& made = copy.CreateGameObject("copy", parent)->GetTransform();
             made.SetLocalPosition(t->GetLocalPosition());
@@ -109,14 +110,35 @@ TEST(Transform, KeptWorldValuesFollowEveryChangeAboveThem) {
         std::function<void()> change;
     };
     const Step steps[] = {
-        {"move the root", [&] { a.SetLocalPosition({10, 0, 0}); }},
-        {"turn the middle", [&] { b.SetLocalEulerAngles({0, 90, 0}); }},
-        {"scale the root", [&] { a.SetLocalScale({2, 1, 2}); }},
-        {"translate the middle", [&] { b.Translate({0, 1, 0}); }},
-        {"set the middle's world rotation", [&] { b.SetRotation(engine::Quaternion::Euler({30, 0, 0})); }},
-        {"set the root's world position", [&] { a.SetPosition({-4, 0, 1}); }},
+        {"move the root",
+         [&] {
+             a.SetLocalPosition({10, 0, 0});
+         }},
+        {"turn the middle",
+         [&] {
+             b.SetLocalEulerAngles({0, 90, 0});
+         }},
+        {"scale the root",
+         [&] {
+             a.SetLocalScale({2, 1, 2});
+         }},
+        {"translate the middle",
+         [&] {
+             b.Translate({0, 1, 0});
+         }},
+        {"set the middle's world rotation",
+         [&] {
+             b.SetRotation(engine::Quaternion::Euler({30, 0, 0}));
+         }},
+        {"set the root's world position",
+         [&] {
+             a.SetPosition({-4, 0, 1});
+         }},
         {"move the middle under another", [&] { b.SetParent(&other, false); }},
-        {"move the new parent", [&] { other.SetLocalPosition({0, -3, 7}); }},
+        {"move the new parent",
+         [&] {
+             other.SetLocalPosition({0, -3, 7});
+         }},
         {"move the middle back, keeping its world place", [&] { b.SetParent(&a, true); }},
         {"take the leaf out to the root", [&] { c.SetParent(nullptr, false); }},
     };

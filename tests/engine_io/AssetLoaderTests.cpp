@@ -289,11 +289,13 @@ TEST_F(AssetLoaderTest, HeadlessPicturesAreSizedFromTheirHeaderOnly) {
 
     AssetResult atlas = LoadQuietly("ui/StoreAtlas", AssetKind::SpriteAtlas);
     ASSERT_TRUE(atlas.ok) << atlas.error;
-    EXPECT_EQ(atlas.GetAtlas()->FindSprite("car_2")->x, 2) << "sprite rectangles checked against the header's size";
+    EXPECT_EQ(atlas.GetAtlas()->FindSprite("car_2")->x, 2)
+        << "sprite rectangles checked against the header's size";
 
     // A header with a broken body passes (nothing decodes it); a bad header does not.
     EXPECT_TRUE(LoadQuietly("truncated", AssetKind::Texture).ok);
-    for (const char* address : {"bad", "text", "huge"}) EXPECT_FALSE(LoadQuietly(address, AssetKind::Sprite).ok) << address;
+    for (const char* address : {"bad", "text", "huge"})
+        EXPECT_FALSE(LoadQuietly(address, AssetKind::Sprite).ok) << address;
 }
 
 TEST_F(AssetLoaderTest, AtlasSpritesShareOnePicture) {

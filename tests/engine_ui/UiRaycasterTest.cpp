@@ -197,8 +197,8 @@ TEST(UiRaycaster, HierarchyOrderNotCreationOrderDecides) {
     GameObject* canvas = uitest::MakeCanvas(scene, "Canvas", 0);
     GameObject* panelA = uitest::MakeRect(scene, canvas, "PanelA", 0, 0, 1000, 1000);
     GameObject* panelB = uitest::MakeRect(scene, canvas, "PanelB", 0, 0, 1000, 1000);
-    GameObject* deepInA = uitest::MakeImage(scene, uitest::MakeRect(scene, panelA, "Row", 0, 0, 500, 500), "DeepInA",
-                                            0, 0, 100, 100);
+    GameObject* deepInA = uitest::MakeImage(scene, uitest::MakeRect(scene, panelA, "Row", 0, 0, 500, 500),
+                                            "DeepInA", 0, 0, 100, 100);
     uitest::MakeImage(scene, panelB, "InB", 0, 0, 100, 100);
     EXPECT_EQ(TopName(scene, {50, 50}), "InB") << "a later branch is above an earlier one at any depth";
 

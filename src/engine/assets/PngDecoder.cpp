@@ -83,7 +83,8 @@ bool PngDecoder::ReadSize(std::string_view bytes, int& width, int& height, std::
     return true;
 }
 
-std::shared_ptr<Texture> PngDecoder::Placeholder(std::string_view bytes, std::string name, std::string& error) {
+std::shared_ptr<Texture> PngDecoder::Placeholder(std::string_view bytes, std::string name,
+                                                 std::string& error) {
     int width = 0, height = 0;
     if (!ReadSize(bytes, width, height, error)) return nullptr;
     auto texture = std::make_shared<Texture>();

@@ -101,10 +101,10 @@ private:
     bool m_EnableApplied = false;  // OnEnable ran and OnDisable has not yet
     bool m_Destroyed = false;
     bool m_Listed = false;
-    uint8_t m_IdlePhases = 0;  // phases whose engine version ran: nothing to do there
-    uint8_t m_Lists = 0;       // the scene's ComponentLists this one sits in
-    uint32_t m_WakeOrder = 0;  // order of waking: the order of every per-frame call
-    uint32_t m_StartOrder = 0; // order of first enabling: the order of Start
+    uint8_t m_IdlePhases = 0;   // phases whose engine version ran: nothing to do there
+    uint8_t m_Lists = 0;        // the scene's ComponentLists this one sits in
+    uint32_t m_WakeOrder = 0;   // order of waking: the order of every per-frame call
+    uint32_t m_StartOrder = 0;  // order of first enabling: the order of Start
     ComponentTypeId m_TypeId = 0;
 };
 

@@ -6,9 +6,13 @@
 
 namespace engine {
 
-uint8_t& ComponentList::Flags(Component& c) const { return c.m_Lists; }
+uint8_t& ComponentList::Flags(Component& c) const {
+    return c.m_Lists;
+}
 
-uint32_t ComponentList::KeyOf(const Component& c) const { return c.*m_Key; }
+uint32_t ComponentList::KeyOf(const Component& c) const {
+    return c.*m_Key;
+}
 
 size_t ComponentList::LowerBound(uint32_t key) const {
     auto it = std::lower_bound(m_Items.begin(), m_Items.end(), key,
@@ -16,7 +20,9 @@ size_t ComponentList::LowerBound(uint32_t key) const {
     return static_cast<size_t>(it - m_Items.begin());
 }
 
-bool ComponentList::Contains(const Component& c) const { return (c.m_Lists & m_Bit) != 0; }
+bool ComponentList::Contains(const Component& c) const {
+    return (c.m_Lists & m_Bit) != 0;
+}
 
 void ComponentList::Add(Component& c) {
     uint8_t& flags = Flags(c);

@@ -24,7 +24,8 @@ public:
     using Qualifier = bool (*)(const Component&);
 
     // bit: this list's bit in the component's membership flags; key: its order.
-    ComponentList(uint8_t bit, Key key, Qualifier qualifies) : m_Bit(bit), m_Key(key), m_Qualifies(qualifies) {}
+    ComponentList(uint8_t bit, Key key, Qualifier qualifies)
+        : m_Bit(bit), m_Key(key), m_Qualifies(qualifies) {}
     ComponentList(const ComponentList&) = delete;
     ComponentList& operator=(const ComponentList&) = delete;
 

@@ -56,7 +56,8 @@ public:
     T* GetComponent() const {
         static_assert(std::is_base_of_v<Component, T>, "GetComponent finds components");
         for (auto& c : m_Components)
-            if (!c->m_Destroyed && ComponentTypes::Is<T>(c->m_TypeId, c.get())) return static_cast<T*>(c.get());
+            if (!c->m_Destroyed && ComponentTypes::Is<T>(c->m_TypeId, c.get()))
+                return static_cast<T*>(c.get());
         return nullptr;
     }
 
@@ -73,7 +74,8 @@ public:
     void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
         if (!includeInactive && !ActiveInHierarchy()) return;
         for (auto& c : m_Components)
-            if (!c->m_Destroyed && ComponentTypes::Is<T>(c->m_TypeId, c.get())) out.push_back(static_cast<T*>(c.get()));
+            if (!c->m_Destroyed && ComponentTypes::Is<T>(c->m_TypeId, c.get()))
+                out.push_back(static_cast<T*>(c.get()));
         for (Transform* child : m_Transform.GetChildren())
             child->GetGameObject().GetComponentsInChildren<T>(out, includeInactive);
     }

@@ -463,7 +463,8 @@ bool Input::IsPointerOverGameObject(int fingerId) const {
         if (m_MousePositioned && events->WasOverUiAtLastEvent(kMousePointerId)) return true;
         return events->IsPointerOverGameObject(EventSystem::kAnyPointer);
     }
-    if (fingerId == kMousePointerId) return m_MousePositioned && events->WasOverUiAtLastEvent(kMousePointerId);
+    if (fingerId == kMousePointerId)
+        return m_MousePositioned && events->WasOverUiAtLastEvent(kMousePointerId);
     for (const Touch& t : m_Touches)
         if (t.fingerId == fingerId) return events->WasOverUiAtLastEvent(fingerId);
     return events->IsPointerOverGameObject(fingerId);

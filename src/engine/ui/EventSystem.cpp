@@ -227,7 +227,8 @@ bool EventSystem::IsPointerOverGameObject(int pointerId) const {
 
 bool EventSystem::WasOverUiAtLastEvent(int pointerId) const {
     auto it = m_Pointers.find(pointerId);
-    return it != m_Pointers.end() && it->second.positioned && Alive(it->second.data.pointerCurrentRaycast.gameObject);
+    return it != m_Pointers.end() && it->second.positioned &&
+           Alive(it->second.data.pointerCurrentRaycast.gameObject);
 }
 
 bool EventSystem::IsPointOverUi(Vector2 screenPoint) const {

@@ -26,7 +26,8 @@ bool HasActiveLayoutGroup(const GameObject& o) {
 
 LayoutController* FirstActiveController(const GameObject& o) {
     for (auto& c : o.GetComponents())
-        if (c->Is<LayoutController>() && c->IsActiveAndEnabled()) return static_cast<LayoutController*>(c.get());
+        if (c->Is<LayoutController>() && c->IsActiveAndEnabled())
+            return static_cast<LayoutController*>(c.get());
     return nullptr;
 }
 

@@ -84,7 +84,8 @@ bool LaterInHierarchy(const GameObject& a, const GameObject& b) {
         ta = ta->GetParent();
         tb = tb->GetParent();
     }
-    if (ta->GetParent() == nullptr) return ta->GetGameObject().GetCreationOrder() > tb->GetGameObject().GetCreationOrder();
+    if (ta->GetParent() == nullptr)
+        return ta->GetGameObject().GetCreationOrder() > tb->GetGameObject().GetCreationOrder();
     return SiblingIndex(*ta) > SiblingIndex(*tb);
 }
 
