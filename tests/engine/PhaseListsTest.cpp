@@ -166,4 +166,47 @@ TEST(PhaseLists, ActivationInsideStart) {
     EXPECT_EQ(f.Frame(), (Log{"first", "later", "quits"})) << "started once, updated once active";
 }
 
+// The scene remembers each object's activity between walks; inside a walk or a template
+// build the answer must still be the real one, before the walk reaches the object.
+TEST(PhaseLists, ActivityIsRightEvenBeforeTheWalkReachesAnObject) {
+    class Watcher : public engine::Component {
+    public:
+        engine::GameObject* child = nullptr;
+        std::vector<bool> seen;
+
+    protected:
+        void OnEnable() override { seen.push_back(child->ActiveInHierarchy()); }
+        void OnDisable() override { seen.push_back(child->ActiveInHierarchy()); }
+    };
+    engine::Scene scene;
+    engine::GameObject* parent = scene.CreateGameObject("parent");
+    parent->SetActive(false);
+    engine::GameObject* child = scene.CreateGameObject("child", &parent->GetTransform());
+    Watcher* watcher = parent->AddComponent<Watcher>();
+    watcher->child = child;
+    EXPECT_FALSE(child->ActiveInHierarchy());
+    parent->SetActive(true);   // OnEnable sees the child already active
+    parent->SetActive(false);  // OnDisable sees it already inactive
+    EXPECT_EQ(watcher->seen, (std::vector<bool>{true, false}));
+
+    engine::GameObject* loose = scene.CreateGameObject("loose");
+    loose->GetTransform().SetParent(&parent->GetTransform());
+    EXPECT_FALSE(loose->ActiveInHierarchy()) << "moved under an inactive parent";
+    loose->GetTransform().SetParent(nullptr);
+    EXPECT_TRUE(loose->ActiveInHierarchy());
+
+    bool activeWhileBuilt = true;
+    engine::Prefab prefab{"built", [&](engine::GameObject& root) {
+                              engine::GameObject* inner =
+                                  scene.CreateGameObject("inner", &root.GetTransform());
+                              root.SetActive(false);
+                              activeWhileBuilt = inner->ActiveInHierarchy();
+                          }};
+    engine::GameObject* built = scene.Instantiate(prefab);
+    EXPECT_FALSE(activeWhileBuilt);
+    EXPECT_FALSE(scene.FindIncludingInactive("inner")->ActiveInHierarchy());
+    built->SetActive(true);
+    EXPECT_TRUE(scene.FindIncludingInactive("inner")->ActiveInHierarchy());
+}
+
 }  // namespace

@@ -90,6 +90,7 @@ private:
     friend class Transform;
 
     void Attach(std::unique_ptr<Component> component);
+    bool ComputeActiveInHierarchy() const;
     void OnParentChanged();
 
     Scene* m_Scene;

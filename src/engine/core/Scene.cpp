@@ -8,7 +8,8 @@
 namespace engine {
 
 namespace {
-// Guards a walk over the scene's lists: destruction waits until the walk ends.
+// Counts nested walks: destruction waits until the walks over the lists end, and inside
+// activation walks each object's activity is worked out afresh.
 struct WalkGuard {
     int& depth;
     explicit WalkGuard(int& d) : depth(d) { ++depth; }
@@ -66,7 +67,7 @@ GameObject* Scene::CreateGameObject(std::string name, Transform* parent) {
         o->GetTransform().SetParent(parent, false);
         --m_BuildDepth;
     }
-    o->m_WasActiveInHierarchy = o->ActiveInHierarchy();
+    o->m_WasActiveInHierarchy = o->ComputeActiveInHierarchy();
     return o;
 }
 
@@ -233,6 +234,7 @@ void Scene::RemoveFromPhases(Component& c) {
 }
 
 void Scene::ApplyActivation(GameObject& root) {
+    WalkGuard activating(m_ActivationDepth);
     Transform* parent = root.GetTransform().GetParent();
     bool parentActive = parent == nullptr || parent->GetGameObject().ActiveInHierarchy();
     ActivationWalk(root, parentActive);

@@ -106,6 +106,9 @@ private:
 
     void WakeComponent(Component& c);            // Awake (once), then OnEnable when enabled
     void ApplyActivation(GameObject& root);       // after an active flag or parent changed
+    // Whether every object's remembered activity is current: no activation walk, template
+    // build or teardown under way.
+    bool IsActivationSettled() const { return m_ActivationDepth == 0 && m_BuildDepth == 0 && !m_TearingDown; }
     void ActivationWalk(GameObject& o, bool parentActive);
     void EnableComponent(Component& c);
     void DisableComponent(Component& c);
@@ -145,6 +148,7 @@ private:
     uint32_t m_NextStartOrder = 1;
     int m_WalkDepth = 0;
     int m_BuildDepth = 0;
+    int m_ActivationDepth = 0;
     bool m_LiveDirty = false;
     bool m_RoutinesDirty = false;
     bool m_TearingDown = false;
