@@ -1,6 +1,10 @@
 // Parenting and local/world conversions.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include "engine/core/Scene.h"
 
 namespace {
@@ -72,6 +76,78 @@ TEST(Transform, EulerAnglesRoundTrip) {
         engine::Quaternion back = engine::Quaternion::Euler(q.EulerAngles());
         engine::Vector3 v{0.3f, -0.5f, 0.8f};
         ExpectNear(q * v, back * v);
+    }
+}
+
+// World values are kept between questions: after every kind of change, anywhere up the
+// chain, the leaf must answer exactly as a chain built afresh with the same local values.
+TEST(Transform, KeptWorldValuesFollowEveryChangeAboveThem) {
+    engine::Scene scene;
+    auto& a = scene.CreateGameObject("a")->GetTransform();
+    auto& b = scene.CreateGameObject("b", &a)->GetTransform();
+    auto& c = scene.CreateGameObject("c", &b)->GetTransform();
+    auto& other = scene.CreateGameObject("other")->GetTransform();
+    other.SetLocalPosition({0, 5, 0});
+    c.SetLocalPosition({1, 2, 3});
+
+    auto fresh = [&](const engine::Transform& leaf) {
+        engine::Scene copy;
+        engine::Transform* parent = nullptr;
+        std::vector<const engine::Transform*> chain;
+        for (const engine::Transform* t = &leaf; t != nullptr; t = t->GetParent())
+            chain.insert(chain.begin(), t);
+        for (const engine::Transform* t : chain) {
+            auto& made = copy.CreateGameObject("copy", parent)->GetTransform();
+            made.SetLocalPosition(t->GetLocalPosition());
+            made.SetLocalRotation(t->GetLocalRotation());
+            made.SetLocalScale(t->GetLocalScale());
+            parent = &made;
+        }
+        return std::make_pair(parent->GetPosition(), parent->GetRotation());
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Step steps[] = {
+        {"move the root",
+         [&] {
+             a.SetLocalPosition({10, 0, 0});
+         }},
+        {"turn the middle",
+         [&] {
+             b.SetLocalEulerAngles({0, 90, 0});
+         }},
+        {"scale the root",
+         [&] {
+             a.SetLocalScale({2, 1, 2});
+         }},
+        {"translate the middle",
+         [&] {
+             b.Translate({0, 1, 0});
+         }},
+        {"set the middle's world rotation",
+         [&] {
+             b.SetRotation(engine::Quaternion::Euler({30, 0, 0}));
+         }},
+        {"set the root's world position",
+         [&] {
+             a.SetPosition({-4, 0, 1});
+         }},
+        {"move the middle under another", [&] { b.SetParent(&other, false); }},
+        {"move the new parent",
+         [&] {
+             other.SetLocalPosition({0, -3, 7});
+         }},
+        {"move the middle back, keeping its world place", [&] { b.SetParent(&a, true); }},
+        {"take the leaf out to the root", [&] { c.SetParent(nullptr, false); }},
+    };
+    for (const Step& step : steps) {
+        (void)c.GetPosition();  // ask first, so the change must replace what was kept
+        step.change();
+        const auto [position, rotation] = fresh(c);
+        EXPECT_EQ(c.GetPosition(), position) << step.what;
+        EXPECT_EQ(c.GetRotation(), rotation) << step.what;
     }
 }
 

@@ -131,6 +131,20 @@ TEST(UiFeed, TheSteeringFingerOverTheControlsIsReportedWhileItMoves) {
     EXPECT_EQ(r.clicks, 0);  // the press began over nothing
 }
 
+TEST(UiFeed, AFingerHeldStillKeepsTheAnswerOfItsLastEvent) {
+    UiRig r;
+    // Pressed on the button, held still for frames 1-3, then moved a little on frame 4.
+    r.script.Down(0, 0, UiRig::kCentre).DragTo(4, 0, UiRig::kCentre + Vector2{5, 0}, 1).Up(6, 0);
+    r.host.RunFrames(2);
+    ASSERT_TRUE(r.input.IsPointerOverGameObject(0));
+    r.panel->SetActive(false);  // the controls go away under the still finger
+    r.host.RunFrame();
+    EXPECT_TRUE(r.input.IsPointerOverGameObject(0)) << "no hit test without a pointer event";
+    r.host.RunFrames(2);
+    EXPECT_FALSE(r.input.IsPointerOverGameObject(0)) << "the move found nothing under the finger";
+    EXPECT_FALSE(r.input.IsPointerOverGameObject());
+}
+
 TEST(UiFeed, TheMouseClicksAndHovers) {
     UiRig r;
     r.script.MouseMove(0, {540, 2000});

@@ -250,6 +250,7 @@ TEST_F(AssetLoaderTest, LoadNowReadsOnlyTheResourcesFolder) {
 }
 
 TEST_F(AssetLoaderTest, PicturesDecodeToTopDownRgba) {
+    Loader().SetPictureMode(engine::PictureMode::Decode);  // a headless host only sizes them
     AssetResult r = LoadQuietly("pic", AssetKind::Texture);
     ASSERT_TRUE(r.ok) << r.error;
     std::shared_ptr<engine::Texture> texture = r.GetTexture();
@@ -275,6 +276,26 @@ TEST_F(AssetLoaderTest, PicturesDecodeToTopDownRgba) {
         EXPECT_FALSE(bad.ok) << broken.address;
         EXPECT_NE(bad.error.find(broken.why), std::string::npos) << broken.address << ": " << bad.error;
     }
+}
+
+TEST_F(AssetLoaderTest, HeadlessPicturesAreSizedFromTheirHeaderOnly) {
+    EXPECT_EQ(Loader().GetPictureMode(), engine::PictureMode::SizeOnly);
+    AssetResult r = LoadQuietly("ui/store", AssetKind::Texture);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.GetTexture()->width, 4);
+    EXPECT_EQ(r.GetTexture()->height, 2);
+    EXPECT_TRUE(r.GetTexture()->pixels.empty());
+    EXPECT_TRUE(r.GetTexture()->isPlaceholder);
+
+    AssetResult atlas = LoadQuietly("ui/StoreAtlas", AssetKind::SpriteAtlas);
+    ASSERT_TRUE(atlas.ok) << atlas.error;
+    EXPECT_EQ(atlas.GetAtlas()->FindSprite("car_2")->x, 2)
+        << "sprite rectangles checked against the header's size";
+
+    // A header with a broken body passes (nothing decodes it); a bad header does not.
+    EXPECT_TRUE(LoadQuietly("truncated", AssetKind::Texture).ok);
+    for (const char* address : {"bad", "text", "huge"})
+        EXPECT_FALSE(LoadQuietly(address, AssetKind::Sprite).ok) << address;
 }
 
 TEST_F(AssetLoaderTest, AtlasSpritesShareOnePicture) {

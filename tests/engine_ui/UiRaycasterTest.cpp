@@ -190,3 +190,28 @@ TEST(UiRaycaster, RectangleEdgesAndTopLeftConversion) {
     EXPECT_EQ(p.y, 150.0f);
     EXPECT_EQ(TopName(scene, p), "Box");
 }
+
+TEST(UiRaycaster, HierarchyOrderNotCreationOrderDecides) {
+    Scene scene;
+    scene.GetScreen().SetSize(1000, 1000);
+    GameObject* canvas = uitest::MakeCanvas(scene, "Canvas", 0);
+    GameObject* panelA = uitest::MakeRect(scene, canvas, "PanelA", 0, 0, 1000, 1000);
+    GameObject* panelB = uitest::MakeRect(scene, canvas, "PanelB", 0, 0, 1000, 1000);
+    GameObject* deepInA = uitest::MakeImage(scene, uitest::MakeRect(scene, panelA, "Row", 0, 0, 500, 500),
+                                            "DeepInA", 0, 0, 100, 100);
+    uitest::MakeImage(scene, panelB, "InB", 0, 0, 100, 100);
+    EXPECT_EQ(TopName(scene, {50, 50}), "InB") << "a later branch is above an earlier one at any depth";
+
+    panelB->GetTransform().SetAsFirstSibling();
+    EXPECT_EQ(TopName(scene, {50, 50}), "DeepInA") << "moved before its sibling: now below it";
+
+    // Made last, then put first under the row: below the row's other child.
+    GameObject* early = uitest::MakeImage(scene, panelA, "Early", 0, 0, 100, 100);
+    early->GetTransform().SetParent(deepInA->GetTransform().GetParent(), false);
+    early->GetTransform().SetAsFirstSibling();
+    EXPECT_EQ(TopName(scene, {50, 50}), "DeepInA");
+    std::vector<RaycastResult> all = UiRaycaster::RaycastAll(scene, {50, 50});
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all[1].gameObject->GetName(), "Early");
+    EXPECT_EQ(all[2].gameObject->GetName(), "InB");
+}

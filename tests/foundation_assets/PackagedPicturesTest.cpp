@@ -57,6 +57,8 @@ protected:
         engine::HeadlessConfig config;
         config.assetsDir = kAssets;
         m_Host = std::make_unique<engine::HeadlessHost>(config);
+        // The pictures' pixels are what these tests read; a headless host only sizes them.
+        m_Host->GetAssets().SetPictureMode(engine::PictureMode::Decode);
         GameScene::Install(&m_Host->GetScene());
         m_CarIds = Ids(ReadTable("car_table"));
         m_ColorIds = Ids(ReadTable("car_color_table"));

@@ -164,11 +164,11 @@ AssetResult AssetLoader::LoadUncached(Source source, const std::string& address,
         case AssetKind::Text:
             return BuiltInAssetLoaders::LoadText(locator);
         case AssetKind::Texture:
-            return BuiltInAssetLoaders::LoadTexture(locator);
+            return BuiltInAssetLoaders::LoadTexture(locator, m_PictureMode);
         case AssetKind::Sprite:
-            return BuiltInAssetLoaders::LoadSprite(locator);
+            return BuiltInAssetLoaders::LoadSprite(locator, m_PictureMode);
         case AssetKind::SpriteAtlas:
-            return BuiltInAssetLoaders::LoadAtlas(locator);
+            return BuiltInAssetLoaders::LoadAtlas(locator, m_PictureMode);
         case AssetKind::Template:
             return LoadTemplate(locator);
         case AssetKind::AudioClip:

@@ -28,6 +28,7 @@
 #include "engine/assets/AssetKind.h"
 #include "engine/assets/AssetLocator.h"
 #include "engine/assets/AssetResult.h"
+#include "engine/assets/BuiltInAssetLoaders.h"
 #include "engine/core/MainLoop.h"
 #include "engine/core/Prefab.h"
 
@@ -85,6 +86,10 @@ public:
     void RegisterTemplateLoader(std::string extension, TemplateLoader loader);
     // Loads a kind with a module's own loader (audio clips), replacing the built-in one.
     void RegisterLoader(AssetKind kind, KindLoader loader);
+    // Whether pictures (textures, sprites, atlases) are decoded, or only sized from their
+    // header as placeholders (headless hosts, where nothing draws). Decoded by default.
+    void SetPictureMode(PictureMode mode) { m_PictureMode = mode; }
+    PictureMode GetPictureMode() const { return m_PictureMode; }
 
     const std::string& GetAssetsFolder() const { return m_AssetsFolder; }
     const std::string& GetResourcesFolder() const { return m_ResourcesFolder; }
@@ -121,6 +126,7 @@ private:
     std::vector<std::pair<std::string, TemplateLoader>> m_TemplateLoaders;
     std::map<AssetKind, KindLoader> m_KindLoaders;
     uint64_t m_NextId = 1;
+    PictureMode m_PictureMode = PictureMode::Decode;
     bool m_Pumping = false;
 };
 

@@ -13,14 +13,16 @@ namespace engine {
 
 namespace {
 
-std::shared_ptr<Texture> ReadPicture(const std::string& path, std::string name, std::string& error) {
+std::shared_ptr<Texture> ReadPicture(const std::string& path, std::string name, PictureMode mode,
+                                     std::string& error) {
     FileReadResult read = FileSystem::ReadWholeFile(path, BuiltInAssetLoaders::kMaxPictureBytes);
     if (!read) {
         error = read.error;
         return nullptr;
     }
     std::string why;
-    auto texture = PngDecoder::Decode(*read.content, std::move(name), why);
+    auto texture = mode == PictureMode::Decode ? PngDecoder::Decode(*read.content, std::move(name), why)
+                                               : PngDecoder::Placeholder(*read.content, std::move(name), why);
     if (!texture) error = path + ": " + why;
     return texture;
 }
@@ -82,17 +84,17 @@ AssetResult BuiltInAssetLoaders::LoadText(const AssetLocator& locator) {
     return AssetResult::Success(std::shared_ptr<const TextAsset>(std::move(asset)));
 }
 
-AssetResult BuiltInAssetLoaders::LoadTexture(const AssetLocator& locator) {
+AssetResult BuiltInAssetLoaders::LoadTexture(const AssetLocator& locator, PictureMode mode) {
     LocatedFile found = locator.Find({"", ".png"});
     if (!found) return AssetResult::Failure(found.error);
     std::string error;
-    auto texture = ReadPicture(found.path, locator.GetName(), error);
+    auto texture = ReadPicture(found.path, locator.GetName(), mode, error);
     if (!texture) return AssetResult::Failure(error);
     return AssetResult::Success(std::move(texture));
 }
 
-AssetResult BuiltInAssetLoaders::LoadSprite(const AssetLocator& locator) {
-    AssetResult picture = LoadTexture(locator);
+AssetResult BuiltInAssetLoaders::LoadSprite(const AssetLocator& locator, PictureMode mode) {
+    AssetResult picture = LoadTexture(locator, mode);
     if (!picture) return picture;
     auto sprite = std::make_shared<Sprite>();
     sprite->name = locator.GetName();
@@ -102,7 +104,7 @@ AssetResult BuiltInAssetLoaders::LoadSprite(const AssetLocator& locator) {
     return AssetResult::Success(std::shared_ptr<const Sprite>(std::move(sprite)));
 }
 
-AssetResult BuiltInAssetLoaders::LoadAtlas(const AssetLocator& locator) {
+AssetResult BuiltInAssetLoaders::LoadAtlas(const AssetLocator& locator, PictureMode mode) {
     LocatedText found = locator.ReadText({"", ".atlas.json"}, kMaxTextBytes);
     if (!found) return AssetResult::Failure(found.error);
     const std::string& where = found.path;
@@ -122,7 +124,7 @@ AssetResult BuiltInAssetLoaders::LoadAtlas(const AssetLocator& locator) {
     LocatedFile picturePath = locator.FindBeside(where, textureName->get<std::string>());
     if (!picturePath) return AssetResult::Failure(where + ": " + picturePath.error);
     auto texture =
-        ReadPicture(picturePath.path, std::filesystem::path(picturePath.path).stem().string(), error);
+        ReadPicture(picturePath.path, std::filesystem::path(picturePath.path).stem().string(), mode, error);
     if (!texture) return AssetResult::Failure(error);
 
     auto atlas = std::make_shared<SpriteAtlas>();

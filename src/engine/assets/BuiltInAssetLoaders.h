@@ -9,20 +9,24 @@
 
 namespace engine {
 
+// How pictures are loaded: decoded, or (headless runs, where nothing draws) as
+// placeholders sized from the file's header.
+enum class PictureMode { Decode, SizeOnly };
+
 class BuiltInAssetLoaders {
 public:
     static constexpr size_t kMaxTextBytes = size_t{16} << 20;
     static constexpr size_t kMaxPictureBytes = size_t{64} << 20;
 
     static AssetResult LoadText(const AssetLocator& locator);
-    static AssetResult LoadTexture(const AssetLocator& locator);
-    static AssetResult LoadSprite(const AssetLocator& locator);
+    static AssetResult LoadTexture(const AssetLocator& locator, PictureMode mode = PictureMode::Decode);
+    static AssetResult LoadSprite(const AssetLocator& locator, PictureMode mode = PictureMode::Decode);
     // Atlas description (JSON):
     //   { "texture": "StoreAtlas.png",               // beside the description, or below it
     //     "sprites": [ { "name": "car_1", "x": 0, "y": 0, "width": 64, "height": 64,
     //                    "pivot": [0.5, 0.5] } ] }     // pivot optional
     // Rectangles are in pixels, origin top-left, and must lie inside the picture.
-    static AssetResult LoadAtlas(const AssetLocator& locator);
+    static AssetResult LoadAtlas(const AssetLocator& locator, PictureMode mode = PictureMode::Decode);
 };
 
 }  // namespace engine

@@ -16,6 +16,11 @@ public:
 
     // A texture named name, or null with error set.
     static std::shared_ptr<Texture> Decode(std::string_view bytes, std::string name, std::string& error);
+    // The picture's size from its header (the first chunk) alone, checked as Decode
+    // checks it; false with error set. No pixels are read.
+    static bool ReadSize(std::string_view bytes, int& width, int& height, std::string& error);
+    // A placeholder texture of the header's size, without pixels, or null with error set.
+    static std::shared_ptr<Texture> Placeholder(std::string_view bytes, std::string name, std::string& error);
 };
 
 }  // namespace engine

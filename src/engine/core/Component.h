@@ -10,9 +10,11 @@
 //   OnDestroy    once, when its object is destroyed (children before parents)
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "engine/core/ComponentType.h"
 #include "engine/core/Routine.h"
 
 namespace engine {
@@ -42,6 +44,13 @@ public:
     bool IsEnabled() const { return m_Enabled; }
     void SetEnabled(bool enabled);
     bool IsActiveAndEnabled() const;
+    // The number of the type it was made as (AddComponent's type).
+    ComponentTypeId GetTypeId() const { return m_TypeId; }
+    // Whether it is a T (its made type or one derived from T), without a cast per call.
+    template <class T>
+    bool Is() const {
+        return ComponentTypes::Is<T>(m_TypeId, this);
+    }
 
     // Starts a routine: it runs at once up to its first wait, then once per frame.
     RoutineId StartCoroutine(Routine routine);
@@ -57,12 +66,18 @@ public:
     }
 
 protected:
+    // Asks the scene to keep this component in its list of enabled listed components
+    // while it is enabled on an active object (the UI's graphics use it for hit testing).
+    void ListWhileEnabled() { m_Listed = true; }
+
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The engine's own versions only note that a component has nothing to do in that
+    // phase, so the scene stops calling it there.
+    virtual void FixedUpdate() { m_IdlePhases |= kFixedUpdatePhase; }
+    virtual void Update() { m_IdlePhases |= kUpdatePhase; }
+    virtual void LateUpdate() { m_IdlePhases |= kLateUpdatePhase; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationFocus(bool hasFocus) { (void)hasFocus; }
@@ -72,6 +87,11 @@ protected:
 private:
     friend class GameObject;
     friend class Scene;
+    friend class ComponentList;
+
+    static constexpr uint8_t kFixedUpdatePhase = 1;
+    static constexpr uint8_t kUpdatePhase = 2;
+    static constexpr uint8_t kLateUpdatePhase = 4;
 
     GameObject* m_GameObject = nullptr;
     bool m_Enabled = true;
@@ -80,6 +100,12 @@ private:
     bool m_StartQueued = false;
     bool m_EnableApplied = false;  // OnEnable ran and OnDisable has not yet
     bool m_Destroyed = false;
+    bool m_Listed = false;
+    uint8_t m_IdlePhases = 0;   // phases whose engine version ran: nothing to do there
+    uint8_t m_Lists = 0;        // the scene's ComponentLists this one sits in
+    uint32_t m_WakeOrder = 0;   // order of waking: the order of every per-frame call
+    uint32_t m_StartOrder = 0;  // order of first enabling: the order of Start
+    ComponentTypeId m_TypeId = 0;
 };
 
 }  // namespace engine

@@ -10,6 +10,13 @@ GameObject::GameObject(Scene& scene, std::string name)
 GameObject::~GameObject() = default;
 
 bool GameObject::ActiveInHierarchy() const {
+    // Between activation walks and template builds the scene keeps the answer current;
+    // inside them it is worked out up the chain.
+    if (m_Scene->IsActivationSettled()) return m_WasActiveInHierarchy && !m_Destroyed;
+    return ComputeActiveInHierarchy();
+}
+
+bool GameObject::ComputeActiveInHierarchy() const {
     for (const Transform* t = &m_Transform; t != nullptr; t = t->GetParent())
         if (!t->GetGameObject().m_ActiveSelf) return false;
     return !m_Destroyed;

@@ -1,13 +1,16 @@
 // A named node of the scene: a Transform, an active flag and its components.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/ComponentType.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
@@ -31,6 +34,8 @@ public:
     bool ActiveInHierarchy() const;
     void SetActive(bool active);
     bool IsDestroyed() const { return m_Destroyed; }
+    // Rises with each object the scene creates: the order of creation.
+    uint64_t GetCreationOrder() const { return m_CreationOrder; }
 
     // Engine layer (0-31), named through engine::Layers; new objects are on layer 0.
     int GetLayer() const { return m_Layer; }
@@ -41,15 +46,18 @@ public:
     T* AddComponent(Args&&... args) {
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = owned.get();
+        owned->m_TypeId = ComponentTypes::IdOf<T>();
         Attach(std::move(owned));
         return raw;
     }
 
+    // The first component that is a T (by type number, see ComponentTypes).
     template <class T>
     T* GetComponent() const {
+        static_assert(std::is_base_of_v<Component, T>, "GetComponent finds components");
         for (auto& c : m_Components)
-            if (!c->m_Destroyed)
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (!c->m_Destroyed && ComponentTypes::Is<T>(c->m_TypeId, c.get()))
+                return static_cast<T*>(c.get());
         return nullptr;
     }
 
@@ -66,8 +74,8 @@ public:
     void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
         if (!includeInactive && !ActiveInHierarchy()) return;
         for (auto& c : m_Components)
-            if (!c->m_Destroyed)
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (!c->m_Destroyed && ComponentTypes::Is<T>(c->m_TypeId, c.get()))
+                out.push_back(static_cast<T*>(c.get()));
         for (Transform* child : m_Transform.GetChildren())
             child->GetGameObject().GetComponentsInChildren<T>(out, includeInactive);
     }
@@ -82,6 +90,7 @@ private:
     friend class Transform;
 
     void Attach(std::unique_ptr<Component> component);
+    bool ComputeActiveInHierarchy() const;
     void OnParentChanged();
 
     Scene* m_Scene;
@@ -89,6 +98,7 @@ private:
     Transform m_Transform;
     std::vector<std::unique_ptr<Component>> m_Components;
     int m_Layer = 0;
+    uint64_t m_CreationOrder = 0;
     bool m_ActiveSelf = true;
     bool m_Destroyed = false;
     bool m_DestroyQueued = false;

@@ -8,15 +8,41 @@
 namespace engine {
 
 namespace {
-// Guards a walk over the scene's lists: destruction waits until the walk ends.
+// Counts nested walks: destruction waits until the walks over the lists end, and inside
+// activation walks each object's activity is worked out afresh.
 struct WalkGuard {
     int& depth;
     explicit WalkGuard(int& d) : depth(d) { ++depth; }
     ~WalkGuard() { --depth; }
 };
+
+constexpr uint8_t kPendingStartList = 1;
+constexpr uint8_t kFixedUpdateList = 2;
+constexpr uint8_t kUpdateList = 4;
+constexpr uint8_t kLateUpdateList = 8;
+constexpr uint8_t kListedEnabledList = 16;
+
 }  // namespace
 
-Scene::Scene() = default;
+// What each list holds, read again whenever a walk reaches an entry.
+struct Scene::Qualifiers {
+    static bool Live(const Component& c) { return c.m_EnableApplied && !c.m_Destroyed; }
+    static bool PendingStart(const Component& c) { return !c.m_Started && Live(c); }
+    static bool Phase(const Component& c, uint8_t phase) {
+        return c.m_Started && Live(c) && (c.m_IdlePhases & phase) == 0;
+    }
+    static bool FixedUpdate(const Component& c) { return Phase(c, Component::kFixedUpdatePhase); }
+    static bool Update(const Component& c) { return Phase(c, Component::kUpdatePhase); }
+    static bool LateUpdate(const Component& c) { return Phase(c, Component::kLateUpdatePhase); }
+    static bool Listed(const Component& c) { return c.m_Listed && Live(c); }
+};
+
+Scene::Scene()
+    : m_PendingStart(kPendingStartList, &Component::m_StartOrder, &Qualifiers::PendingStart),
+      m_FixedUpdateList(kFixedUpdateList, &Component::m_WakeOrder, &Qualifiers::FixedUpdate),
+      m_UpdateList(kUpdateList, &Component::m_WakeOrder, &Qualifiers::Update),
+      m_LateUpdateList(kLateUpdateList, &Component::m_WakeOrder, &Qualifiers::LateUpdate),
+      m_ListedEnabled(kListedEnabledList, &Component::m_WakeOrder, &Qualifiers::Listed) {}
 
 Scene::~Scene() {
     m_TearingDown = true;
@@ -27,18 +53,21 @@ Scene::~Scene() {
         if (!o.m_Destroyed && o.GetTransform().GetParent() == nullptr) DestroyWalk(o);
     }
     m_Live.clear();
+    m_ObjectSet.clear();
     m_Objects.clear();
 }
 
 GameObject* Scene::CreateGameObject(std::string name, Transform* parent) {
     m_Objects.push_back(std::make_unique<GameObject>(*this, std::move(name)));
     GameObject* o = m_Objects.back().get();
+    o->m_CreationOrder = m_NextCreationOrder++;
+    m_ObjectSet.insert(o);
     if (parent != nullptr) {
         ++m_BuildDepth;
         o->GetTransform().SetParent(parent, false);
         --m_BuildDepth;
     }
-    o->m_WasActiveInHierarchy = o->ActiveInHierarchy();
+    o->m_WasActiveInHierarchy = o->ComputeActiveInHierarchy();
     return o;
 }
 
@@ -103,17 +132,23 @@ void Scene::DestroyNow(GameObject& root) {
     if (m_TearingDown) return;
     if (Transform* p = root.GetTransform().GetParent()) p->DetachChild(&root.GetTransform());
     root.GetTransform().m_Parent = nullptr;
+    root.GetTransform().Changed();
     m_Live.erase(std::remove_if(m_Live.begin(), m_Live.end(), [](Component* c) { return c->m_Destroyed; }),
                  m_Live.end());
-    m_PendingStart.erase(std::remove_if(m_PendingStart.begin(), m_PendingStart.end(),
-                                        [](Component* c) { return c->m_Destroyed; }),
-                         m_PendingStart.end());
     for (auto& r : m_Routines)
         if (r.owner->m_Destroyed) r.stopped = true;
     CompactRoutines();
     m_Objects.erase(std::remove_if(m_Objects.begin(), m_Objects.end(),
-                                   [](const std::unique_ptr<GameObject>& o) { return o->m_Destroyed; }),
+                                   [this](const std::unique_ptr<GameObject>& o) {
+                                       if (!o->m_Destroyed) return false;
+                                       m_ObjectSet.erase(o.get());
+                                       return true;
+                                   }),
                     m_Objects.end());
+}
+
+bool Scene::Contains(const GameObject* object) const {
+    return object != nullptr && m_ObjectSet.count(object) != 0 && !object->m_Destroyed;
 }
 
 void Scene::DestroyWalk(GameObject& o) {
@@ -144,7 +179,15 @@ GameObject* Scene::FindIncludingInactive(std::string_view name) const {
 void Scene::WakeComponent(Component& c) {
     if (!c.m_Awoken) {
         c.m_Awoken = true;
+        c.m_WakeOrder = m_NextWakeOrder++;
         m_Live.push_back(&c);
+        // Every list holds awoken components only: room for all of them now means
+        // activating pooled objects during a run never grows a list.
+        m_PendingStart.Reserve(m_Live.size());
+        m_FixedUpdateList.Reserve(m_Live.size());
+        m_UpdateList.Reserve(m_Live.size());
+        m_LateUpdateList.Reserve(m_Live.size());
+        m_ListedEnabled.Reserve(m_Live.size());
         c.Awake();
     }
     if (c.m_Enabled && !c.m_Destroyed && c.GetGameObject().ActiveInHierarchy()) EnableComponent(c);
@@ -153,21 +196,45 @@ void Scene::WakeComponent(Component& c) {
 void Scene::EnableComponent(Component& c) {
     if (c.m_EnableApplied || c.m_Destroyed) return;
     c.m_EnableApplied = true;
-    if (!c.m_Started && !c.m_StartQueued) {
-        c.m_StartQueued = true;
-        m_PendingStart.push_back(&c);
+    if (c.m_Started) {
+        AddToPhases(c);
+    } else {
+        // Start order is fixed by the first enabling, however often it is disabled and
+        // enabled again before its Start.
+        if (!c.m_StartQueued) {
+            c.m_StartQueued = true;
+            c.m_StartOrder = m_NextStartOrder++;
+        }
+        m_PendingStart.Add(c);
     }
+    if (c.m_Listed) m_ListedEnabled.Add(c);
     c.OnEnable();
 }
 
 void Scene::DisableComponent(Component& c) {
     if (!c.m_EnableApplied) return;
     c.m_EnableApplied = false;
+    m_PendingStart.Remove(c);
+    m_ListedEnabled.Remove(c);
+    RemoveFromPhases(c);
     StopRoutinesOf(c);
     c.OnDisable();
 }
 
+void Scene::AddToPhases(Component& c) {
+    if (Qualifiers::FixedUpdate(c)) m_FixedUpdateList.Add(c);
+    if (Qualifiers::Update(c)) m_UpdateList.Add(c);
+    if (Qualifiers::LateUpdate(c)) m_LateUpdateList.Add(c);
+}
+
+void Scene::RemoveFromPhases(Component& c) {
+    m_FixedUpdateList.Remove(c);
+    m_UpdateList.Remove(c);
+    m_LateUpdateList.Remove(c);
+}
+
 void Scene::ApplyActivation(GameObject& root) {
+    WalkGuard activating(m_ActivationDepth);
     Transform* parent = root.GetTransform().GetParent();
     bool parentActive = parent == nullptr || parent->GetGameObject().ActiveInHierarchy();
     ActivationWalk(root, parentActive);
@@ -207,41 +274,31 @@ void Scene::ActivationWalk(GameObject& o, bool parentActive) {
 
 void Scene::RunPendingStarts() {
     WalkGuard guard(m_WalkDepth);
-    // Components woken inside a Start are started in the same pass.
-    for (size_t i = 0; i < m_PendingStart.size(); ++i) {
-        Component* c = m_PendingStart[i];
-        if (c->m_Started || c->m_Destroyed || !c->IsActiveAndEnabled()) continue;
-        c->m_Started = true;
-        c->Start();
-    }
-    m_PendingStart.erase(std::remove_if(m_PendingStart.begin(), m_PendingStart.end(),
-                                        [](Component* c) { return c->m_Started || c->m_Destroyed; }),
-                         m_PendingStart.end());
+    // Components enabled inside a Start are started in the same pass.
+    m_PendingStart.Walk([this](Component& c) {
+        c.m_Started = true;
+        c.Start();
+        if (c.m_EnableApplied && !c.m_Destroyed) AddToPhases(c);
+    });
 }
 
-template <class Fn>
-void Scene::ForEachLive(Fn&& fn) {
-    WalkGuard guard(m_WalkDepth);
-    // Only the components live when the walk began; those woken during it wait a frame.
-    const size_t count = m_Live.size();
-    for (size_t i = 0; i < count && i < m_Live.size(); ++i) {
-        Component* c = m_Live[i];
-        if (c->m_Started && c->m_EnableApplied && !c->m_Destroyed) fn(*c);
-    }
-}
-
+// A phase calls only what is started, enabled and active; components woken during the
+// walk are not started yet, so they wait at least a frame.
 void Scene::RunFixedUpdate() {
+    WalkGuard guard(m_WalkDepth);
     m_Time.m_InFixedStep = true;
-    ForEachLive([](Component& c) { c.FixedUpdate(); });
+    m_FixedUpdateList.Walk([](Component& c) { c.FixedUpdate(); });
     m_Time.m_InFixedStep = false;
 }
 
 void Scene::RunUpdate() {
-    ForEachLive([](Component& c) { c.Update(); });
+    WalkGuard guard(m_WalkDepth);
+    m_UpdateList.Walk([](Component& c) { c.Update(); });
 }
 
 void Scene::RunLateUpdate() {
-    ForEachLive([](Component& c) { c.LateUpdate(); });
+    WalkGuard guard(m_WalkDepth);
+    m_LateUpdateList.Walk([](Component& c) { c.LateUpdate(); });
 }
 
 template <class Fn>

@@ -8,10 +8,12 @@
 #include <string_view>
 #include <typeindex>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/Application.h"
 #include "engine/core/Component.h"
+#include "engine/core/ComponentList.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Routine.h"
@@ -50,6 +52,10 @@ public:
     }
 
     const std::vector<std::unique_ptr<GameObject>>& GetObjects() const { return m_Objects; }
+    // Whether the object is one of this scene's and not destroyed; safe with a stale pointer.
+    bool Contains(const GameObject* object) const;
+    // The components that asked to be listed, enabled on active objects, in waking order.
+    const std::vector<Component*>& GetListedEnabled() const { return m_ListedEnabled.GetItems(); }
 
     Time& GetTime() { return m_Time; }
     const Time& GetTime() const { return m_Time; }
@@ -81,10 +87,15 @@ public:
     void NotifyApplicationQuit();
 
     size_t GetRunningRoutineCount() const;
+    // Components waiting for Start, and those each per-frame phase calls.
+    size_t GetPendingStartCount() const { return m_PendingStart.Size(); }
+    size_t GetUpdateCount() const { return m_UpdateList.Size(); }
 
 private:
     friend class GameObject;
     friend class Component;
+
+    struct Qualifiers;
 
     struct RunningRoutine {
         RoutineId id;
@@ -95,9 +106,14 @@ private:
 
     void WakeComponent(Component& c);            // Awake (once), then OnEnable when enabled
     void ApplyActivation(GameObject& root);       // after an active flag or parent changed
+    // Whether every object's remembered activity is current: no activation walk, template
+    // build or teardown under way.
+    bool IsActivationSettled() const { return m_ActivationDepth == 0 && m_BuildDepth == 0 && !m_TearingDown; }
     void ActivationWalk(GameObject& o, bool parentActive);
     void EnableComponent(Component& c);
     void DisableComponent(Component& c);
+    void AddToPhases(Component& c);
+    void RemoveFromPhases(Component& c);
     void DestroyNow(GameObject& root);
     void DestroyWalk(GameObject& o);
     void MarkDestroyQueued(GameObject& o);
@@ -108,13 +124,18 @@ private:
     void CompactRoutines();
 
     template <class Fn>
-    void ForEachLive(Fn&& fn);
-    template <class Fn>
     void ForEachEnabled(Fn&& fn);
 
     std::vector<std::unique_ptr<GameObject>> m_Objects;
-    std::vector<Component*> m_Live;          // awoken components, in order of waking
-    std::vector<Component*> m_PendingStart;  // enabled but not yet started
+    std::vector<Component*> m_Live;  // awoken components, in order of waking
+    // Enabled on an active object but not yet started, in order of first enabling.
+    ComponentList m_PendingStart;
+    // Started, enabled on an active object, and doing something in the phase; in order of waking.
+    ComponentList m_FixedUpdateList;
+    ComponentList m_UpdateList;
+    ComponentList m_LateUpdateList;
+    ComponentList m_ListedEnabled;
+    std::unordered_set<const GameObject*> m_ObjectSet;  // m_Objects, for Contains
     std::vector<GameObject*> m_DestroyQueue;
     std::vector<RunningRoutine> m_Routines;
     std::unordered_map<std::type_index, void*> m_Services;
@@ -122,8 +143,12 @@ private:
     Screen m_Screen;
     Application m_Application;
     unsigned m_NextRoutineId = 1;
+    uint64_t m_NextCreationOrder = 1;
+    uint32_t m_NextWakeOrder = 1;
+    uint32_t m_NextStartOrder = 1;
     int m_WalkDepth = 0;
     int m_BuildDepth = 0;
+    int m_ActivationDepth = 0;
     bool m_LiveDirty = false;
     bool m_RoutinesDirty = false;
     bool m_TearingDown = false;

@@ -21,11 +21,12 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     Vector3 worldScale = GetLossyScale();
     if (m_Parent != nullptr) m_Parent->DetachChild(this);
     m_Parent = parent;
+    Changed();
     if (parent != nullptr) parent->m_Children.push_back(this);
     if (worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);
-        m_LocalScale = parent ? SafeDivide(worldScale, parent->GetLossyScale()) : worldScale;
+        SetLocalScale(parent ? SafeDivide(worldScale, parent->GetLossyScale()) : worldScale);
     }
     m_GameObject->OnParentChanged();
 }
@@ -62,28 +63,53 @@ bool Transform::IsChildOf(const Transform& ancestor) const {
     return false;
 }
 
+void Transform::MarkStale() {
+    m_WorldStale = true;
+    for (Transform* child : m_Children)
+        if (!child->m_WorldStale) child->MarkStale();
+}
+
+void Transform::Refresh() const {
+    if (!m_WorldStale) return;
+    if (m_Parent != nullptr) {
+        m_Parent->Refresh();
+        m_WorldPosition = m_Parent->TransformPoint(m_LocalPosition);
+        m_WorldRotation = (m_Parent->m_WorldRotation * m_LocalRotation).Normalized();
+        m_WorldScale = Vector3::Scale(m_Parent->m_WorldScale, m_LocalScale);
+    } else {
+        m_WorldPosition = m_LocalPosition;
+        m_WorldRotation = m_LocalRotation;
+        m_WorldScale = m_LocalScale;
+    }
+    m_WorldStale = false;
+}
+
 Vector3 Transform::GetPosition() const {
-    return m_Parent ? m_Parent->TransformPoint(m_LocalPosition) : m_LocalPosition;
+    Refresh();
+    return m_WorldPosition;
 }
 
 Quaternion Transform::GetRotation() const {
-    return m_Parent ? (m_Parent->GetRotation() * m_LocalRotation).Normalized() : m_LocalRotation;
+    Refresh();
+    return m_WorldRotation;
 }
 
 Vector3 Transform::GetLossyScale() const {
-    return m_Parent ? Vector3::Scale(m_Parent->GetLossyScale(), m_LocalScale) : m_LocalScale;
+    Refresh();
+    return m_WorldScale;
 }
 
 void Transform::SetPosition(const Vector3& world) {
-    m_LocalPosition = m_Parent ? m_Parent->InverseTransformPoint(world) : world;
+    SetLocalPosition(m_Parent ? m_Parent->InverseTransformPoint(world) : world);
 }
 
 void Transform::SetRotation(const Quaternion& world) {
-    m_LocalRotation = m_Parent ? (m_Parent->GetRotation().Inverse() * world).Normalized() : world;
+    SetLocalRotation(m_Parent ? (m_Parent->GetRotation().Inverse() * world).Normalized() : world);
 }
 
 Vector3 Transform::TransformPoint(const Vector3& local) const {
-    return GetPosition() + GetRotation() * Vector3::Scale(GetLossyScale(), local);
+    Refresh();
+    return m_WorldPosition + m_WorldRotation * Vector3::Scale(m_WorldScale, local);
 }
 
 Vector3 Transform::InverseTransformPoint(const Vector3& world) const {

@@ -1,4 +1,8 @@
 // Position, rotation and scale of a GameObject, relative to its parent.
+//
+// The world values are kept once worked out, until this transform or one above it changes:
+// a change marks the transform and everything below it, and the next question works the
+// values out again from the parent's, by the same arithmetic as walking up the chain.
 #pragma once
 
 #include <vector>
@@ -36,10 +40,19 @@ public:
     const Quaternion& GetLocalRotation() const { return m_LocalRotation; }
     const Vector3& GetLocalScale() const { return m_LocalScale; }
     Vector3 GetLocalEulerAngles() const { return m_LocalRotation.EulerAngles(); }
-    void SetLocalPosition(const Vector3& p) { m_LocalPosition = p; }
-    void SetLocalRotation(const Quaternion& r) { m_LocalRotation = r; }
-    void SetLocalScale(const Vector3& s) { m_LocalScale = s; }
-    void SetLocalEulerAngles(const Vector3& degrees) { m_LocalRotation = Quaternion::Euler(degrees); }
+    void SetLocalPosition(const Vector3& p) {
+        m_LocalPosition = p;
+        Changed();
+    }
+    void SetLocalRotation(const Quaternion& r) {
+        m_LocalRotation = r;
+        Changed();
+    }
+    void SetLocalScale(const Vector3& s) {
+        m_LocalScale = s;
+        Changed();
+    }
+    void SetLocalEulerAngles(const Vector3& degrees) { SetLocalRotation(Quaternion::Euler(degrees)); }
 
     Vector3 GetPosition() const;
     Quaternion GetRotation() const;
@@ -51,11 +64,20 @@ public:
 
     Vector3 TransformPoint(const Vector3& local) const;
     Vector3 InverseTransformPoint(const Vector3& world) const;
-    void Translate(const Vector3& delta) { m_LocalPosition += delta; }
+    void Translate(const Vector3& delta) {
+        m_LocalPosition += delta;
+        Changed();
+    }
 
 private:
     friend class Scene;
     void DetachChild(Transform* child);
+    // A marked transform has everything below it marked too, so marking stops there.
+    void Changed() {
+        if (!m_WorldStale) MarkStale();
+    }
+    void MarkStale();
+    void Refresh() const;
 
     GameObject* m_GameObject;
     Transform* m_Parent = nullptr;
@@ -63,6 +85,10 @@ private:
     Vector3 m_LocalPosition;
     Quaternion m_LocalRotation;
     Vector3 m_LocalScale = Vector3::One();
+    mutable Vector3 m_WorldPosition;
+    mutable Quaternion m_WorldRotation;
+    mutable Vector3 m_WorldScale;
+    mutable bool m_WorldStale = true;
 };
 
 }  // namespace engine

@@ -469,19 +469,21 @@ bool Input::GetKeyUp(KeyCode key) const {
 bool Input::IsPointerOverGameObject(int fingerId) const {
     EventSystem* events = m_Scene.GetService<EventSystem>();
     if (events == nullptr) return false;
-    // Known pointers are tested where they are now, so the answer holds on the frame a
-    // finger lifts (the event system has already let go of it) and after the UI changed.
+    // Answered from each pointer's last event, so asking every frame costs no hit test.
+    // A finger counts until its touch is gone (also on the frame it lifts, when the event
+    // system has already let go of it).
     if (fingerId == EventSystem::kAnyPointer) {
         for (const Touch& t : m_Touches)
-            if (events->IsPointOverUi(t.position)) return true;
+            if (events->WasOverUiAtLastEvent(t.fingerId)) return true;
         // A mouse that acts as a touch is a pointer only while pressed (then its finger
         // is among the touches): resting over a control it is in nobody's way.
-        if (!m_MouseActsAsTouch && m_MousePositioned && events->IsPointOverUi(m_MousePosition)) return true;
+        if (!m_MouseActsAsTouch && m_MousePositioned && events->WasOverUiAtLastEvent(kMousePointerId)) return true;
         return events->IsPointerOverGameObject(EventSystem::kAnyPointer);
     }
-    if (fingerId == kMousePointerId) return m_MousePositioned && events->IsPointOverUi(m_MousePosition);
+    if (fingerId == kMousePointerId)
+        return m_MousePositioned && events->WasOverUiAtLastEvent(kMousePointerId);
     for (const Touch& t : m_Touches)
-        if (t.fingerId == fingerId) return events->IsPointOverUi(t.position);
+        if (t.fingerId == fingerId) return events->WasOverUiAtLastEvent(fingerId);
     return events->IsPointerOverGameObject(fingerId);
 }
 

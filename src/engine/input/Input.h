@@ -111,8 +111,9 @@ public:
     void SetClipboard(IClipboard* clipboard) { m_Clipboard = clipboard; }
 
     // Whether that finger (or the mouse with kMousePointerId, or any pointer with -1)
-    // is over a UI control now, asked of the scene's EventSystem; false without one. Any
-    // pointer leaves out a mouse that acts as a touch and is not pressed.
+    // was over a UI control at its last press or move, asked of the scene's EventSystem;
+    // false without one. UI that appears under a finger held still counts once it moves.
+    // Any pointer leaves out a mouse that acts as a touch and is not pressed.
     bool IsPointerOverGameObject(int fingerId = EventSystem::kAnyPointer) const;
 
 private:

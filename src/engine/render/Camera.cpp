@@ -73,8 +73,7 @@ void Camera::GetAllCameras(const Scene& scene, std::vector<Camera*>& out) {
     for (const auto& o : scene.GetObjects()) {
         if (o->IsDestroyed() || !o->ActiveInHierarchy()) continue;
         for (const auto& c : o->GetComponents())
-            if (auto* cam = dynamic_cast<Camera*>(c.get()); cam != nullptr && cam->IsActiveAndEnabled())
-                out.push_back(cam);
+            if (c->Is<Camera>() && c->IsActiveAndEnabled()) out.push_back(static_cast<Camera*>(c.get()));
     }
     std::stable_sort(out.begin(), out.end(),
                      [](const Camera* a, const Camera* b) { return a->depth < b->depth; });

@@ -34,7 +34,7 @@ void ParticleSystem::ForEachInChildren(Fn&& fn) {
         void Visit(Transform& t) {
             for (Transform* child : t.GetChildren()) {
                 for (const auto& c : child->GetGameObject().GetComponents())
-                    if (auto* ps = dynamic_cast<ParticleSystem*>(c.get())) fn(*ps);
+                    if (c->Is<ParticleSystem>()) fn(*static_cast<ParticleSystem*>(c.get()));
                 Visit(*child);
             }
         }

@@ -1,5 +1,6 @@
 // A picture in memory: RGBA8 pixels, rows top-down. Render textures are textures whose
-// pixels the renderer fills (none in headless runs).
+// pixels the renderer fills (none in headless runs). Headless runs load pictures as
+// placeholders: the size read from the file's header, no pixels.
 #pragma once
 
 #include <cstdint>
@@ -12,8 +13,9 @@ struct Texture {
     std::string name;
     int width = 0;
     int height = 0;
-    std::vector<uint8_t> pixels;  // width * height * 4 bytes, or empty for a render texture
+    std::vector<uint8_t> pixels;  // width * height * 4 bytes, or empty for a render texture or placeholder
     bool isRenderTexture = false;
+    bool isPlaceholder = false;   // size only: nothing draws it
     int depthBits = 0;            // render textures: depth-buffer bits
     // Raised by whoever rewrites the pixels in place, so a renderer uploads them again
     // (a change of size or of the pixel buffer is noticed without it).

@@ -225,6 +225,12 @@ bool EventSystem::IsPointerOverGameObject(int pointerId) const {
     return false;
 }
 
+bool EventSystem::WasOverUiAtLastEvent(int pointerId) const {
+    auto it = m_Pointers.find(pointerId);
+    return it != m_Pointers.end() && it->second.positioned &&
+           Alive(it->second.data.pointerCurrentRaycast.gameObject);
+}
+
 bool EventSystem::IsPointOverUi(Vector2 screenPoint) const {
     return UiRaycaster::Raycast(*m_Scene, screenPoint).IsValid();
 }

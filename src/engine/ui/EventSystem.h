@@ -59,6 +59,9 @@ public:
 
     // Whether that pointer (or any, with kAnyPointer) is over a UI graphic now.
     bool IsPointerOverGameObject(int pointerId = kAnyPointer) const;
+    // Whether the pointer's last press, move or release found a UI graphic under it (one
+    // still alive); false for a pointer never seen. No hit test of its own.
+    bool WasOverUiAtLastEvent(int pointerId) const;
     // Whether a UI graphic takes pointer events at the point.
     bool IsPointOverUi(Vector2 screenPoint) const;
     // The pointer's last state, or null for an id never seen.

@@ -5,10 +5,7 @@
 namespace engine {
 
 bool ExecuteEvents::IsAlive(const Scene& scene, const GameObject* object) {
-    if (object == nullptr) return false;
-    for (auto& o : scene.GetObjects())
-        if (o.get() == object) return !o->IsDestroyed();
-    return false;
+    return scene.Contains(object);
 }
 
 }  // namespace engine

@@ -16,6 +16,8 @@ class RectTransform;
 
 class Graphic : public Component {
 public:
+    Graphic() { ListWhileEnabled(); }  // hit testing walks the scene's enabled graphics only
+
     Color color = Color::White();
     // Takes pointer events (even when fully transparent, so invisible hit areas work).
     bool raycastTarget = true;

@@ -15,20 +15,19 @@ namespace {
 template <class T>
 void ForEachActive(GameObject& o, void (*fn)(T&, int), int axis) {
     for (auto& c : o.GetComponents())
-        if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && t->IsActiveAndEnabled()) fn(*t, axis);
+        if (c->Is<T>() && c->IsActiveAndEnabled()) fn(*static_cast<T*>(c.get()), axis);
 }
 
 bool HasActiveLayoutGroup(const GameObject& o) {
     for (auto& c : o.GetComponents())
-        if (auto* g = dynamic_cast<const LayoutGroup*>(c.get()); g != nullptr && g->IsActiveAndEnabled())
-            return true;
+        if (c->Is<LayoutGroup>() && c->IsActiveAndEnabled()) return true;
     return false;
 }
 
 LayoutController* FirstActiveController(const GameObject& o) {
     for (auto& c : o.GetComponents())
-        if (auto* l = dynamic_cast<LayoutController*>(c.get()); l != nullptr && l->IsActiveAndEnabled())
-            return l;
+        if (c->Is<LayoutController>() && c->IsActiveAndEnabled())
+            return static_cast<LayoutController*>(c.get());
     return nullptr;
 }
 
@@ -84,7 +83,8 @@ void LayoutRebuilder::Rebuild(GameObject& root) {
     }
     for (GameObject* o : order)
         for (auto& c : o->GetComponents())
-            if (auto* l = dynamic_cast<LayoutController*>(c.get())) {
+            if (c->Is<LayoutController>()) {
+                auto* l = static_cast<LayoutController*>(c.get());
                 l->m_Dirty = false;
                 if (l->IsActiveAndEnabled()) l->OnLayoutDone();
             }

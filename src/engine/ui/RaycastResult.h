@@ -14,7 +14,6 @@ struct RaycastResult {
     const Graphic* graphic = nullptr;
     const Canvas* canvas = nullptr;  // the canvas it is sorted with
     int sortingOrder = 0;
-    int depth = 0;  // position in the scene's hierarchy order: later draws on top
     Vector2 screenPosition;
 
     bool IsValid() const { return gameObject != nullptr; }

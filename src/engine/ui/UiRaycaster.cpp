@@ -29,63 +29,81 @@ const Canvas* SortingCanvasFor(const GameObject& object) {
     return sorting ? sorting : root;
 }
 
-template <class Emit>
-void Consider(GameObject& object, int depth, Vector2 point, Emit&& out) {
-    for (auto& c : object.GetComponents()) {
-        const auto* g = dynamic_cast<const Graphic*>(c.get());
-        if (g == nullptr || !g->raycastTarget || !g->IsActiveAndEnabled()) continue;
-        const Canvas* canvas = SortingCanvasFor(object);
-        if (canvas == nullptr) return;
-        if (!RectTransform::GetScreenRectOf(object).Contains(point)) return;
-        if (!g->IsInsideClip(point)) return;  // scrolled out of its list's viewport
-        if (!g->IsRaycastLocationValid(point)) continue;
-        if (!CanvasGroup::AllowsRaycasts(object)) return;
-        RaycastResult r;
-        r.gameObject = &object;
-        r.graphic = g;
-        r.canvas = canvas;
-        r.sortingOrder = canvas->sortingOrder;
-        r.depth = depth;
-        r.screenPosition = point;
-        out(r);
-    }
+// Whether the graphic takes the point, and if so the hit.
+bool Consider(const Graphic& g, Vector2 point, RaycastResult& r) {
+    if (!g.raycastTarget) return false;
+    GameObject& object = g.GetGameObject();
+    const Canvas* canvas = SortingCanvasFor(object);
+    if (canvas == nullptr) return false;
+    if (!RectTransform::GetScreenRectOf(object).Contains(point)) return false;
+    if (!g.IsInsideClip(point)) return false;  // scrolled out of its list's viewport
+    if (!g.IsRaycastLocationValid(point)) return false;
+    if (!CanvasGroup::AllowsRaycasts(object)) return false;
+    r.gameObject = &object;
+    r.graphic = &g;
+    r.canvas = canvas;
+    r.sortingOrder = canvas->sortingOrder;
+    r.screenPosition = point;
+    return true;
 }
 
-// Depth-first in hierarchy order; an inactive object hides its whole subtree. The walk's
-// stack keeps its room between calls, so a hit test per frame (a held finger) allocates
-// nothing once it has grown.
+// The enabled graphics on active objects; hierarchy order is settled among the hits only.
 template <class Visit>
-void Walk(Scene& scene, Vector2 point, Visit&& visit) {
-    thread_local std::vector<GameObject*> stack;
-    const size_t base = stack.size();  // a visit never re-enters, but stay correct if it does
-    const auto& objects = scene.GetObjects();
-    for (size_t i = objects.size(); i-- > 0;) {
-        GameObject& o = *objects[i];
-        if (!o.IsDestroyed() && o.GetTransform().GetParent() == nullptr) stack.push_back(&o);
-    }
-    int depth = 0;
-    while (stack.size() > base) {
-        GameObject* o = stack.back();
-        stack.pop_back();
-        if (o->IsDestroyed() || !o->ActiveSelf()) continue;
-        visit(*o, depth++, point);
-        const auto& children = o->GetTransform().GetChildren();
-        for (size_t i = children.size(); i-- > 0;) stack.push_back(&children[i]->GetGameObject());
-    }
+void ForEachGraphic(const Scene& scene, Visit&& visit) {
+    for (Component* c : scene.GetListedEnabled())
+        if (c->Is<Graphic>()) visit(*static_cast<const Graphic*>(c));
 }
 
-// Topmost first: higher sorting order, then later in hierarchy order.
+int DepthOf(const Transform* t) {
+    int depth = 0;
+    for (; t->GetParent() != nullptr; t = t->GetParent()) ++depth;
+    return depth;
+}
+
+size_t SiblingIndex(const Transform& t) {
+    const auto& siblings = t.GetParent()->GetChildren();
+    return static_cast<size_t>(std::find(siblings.begin(), siblings.end(), &t) - siblings.begin());
+}
+
+// Whether a comes after b in hierarchy order (depth first, children after their parent,
+// later siblings after earlier ones, later-created roots after earlier ones).
+bool LaterInHierarchy(const GameObject& a, const GameObject& b) {
+    const Transform* ta = &a.GetTransform();
+    const Transform* tb = &b.GetTransform();
+    int da = DepthOf(ta), db = DepthOf(tb);
+    for (; da > db; --da) {
+        ta = ta->GetParent();
+        if (ta == tb) return true;  // a lies under b
+    }
+    for (; db > da; --db) {
+        tb = tb->GetParent();
+        if (tb == ta) return false;  // b lies under a
+    }
+    if (ta == tb) return false;  // the same object
+    while (ta->GetParent() != tb->GetParent()) {
+        ta = ta->GetParent();
+        tb = tb->GetParent();
+    }
+    if (ta->GetParent() == nullptr)
+        return ta->GetGameObject().GetCreationOrder() > tb->GetGameObject().GetCreationOrder();
+    return SiblingIndex(*ta) > SiblingIndex(*tb);
+}
+
+// Topmost first: higher sorting order, then later in hierarchy order; graphics on one
+// object keep their component order.
 bool Above(const RaycastResult& a, const RaycastResult& b) {
     if (a.sortingOrder != b.sortingOrder) return a.sortingOrder > b.sortingOrder;
-    return a.depth > b.depth;
+    if (a.gameObject == b.gameObject) return false;
+    return LaterInHierarchy(*a.gameObject, *b.gameObject);
 }
 
 }  // namespace
 
 std::vector<RaycastResult> UiRaycaster::RaycastAll(Scene& scene, Vector2 screenPoint) {
     std::vector<RaycastResult> hits;
-    Walk(scene, screenPoint, [&](GameObject& o, int depth, Vector2 p) {
-        Consider(o, depth, p, [&](const RaycastResult& r) { hits.push_back(r); });
+    ForEachGraphic(scene, [&](const Graphic& g) {
+        RaycastResult r;
+        if (Consider(g, screenPoint, r)) hits.push_back(r);
     });
     std::stable_sort(hits.begin(), hits.end(), Above);
     return hits;
@@ -95,14 +113,9 @@ RaycastResult UiRaycaster::Raycast(Scene& scene, Vector2 screenPoint) {
     // The first of RaycastAll's order, without building the list: a later candidate wins
     // only when strictly above the best so far, as the stable sort would keep it.
     RaycastResult best;
-    bool found = false;
-    Walk(scene, screenPoint, [&](GameObject& o, int depth, Vector2 p) {
-        Consider(o, depth, p, [&](const RaycastResult& r) {
-            if (!found || Above(r, best)) {
-                best = r;
-                found = true;
-            }
-        });
+    ForEachGraphic(scene, [&](const Graphic& g) {
+        RaycastResult r;
+        if (Consider(g, screenPoint, r) && (!best.IsValid() || Above(r, best))) best = r;
     });
     return best;
 }
