@@ -1,5 +1,8 @@
 #include "Pictures.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace makepictures {
 
 namespace {
@@ -39,63 +42,71 @@ Shape Letter(char letter, int64_t dx, int64_t dy) {
 
 }  // namespace
 
-Canvas DrawCar(const CarLook& look) {
+Canvas DrawCar(const CarGame::CarDesign& design, Rgba body) {
+    using Role = CarGame::CarDesign::Role;
     Canvas c(kCarWidth, kCarHeight);
-    const int i = look.index;
-    const int64_t bodyTop = 70 + (i % 2) * 6 + (look.level >= 2 ? 4 : 0);
-    const int64_t bodyBottom = 122;
-    const int64_t roof = 30 + (i * 7) % 18;
-    const int64_t cabinBack = 64 + (i * 5) % 14, cabinFront = 184 - (i * 9) % 20;
-    const int64_t roofBack = cabinBack + 24 + (i * 3) % 10, roofFront = cabinFront - 30 - (i * 4) % 12;
-    const int64_t wheelR = 20 + (i % 3) * 2;
-    const int64_t rearWheel = 70, frontWheel = 186, wheelY = bodyBottom;
-    const Rgba shade = Mix(look.body, kBlack, 2, 5);
-    const Rgba glass{190, 220, 242, 255};
+    // Pixels per metre: the longest and the tallest car fill the picture's width and height.
+    float longest = 0.0f, tallest = 0.0f;
+    for (const CarGame::CarDesign& d : CarGame::CarDesigns()) {
+        longest = std::max(longest, d.Length());
+        tallest = std::max(tallest, d.Height());
+    }
+    const float scale = std::min((kCarWidth - 20) / longest, (kCarHeight - 24) / tallest);
+    constexpr int64_t groundY = kCarHeight - 12;
+    const float centreX = design.FrontX() - design.Length() * 0.5f;
+    auto px = [&](float x) {
+        return static_cast<int64_t>(std::lround(kCarWidth * 0.5f + (x - centreX) * scale));
+    };
+    auto py = [&](float y) { return static_cast<int64_t>(std::lround(groundY - y * scale)); };
+    auto rgba = [](CarGame::CarDesign::Rgb v) { return Rgba{v.r, v.g, v.b, 255}; };
 
-    // Ground shadow.
-    c.Fill(Ellipse(128, 146, 112, 9), WithAlpha(kBlack, 70));
+    const int64_t halfLength = static_cast<int64_t>(design.Length() * 0.5f * scale);
+    c.Fill(Ellipse(kCarWidth / 2, groundY, halfLength + 6, 8), WithAlpha(kBlack, 70));
 
-    // Cabin, then the body over its lower edge.
-    c.Fill(ConvexPolygon(
-               {{cabinBack, bodyTop + 4}, {roofBack, roof}, {roofFront, roof}, {cabinFront, bodyTop + 4}}),
-           look.body);
-    const int64_t inset = 7;
-    const int64_t mid = (roofBack + roofFront) / 2;
-    c.Fill(ConvexPolygon({{cabinBack + inset + 4, bodyTop + 2},
-                          {roofBack + 3, roof + inset},
-                          {mid - 3, roof + inset},
-                          {mid - 3, bodyTop + 2}}),
-           glass);
-    c.Fill(ConvexPolygon({{mid + 3, bodyTop + 2},
-                          {mid + 3, roof + inset},
-                          {roofFront - 3, roof + inset},
-                          {cabinFront - inset - 6, bodyTop + 2}}),
-           glass);
-
-    const int64_t nose = look.level >= 2 ? 240 : 236;
-    const Shape body = RoundRect(16, bodyTop, nose, bodyBottom, look.level >= 2 ? 12 : 20);
-    c.FillShaded(body, [&](int, int y) {
-        // Lighter along the top, darker toward the sills.
-        return Mix(look.body, shade, static_cast<int>(y - bodyTop),
-                   static_cast<int>(bodyBottom - bodyTop) * 2);
-    });
-    c.Fill(Intersect(body, RoundRect(16, bodyTop + 14, nose, bodyTop + 21, 0)), look.stripe);
-    if (look.level >= 2) {
-        c.Fill(ConvexPolygon({{14, bodyTop - 14}, {40, bodyTop - 14}, {50, bodyTop + 2}, {22, bodyTop + 2}}),
-               shade);
-        c.Fill(RoundRect(24, bodyBottom - 8, 232, bodyBottom + 2, 4), shade);
+    const Rgba shade = Mix(body, kBlack, 2, 5);
+    float bodyTop = 0.0f;
+    for (const CarGame::CarDesign::Point& p : design.pieces.front().outline) bodyTop = std::max(bodyTop, p.y);
+    const int64_t top = py(bodyTop), bottom = groundY;
+    for (const CarGame::CarDesign::Piece& piece : design.pieces) {
+        // The outline runs counter-clockwise with y up; the picture's y runs down, so the
+        // corners go in reverse to run clockwise on it.
+        std::vector<std::pair<int64_t, int64_t>> corners;
+        for (auto p = piece.outline.rbegin(); p != piece.outline.rend(); ++p)
+            corners.emplace_back(px(p->x), py(p->y));
+        const Shape shape = ConvexPolygon(std::move(corners));
+        switch (piece.role) {
+            case Role::Paint:
+                // Lighter along the top, darker toward the sills.
+                c.FillShaded(shape, [&](int, int y) {
+                    return Mix(body, shade, std::max(0, static_cast<int>(y - top)),
+                               std::max(1, static_cast<int>(bottom - top) * 2));
+                });
+                break;
+            case Role::Glass:
+                c.FillShaded(shape, [&](int x, int y) {
+                    // A diagonal glint across the windows.
+                    return Mix(rgba(CarGame::kCarGlass), kWhite, (x + y) % 48 < 10 ? 2 : 0, 5);
+                });
+                break;
+            case Role::Trim:
+                c.Fill(shape, rgba(design.trim));
+                break;
+            case Role::HeadLamp:
+                c.Fill(shape, rgba(CarGame::kCarHeadLamp));
+                break;
+            case Role::RearLamp:
+                c.Fill(shape, rgba(CarGame::kCarRearLamp));
+                break;
+        }
     }
 
-    // Lights.
-    c.Fill(RoundRect(nose - 14, bodyTop + 6, nose - 2, bodyTop + 14, 4), Rgba{255, 232, 150, 255});
-    c.Fill(RoundRect(18, bodyTop + 6, 28, bodyTop + 14, 3), Rgba{214, 40, 48, 255});
-
     // Wheels: arches, tyres, rims, hubs.
-    for (int64_t x : {rearWheel, frontWheel}) {
-        c.Fill(Circle(x, wheelY - 2, wheelR + 5), WithAlpha(Mix(shade, kBlack, 1, 2), 255));
-        c.Fill(Circle(x, wheelY, wheelR), Rgba{28, 28, 32, 255});
-        c.Fill(Circle(x, wheelY, wheelR / 2 + 1), Rgba{178, 182, 192, 255});
-        c.Fill(Circle(x, wheelY, 4), Rgba{84, 86, 96, 255});
+    for (const CarGame::CarDesign::Axle& a : design.axles) {
+        const int64_t x = px(a.x), y = py(a.radius), r = static_cast<int64_t>(a.radius * scale);
+        c.Fill(Circle(x, y, r + 3), Mix(shade, kBlack, 1, 2));
+        c.Fill(Circle(x, y, r), rgba(CarGame::kCarTyre));
+        c.Fill(Circle(x, y, r * 3 / 5), rgba(CarGame::kCarRim));
+        c.Fill(Circle(x, y, std::max<int64_t>(2, r / 5)), Rgba{84, 86, 96, 255});
     }
     return c;
 }
@@ -195,17 +206,20 @@ constexpr std::pair<int64_t, int64_t> kStarTips[5] = {{64, 8}, {121, 49}, {99, 1
 constexpr std::pair<int64_t, int64_t> kStarInner[5] = {{79, 48}, {88, 76}, {64, 93}, {40, 76}, {49, 48}};
 
 Shape Star(int64_t dx, int64_t dy) {
-    auto at = [&](std::pair<int64_t, int64_t> p) { return std::pair<int64_t, int64_t>{p.first + dx, p.second + dy}; };
-    Shape star = ConvexPolygon({at(kStarInner[0]), at(kStarInner[1]), at(kStarInner[2]), at(kStarInner[3]),
-                                at(kStarInner[4])});
+    auto at = [&](std::pair<int64_t, int64_t> p) {
+        return std::pair<int64_t, int64_t>{p.first + dx, p.second + dy};
+    };
+    Shape star = ConvexPolygon(
+        {at(kStarInner[0]), at(kStarInner[1]), at(kStarInner[2]), at(kStarInner[3]), at(kStarInner[4])});
     for (int k = 0; k < 5; ++k)
         star = Union(star, ConvexPolygon({at(kStarInner[(k + 4) % 5]), at(kStarTips[k]), at(kStarInner[k])}));
     return star;
 }
 
 Shape Heart(int64_t dx, int64_t dy, int64_t grow) {
-    return Union(Union(Circle(40 + dx, 46 + dy, 30 + grow), Circle(88 + dx, 46 + dy, 30 + grow)),
-                 ConvexPolygon({{12 - grow + dx, 56 + dy}, {116 + grow + dx, 56 + dy}, {64 + dx, 116 + grow + dy}}));
+    return Union(
+        Union(Circle(40 + dx, 46 + dy, 30 + grow), Circle(88 + dx, 46 + dy, 30 + grow)),
+        ConvexPolygon({{12 - grow + dx, 56 + dy}, {116 + grow + dx, 56 + dy}, {64 + dx, 116 + grow + dy}}));
 }
 
 // Seven segments with round ends; bit k lights segment k (top, upper right, lower right,

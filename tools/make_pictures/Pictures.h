@@ -3,15 +3,9 @@
 #pragma once
 
 #include "Canvas.h"
+#include "game/car/CarDesigns.h"
 
 namespace makepictures {
-
-struct CarLook {
-    int index = 0;  // position in the car table, varies the shape
-    int level = 1;  // 2 adds a spoiler and a lower body
-    Rgba body;      // the car's default colour
-    Rgba stripe;    // its pearlescent colour
-};
 
 constexpr int kCarWidth = 256, kCarHeight = 160;
 constexpr int kSwatchSide = 128;
@@ -28,8 +22,9 @@ Canvas DrawIcon(Icon icon);
 // A white digit 0 to 9 with a dark outline, for the combo counter and the countdown.
 Canvas DrawDigit(int digit);
 
-// A side view facing right on a transparent background.
-Canvas DrawCar(const CarLook& look);
+// The car's description seen from its side, facing right, on a transparent background,
+// its paint in the body colour; every car at the same scale, so their sizes compare.
+Canvas DrawCar(const CarGame::CarDesign& design, Rgba body);
 // A rounded tile in the colour, with its pearlescent and exhaust tones.
 Canvas DrawSwatch(Rgba decal, Rgba pearlescent, Rgba exhaust);
 // A round badge with the letter 'A' or 'S'.
