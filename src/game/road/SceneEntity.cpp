@@ -1,7 +1,6 @@
 #include "game/road/SceneEntity.h"
 
 #include "engine/assets/AssetLoader.h"
-
 #include "engine/core/GameObject.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Renderer.h"
@@ -40,9 +39,12 @@ void SceneEntity::OnInit(const SceneResTable& table) {
         m_ColorSets.push_back(std::move(set));
     }
     m_BuildingRenderers.clear();
+    // Only each building's own walls take the set's colours; what it carries (its lit
+    // windows) keeps its own.
     for (engine::Transform* building : m_BuildingTransList)
         if (building != nullptr)
-            building->GetGameObject().GetComponentsInChildren<engine::Renderer>(m_BuildingRenderers, true);
+            if (auto* walls = building->GetGameObject().GetComponent<engine::Renderer>())
+                m_BuildingRenderers.push_back(walls);
     // A scenery taken again from its pool starts from the template's looks.
     if (m_BackdropRender != nullptr) m_BackdropRender->ClearPropertyBlock();
     m_BackdropBlock.Clear();
@@ -77,7 +79,8 @@ void SceneEntity::OnChangeColorNotify() {
     const SceneObjMat& mat = m_SceneResTable.sceneObjMatList[static_cast<size_t>(index)];
     if (!mat.backdropAnim) {
         const size_t i = static_cast<size_t>(index);
-        if (i < m_PreloadedBackdrops.size() && m_PreloadedBackdrops[i] != nullptr && m_BackdropRender != nullptr) {
+        if (i < m_PreloadedBackdrops.size() && m_PreloadedBackdrops[i] != nullptr &&
+            m_BackdropRender != nullptr) {
             m_BackdropBlock.SetTexture(m_BackdropPropertyName, m_PreloadedBackdrops[i]);
             m_BackdropRender->SetPropertyBlock(m_BackdropBlock);
         } else {
@@ -107,7 +110,8 @@ void SceneEntity::PreloadBackdrops() {
     for (size_t i = 0; i < m_SceneResTable.sceneObjMatList.size(); ++i) {
         const SceneObjMat& mat = m_SceneResTable.sceneObjMatList[i];
         if (mat.backdropAnim || mat.backdropTexName.empty()) continue;
-        m_PreloadedBackdrops[i] = assets->WaitForCompletion(mat.backdropTexName, engine::AssetKind::Texture).GetTexture();
+        m_PreloadedBackdrops[i] =
+            assets->WaitForCompletion(mat.backdropTexName, engine::AssetKind::Texture).GetTexture();
         if (m_PreloadedBackdrops[i] == nullptr)
             Tools::Debug(GlobalEnum::DebugColor::Red, "背景图加载失败：" + mat.backdropTexName);
         assets->Release(mat.backdropTexName);  // held here; the loader keeps nothing
