@@ -53,7 +53,6 @@ float InkCentreX(const Frame& f) {
     return n > 0 ? static_cast<float>(sum / n) : -1.0f;
 }
 
-
 TEST_F(UiTest, ImageCoversExactlyItsRectangle) {
     AddImage(canvas, 8, 16, 20, 10, kRed);
     const Frame f = Draw();
@@ -133,7 +132,8 @@ std::shared_ptr<engine::Sprite> FramedSprite() {
         for (int x = 0; x < 8; ++x) {
             const bool edgeX = x < 2 || x >= 6, edgeY = y < 2 || y >= 6;
             const Color c = edgeX && edgeY ? kRed : edgeX || edgeY ? kGreen : kBlue;
-            tex->pixels.insert(tex->pixels.end(), {uint8_t(c.r * 255), uint8_t(c.g * 255), uint8_t(c.b * 255), 255});
+            tex->pixels.insert(tex->pixels.end(),
+                               {uint8_t(c.r * 255), uint8_t(c.g * 255), uint8_t(c.b * 255), 255});
         }
     auto sprite = std::make_shared<engine::Sprite>();
     sprite->texture = tex;
@@ -268,7 +268,8 @@ TEST_F(UiTest, TextDrawsInsideItsRectangleWhereItIsAligned) {
     Frame f = Draw();
     const int inside = f.Count(4, 64 - 44, 60, 64 - 20, kWhite, 60);
     EXPECT_GT(inside, 20) << "text pixels inside its rectangle";
-    EXPECT_EQ(f.Count(0, 0, 64, 64 - 44, kBlack, 10) + f.Count(0, 64 - 20, 64, 64, kBlack, 10), 64 * 20 + 64 * 20)
+    EXPECT_EQ(f.Count(0, 0, 64, 64 - 44, kBlack, 10) + f.Count(0, 64 - 20, 64, 64, kBlack, 10),
+              64 * 20 + 64 * 20)
         << "nothing above or below the rectangle";
     const float left = InkCentreX(f);
     text->alignment = engine::TextAnchor::MiddleCenter;
@@ -293,6 +294,19 @@ TEST_F(UiTest, TextWrapsAtItsRectangleWidthAndGlyphsAreBakedOnce) {
     const Frame g = Draw();
     EXPECT_GT(g.Count(0, 0, 64, 64, kWhite, 60), 10);
     EXPECT_FALSE(ui->GetFont().IsDirty());
+}
+
+TEST_F(UiTest, DisplayTextsDrawInTheBoldDisplayFont) {
+    ASSERT_TRUE(ui->GetDisplayFont().IsLoaded()) << "the display font's outlines are read";
+    engine::Text* text = AddText(scene, canvas, 0, 0, 64, 64, engine::TextAnchor::MiddleCenter);
+    text->text = "88";
+    text->fontSize = 40;
+    const int plain = Draw().Count(0, 0, 64, 64, kWhite, 100);
+    text->font = engine::FontAtlas::kDisplayFontName;
+    const int display = Draw().Count(0, 0, 64, 64, kWhite, 100);
+    EXPECT_GT(plain, 20);
+    EXPECT_GT(display, plain * 6 / 5) << "bolder strokes: more ink for the same figures";
+    EXPECT_FALSE(ui->GetDisplayFont().IsDirty());
 }
 
 // An image that draws one triangle of its own: the lower-left half of its rectangle
@@ -344,6 +358,24 @@ TEST(UiRendererFont, MissingFontIsLoggedAndTextsAreSkipped) {
     AddText(scene, canvas, 0, 0, 32, 32, engine::TextAnchor::MiddleCenter);
     ui.Render(scene, 32, 32);  // must not crash
     EXPECT_EQ(ui.GetLastDrawCount(), 0);
+}
+
+TEST(UiRendererFont, WithoutTheDisplayFontDisplayTextsUseTheDefaultOne) {
+    GlContext ctx(32, 32);
+    REQUIRE_GL(ctx);
+    engine::GlTextureCache textures;
+    engine::UiRenderer ui(textures);
+    ui.SetDisplayFontPath("/no/such/font.otf");
+    std::string error;
+    ASSERT_TRUE(ui.Init(error)) << error;
+    EXPECT_FALSE(ui.GetDisplayFont().IsLoaded());
+    engine::Scene scene;
+    scene.GetScreen().SetSize(32, 32);
+    GameObject* canvas = uitest::MakeCanvas(scene, "Canvas", 0);
+    AddText(scene, canvas, 0, 0, 32, 32, engine::TextAnchor::MiddleCenter)->font =
+        engine::FontAtlas::kDisplayFontName;
+    ui.Render(scene, 32, 32);
+    EXPECT_GT(ui.GetLastDrawCount(), 0);
 }
 
 }  // namespace

@@ -4,13 +4,13 @@
 // again does no heap work. Pure CPU data: a renderer uploads the atlas when it changed.
 #pragma once
 
+#include <stb_truetype.h>
+
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
-
-#include <stb_truetype.h>
 
 namespace engine {
 
@@ -18,6 +18,12 @@ class FontAtlas {
 public:
     // Where Debian's fonts-dejavu-core puts the default font.
     static constexpr const char* kDefaultFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    // The bold display face for figures that must read at a glance (Debian's
+    // fonts-league-spartan; CFF outlines, which stb_truetype reads), drawn for texts whose
+    // font is kDisplayFontName.
+    static constexpr const char* kDisplayFontPath =
+        "/usr/share/fonts/opentype/league-spartan/LeagueSpartan-Bold.otf";
+    static constexpr const char* kDisplayFontName = "Display";
     static constexpr int kAtlasSize = 1024;
     static constexpr float kBakePixelHeight = 48.0f;  // ascent to descent, in atlas pixels
 
@@ -41,7 +47,9 @@ public:
     float GetDescent() const { return m_Descent; }  // below it (negative)
     float GetLineGap() const { return m_LineGap; }
     // Baseline-to-baseline distance of text drawn fontSize pixels high.
-    float LineHeight(float fontSize) const { return (m_Ascent - m_Descent + m_LineGap) * fontSize / kBakePixelHeight; }
+    float LineHeight(float fontSize) const {
+        return (m_Ascent - m_Descent + m_LineGap) * fontSize / kBakePixelHeight;
+    }
     // Width of one line of UTF-8 text at that size (no wrapping; stops at a line break).
     float MeasureLine(std::string_view utf8, float fontSize);
 

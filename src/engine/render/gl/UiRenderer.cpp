@@ -79,7 +79,8 @@ float Wrap360(float degrees) {
 UiRenderer::UiRenderer(GlTextureCache& textures) : m_Textures(&textures) {}
 
 UiRenderer::~UiRenderer() {
-    if (m_FontTexture != 0) glDeleteTextures(1, &m_FontTexture);
+    for (Font& font : m_Fonts)
+        if (font.texture != 0) glDeleteTextures(1, &font.texture);
 }
 
 bool UiRenderer::Init(std::string& error) {
@@ -101,19 +102,8 @@ bool UiRenderer::Init(std::string& error) {
     m_Cameras.reserve(8);
     m_Lines.reserve(64);
 
-    std::string fontError;
-    if (m_Font.Load(m_FontPath, fontError)) {
-        glGenTextures(1, &m_FontTexture);
-        glBindTexture(GL_TEXTURE_2D, m_FontTexture);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, FontAtlas::kAtlasSize, FontAtlas::kAtlasSize, 0, GL_RED,
-                     GL_UNSIGNED_BYTE, m_Font.GetPixels().data());
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        m_Font.ClearDirty();
-    } else {
-        Log(LogLevel::Error, "UI renderer: " + fontError + "; texts are not drawn");
-    }
+    if (!LoadFont(m_Fonts[0])) Log(LogLevel::Error, "UI renderer: texts are not drawn");
+    if (!LoadFont(m_Fonts[1])) Log(LogLevel::Warning, "UI renderer: display texts use the default font");
     m_Ready = true;
     return true;
 }
@@ -137,7 +127,8 @@ void UiRenderer::CollectCanvases(Scene& scene) {
         if (root->renderMode == RenderMode::ScreenSpaceCamera && root->worldCamera != nullptr) {
             // Drawn by its camera: only while that camera is on and sees the canvas.
             const auto* cam = dynamic_cast<const Camera*>(root->worldCamera);
-            if (cam == nullptr || !cam->IsActiveAndEnabled() || !cam->DrawsLayer(root->GetGameObject().GetLayer()))
+            if (cam == nullptr || !cam->IsActiveAndEnabled() ||
+                !cam->DrawsLayer(root->GetGameObject().GetLayer()))
                 continue;
             group = 0;
         }
@@ -152,7 +143,8 @@ void UiRenderer::CollectCanvases(Scene& scene) {
 void UiRenderer::Render(Scene& scene, int width, int height) {
     m_DrawCount = 0;
     if (!m_Ready) {
-        if (!m_WarnedNotReady) Log(LogLevel::Error, "UI renderer: Render before a successful Init; nothing drawn");
+        if (!m_WarnedNotReady)
+            Log(LogLevel::Error, "UI renderer: Render before a successful Init; nothing drawn");
         m_WarnedNotReady = true;
         return;
     }
@@ -222,7 +214,8 @@ void UiRenderer::DrawWorldCanvases(Scene& scene) {
         const Matrix4 mvp = view.viewProj * WorldMatrixOf(object.GetTransform());
         glUniformMatrix4fv(m_UMvp, 1, GL_FALSE, mvp.m);
         const Vector3 lossy = object.GetTransform().GetLossyScale();
-        m_WorldScale = {std::fabs(lossy.x) > 1e-9f ? lossy.x : 1.0f, std::fabs(lossy.y) > 1e-9f ? lossy.y : 1.0f};
+        m_WorldScale = {std::fabs(lossy.x) > 1e-9f ? lossy.x : 1.0f,
+                        std::fabs(lossy.y) > 1e-9f ? lossy.y : 1.0f};
         m_Current = canvas;
         DrawTree(object, true);
     }
@@ -242,7 +235,8 @@ void UiRenderer::DrawTree(const GameObject& object, bool isCanvasRoot) {
     }
     for (const auto& c : object.GetComponents())
         if (auto* g = dynamic_cast<Graphic*>(c.get()); g != nullptr && g->IsEnabled()) DrawGraphic(*g);
-    for (const Transform* child : object.GetTransform().GetChildren()) DrawTree(child->GetGameObject(), false);
+    for (const Transform* child : object.GetTransform().GetChildren())
+        DrawTree(child->GetGameObject(), false);
 }
 
 void UiRenderer::DrawGraphic(Graphic& g) {
@@ -254,7 +248,8 @@ void UiRenderer::DrawGraphic(Graphic& g) {
     if (m_World) {
         // In units of the world canvas's own rectangle, which its world matrix places.
         const Rect r = space.CanvasRect();
-        rect = {r.x / m_WorldScale.x, r.y / m_WorldScale.y, r.width / m_WorldScale.x, r.height / m_WorldScale.y};
+        rect = {r.x / m_WorldScale.x, r.y / m_WorldScale.y, r.width / m_WorldScale.x,
+                r.height / m_WorldScale.y};
         pixelScale = std::fabs(space.scale.y / m_WorldScale.y);
     } else {
         const Rect screen = space.ScreenRect();
@@ -291,7 +286,7 @@ void UiRenderer::DrawGraphic(Graphic& g) {
         UseState(m_Textures->GetId(raw->texture), false);
         DrawRawImage(*raw, rect, color);
     } else if (const auto* text = dynamic_cast<const Text*>(&g)) {
-        if (m_FontTexture == 0) return;
+        if (m_Fonts[0].texture == 0) return;
         DrawText(*text, rect, pixelScale, color);
     }
 }
@@ -320,7 +315,8 @@ void UiRenderer::DrawMesh(const Graphic& g, const Rect& rect, float alpha) {
 }
 
 void UiRenderer::UseState(unsigned texture, bool alphaTexture) {
-    const bool sameClip = m_GraphicClipped == m_BatchClipped && (!m_GraphicClipped || m_GraphicClip == m_BatchClip);
+    const bool sameClip =
+        m_GraphicClipped == m_BatchClipped && (!m_GraphicClipped || m_GraphicClip == m_BatchClip);
     if (texture == m_BatchTexture && alphaTexture == m_BatchAlpha && sameClip) return;
     Flush();
     m_BatchTexture = texture;
@@ -423,7 +419,8 @@ void UiRenderer::DrawImage(const Image& image, const Rect& rect, float pixelScal
         }
         case ImageType::Tiled: {
             const float tw = spriteW * pixelScale, th = spriteH * pixelScale;
-            if (tw < 1.0f || th < 1.0f || rect.width / tw > kMaxTilesPerAxis || rect.height / th > kMaxTilesPerAxis) {
+            if (tw < 1.0f || th < 1.0f || rect.width / tw > kMaxTilesPerAxis ||
+                rect.height / th > kMaxTilesPerAxis) {
                 PushQuad(q, color);
                 return;
             }
@@ -433,7 +430,8 @@ void UiRenderer::DrawImage(const Image& image, const Rect& rect, float pixelScal
                 for (float x = rect.x; x < rect.XMax() - 0.01f; x += tw) {
                     const float x1 = std::min(x + tw, rect.XMax());
                     const float fu = (x1 - x) / tw;
-                    PushQuad({x, y, x1, y1, q.u0, q.v0, q.u0 + (q.u1 - q.u0) * fu, q.v0 + (q.v1 - q.v0) * fv}, color);
+                    PushQuad({x, y, x1, y1, q.u0, q.v0, q.u0 + (q.u1 - q.u0) * fu, q.v0 + (q.v1 - q.v0) * fv},
+                             color);
                 }
             }
             return;
@@ -474,13 +472,15 @@ void UiRenderer::DrawFilled(const Image& image, const Rect& rect, const Quad& uv
     const bool cw = image.fillClockwise;
     if (image.fillMethod == FillMethod::Radial90) {
         span = 90.0f;
-        static constexpr float kCorner[4][3] = {{0, 0, 0}, {0, 1, -90}, {1, 1, -180}, {1, 0, 90}};  // cx, cy, low angle
+        static constexpr float kCorner[4][3] = {
+            {0, 0, 0}, {0, 1, -90}, {1, 1, -180}, {1, 0, 90}};  // cx, cy, low angle
         const auto& k = kCorner[((origin % 4) + 4) % 4];
         cx = k[0], cy = k[1];
         start = cw ? k[2] + 90.0f : k[2];
     } else if (image.fillMethod == FillMethod::Radial180) {
         span = 180.0f;
-        static constexpr float kEdge[4][3] = {{0.5f, 0, 180}, {0, 0.5f, 90}, {0.5f, 1, 0}, {1, 0.5f, -90}};  // cx, cy, cw start
+        static constexpr float kEdge[4][3] = {
+            {0.5f, 0, 180}, {0, 0.5f, 90}, {0.5f, 1, 0}, {1, 0.5f, -90}};  // cx, cy, cw start
         const auto& k = kEdge[((origin % 4) + 4) % 4];
         cx = k[0], cy = k[1];
         start = cw ? k[2] : k[2] - 180.0f;
@@ -534,11 +534,32 @@ void UiRenderer::DrawFilled(const Image& image, const Rect& rect, const Quad& uv
 
 void UiRenderer::DrawRawImage(const RawImage& raw, const Rect& rect, const float color[4]) {
     const Rect& uv = raw.uvRect;
-    PushQuad({rect.x, rect.y, rect.XMax(), rect.YMax(), uv.x, uv.y, uv.x + uv.width, uv.y + uv.height}, color);
+    PushQuad({rect.x, rect.y, rect.XMax(), rect.YMax(), uv.x, uv.y, uv.x + uv.width, uv.y + uv.height},
+             color);
+}
+
+bool UiRenderer::LoadFont(Font& font) {
+    std::string error;
+    if (!font.atlas.Load(font.path, error)) {
+        Log(LogLevel::Error, "UI renderer: " + error);
+        return false;
+    }
+    glGenTextures(1, &font.texture);
+    glBindTexture(GL_TEXTURE_2D, font.texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, FontAtlas::kAtlasSize, FontAtlas::kAtlasSize, 0, GL_RED,
+                 GL_UNSIGNED_BYTE, font.atlas.GetPixels().data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    font.atlas.ClearDirty();
+    return true;
 }
 
 void UiRenderer::DrawText(const Text& text, const Rect& rect, float pixelScale, const float color[4]) {
     if (text.text.empty() || text.fontSize <= 0) return;
+    Font& font =
+        text.font == FontAtlas::kDisplayFontName && m_Fonts[1].texture != 0 ? m_Fonts[1] : m_Fonts[0];
+    FontAtlas& atlas = font.atlas;
     const float px = static_cast<float>(text.fontSize) * pixelScale;
     if (px < 1.0f) return;
     const float scale = px / FontAtlas::kBakePixelHeight;
@@ -556,13 +577,13 @@ void UiRenderer::DrawText(const Text& text, const Rect& rect, float pixelScale, 
             lineBegin = pos, lastSpace = std::string_view::npos, width = 0.0f;
             continue;
         }
-        const float advance = m_Font.GetGlyph(c).advance * scale;
+        const float advance = atlas.GetGlyph(c).advance * scale;
         if (c == ' ') {
             lastSpace = at;
             widthAtSpace = width;
         } else if (width + advance > rect.width + 0.5f && lastSpace != std::string_view::npos) {
             m_Lines.push_back({lineBegin, lastSpace, widthAtSpace});
-            const float spaceAdvance = m_Font.GetGlyph(' ').advance * scale;
+            const float spaceAdvance = atlas.GetGlyph(' ').advance * scale;
             width -= widthAtSpace + spaceAdvance;
             lineBegin = lastSpace + 1;
             lastSpace = std::string_view::npos;
@@ -572,19 +593,19 @@ void UiRenderer::DrawText(const Text& text, const Rect& rect, float pixelScale, 
     m_Lines.push_back({lineBegin, s.size(), width});
 
     // Glyphs first seen this frame were baked above: the atlas goes up before they draw.
-    if (m_Font.IsDirty()) {
+    if (atlas.IsDirty()) {
         Flush();
-        glBindTexture(GL_TEXTURE_2D, m_FontTexture);
+        glBindTexture(GL_TEXTURE_2D, font.texture);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, FontAtlas::kAtlasSize, FontAtlas::kAtlasSize, GL_RED,
-                        GL_UNSIGNED_BYTE, m_Font.GetPixels().data());
-        m_Font.ClearDirty();
+                        GL_UNSIGNED_BYTE, atlas.GetPixels().data());
+        atlas.ClearDirty();
     }
-    UseState(m_FontTexture, true);
+    UseState(font.texture, true);
 
-    const float ascent = m_Font.GetAscent() * scale;
-    const float descent = m_Font.GetDescent() * scale;
-    const float lineHeight = m_Font.LineHeight(px) * text.lineSpacing;
+    const float ascent = atlas.GetAscent() * scale;
+    const float descent = atlas.GetDescent() * scale;
+    const float lineHeight = atlas.LineHeight(px) * text.lineSpacing;
     const float block = static_cast<float>(m_Lines.size() - 1) * lineHeight + (ascent - descent);
     const int column = static_cast<int>(text.alignment) % 3;  // left, centre, right
     const int row = static_cast<int>(text.alignment) / 3;     // upper, middle, lower
@@ -601,10 +622,10 @@ void UiRenderer::DrawText(const Text& text, const Rect& rect, float pixelScale, 
         const float baseline = std::round(top - ascent - static_cast<float>(i) * lineHeight);
         for (size_t pos = line.begin; pos < line.end;) {
             const uint32_t c = FontAtlas::NextCodepoint(s, pos);
-            const FontAtlas::Glyph& g = m_Font.GetGlyph(c);
+            const FontAtlas::Glyph& g = atlas.GetGlyph(c);
             if (g.hasBitmap)
-                PushQuad({x + g.x0 * scale, baseline + g.y0 * scale, x + g.x1 * scale, baseline + g.y1 * scale, g.u0,
-                          g.v1, g.u1, g.v0},
+                PushQuad({x + g.x0 * scale, baseline + g.y0 * scale, x + g.x1 * scale,
+                          baseline + g.y1 * scale, g.u0, g.v1, g.u1, g.v0},
                          color);
             x += g.advance * scale;
         }
