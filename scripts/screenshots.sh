@@ -8,7 +8,9 @@
 #  - every page, reached by clicking as a player would, drawn by the same renderers
 #    (pages/): the guide card and guide, the ready screen and its car store, a run, pause,
 #    countdown, fail, settlement, the notice over a screen, and the home pages (song list, search, car store,
-#    settings, rating prompt, debug page).
+#    settings, rating prompt, debug page);
+#  - every car of the table (pages/cars/<id>.png): its store picture beside the road's car
+#    in its default colour and in a second colour.
 # Builds first when the game is missing. The window shots run in real time (about four
 # minutes in all, most of it waiting for the settlement).
 #   scripts/screenshots.sh [--xvfb] [OUT_DIR] [extra game options...]
@@ -80,4 +82,4 @@ for job in $(jobs -p); do wait "$job" || failed=1; done
 # Every page, through the tests that click their way to each one.
 QUORRAND_PAGE_SHOTS_DIR="$out/pages" with_display build/bin/engine_gl_tests --gtest_filter='PageShots.*' \
   >"$data/pages.log" 2>&1 || { tail -20 "$data/pages.log"; exit 1; }
-ls "$out/pages"/*.png
+ls "$out/pages"/*.png "$out/pages/cars"/*.png
