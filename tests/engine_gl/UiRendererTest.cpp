@@ -132,8 +132,7 @@ std::shared_ptr<engine::Sprite> FramedSprite() {
         for (int x = 0; x < 8; ++x) {
             const bool edgeX = x < 2 || x >= 6, edgeY = y < 2 || y >= 6;
             const Color c = edgeX && edgeY ? kRed : edgeX || edgeY ? kGreen : kBlue;
-            tex->pixels.insert(tex->pixels.end(),
-                               {uint8_t(c.r * 255), uint8_t(c.g * 255), uint8_t(c.b * 255), 255});
+            tex->pixels.insert(tex->pixels.end(), {uint8_t(c.r * 255), uint8_t(c.g * 255), uint8_t(c.b * 255), 255});
         }
     auto sprite = std::make_shared<engine::Sprite>();
     sprite->texture = tex;
@@ -268,8 +267,7 @@ TEST_F(UiTest, TextDrawsInsideItsRectangleWhereItIsAligned) {
     Frame f = Draw();
     const int inside = f.Count(4, 64 - 44, 60, 64 - 20, kWhite, 60);
     EXPECT_GT(inside, 20) << "text pixels inside its rectangle";
-    EXPECT_EQ(f.Count(0, 0, 64, 64 - 44, kBlack, 10) + f.Count(0, 64 - 20, 64, 64, kBlack, 10),
-              64 * 20 + 64 * 20)
+    EXPECT_EQ(f.Count(0, 0, 64, 64 - 44, kBlack, 10) + f.Count(0, 64 - 20, 64, 64, kBlack, 10), 64 * 20 + 64 * 20)
         << "nothing above or below the rectangle";
     const float left = InkCentreX(f);
     text->alignment = engine::TextAnchor::MiddleCenter;

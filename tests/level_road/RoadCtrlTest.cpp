@@ -240,8 +240,8 @@ TEST_F(RoadCtrlTest, TheLevelBuildMakesAsManyLightsAsTheChartSweepsAtOnce) {
     // second, so about 13 are out at once.
     std::string chart = "[";
     for (int i = 0; i < 40; ++i)
-        chart += (i ? "," : "") + std::string(R"({"ID":)") + std::to_string(i + 1) +
-                 R"(,"t":0,"b":1,"l":3,"st":)" + std::to_string(1000 + 500 * i) + "}";
+        chart += (i ? "," : "") + std::string(R"({"ID":)") + std::to_string(i + 1) + R"(,"t":0,"b":1,"l":3,"st":)" +
+                 std::to_string(1000 + 500 * i) + "}";
     GameDataMgr::Instance()->OnGetCurMusicScore(chart + "]");
     BuildLevel(3001);
     BeginRun();

@@ -206,20 +206,17 @@ constexpr std::pair<int64_t, int64_t> kStarTips[5] = {{64, 8}, {121, 49}, {99, 1
 constexpr std::pair<int64_t, int64_t> kStarInner[5] = {{79, 48}, {88, 76}, {64, 93}, {40, 76}, {49, 48}};
 
 Shape Star(int64_t dx, int64_t dy) {
-    auto at = [&](std::pair<int64_t, int64_t> p) {
-        return std::pair<int64_t, int64_t>{p.first + dx, p.second + dy};
-    };
-    Shape star = ConvexPolygon(
-        {at(kStarInner[0]), at(kStarInner[1]), at(kStarInner[2]), at(kStarInner[3]), at(kStarInner[4])});
+    auto at = [&](std::pair<int64_t, int64_t> p) { return std::pair<int64_t, int64_t>{p.first + dx, p.second + dy}; };
+    Shape star = ConvexPolygon({at(kStarInner[0]), at(kStarInner[1]), at(kStarInner[2]), at(kStarInner[3]),
+                                at(kStarInner[4])});
     for (int k = 0; k < 5; ++k)
         star = Union(star, ConvexPolygon({at(kStarInner[(k + 4) % 5]), at(kStarTips[k]), at(kStarInner[k])}));
     return star;
 }
 
 Shape Heart(int64_t dx, int64_t dy, int64_t grow) {
-    return Union(
-        Union(Circle(40 + dx, 46 + dy, 30 + grow), Circle(88 + dx, 46 + dy, 30 + grow)),
-        ConvexPolygon({{12 - grow + dx, 56 + dy}, {116 + grow + dx, 56 + dy}, {64 + dx, 116 + grow + dy}}));
+    return Union(Union(Circle(40 + dx, 46 + dy, 30 + grow), Circle(88 + dx, 46 + dy, 30 + grow)),
+                 ConvexPolygon({{12 - grow + dx, 56 + dy}, {116 + grow + dx, 56 + dy}, {64 + dx, 116 + grow + dy}}));
 }
 
 // Seven segments with round ends; bit k lights segment k (top, upper right, lower right,

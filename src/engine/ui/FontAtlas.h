@@ -4,13 +4,13 @@
 // again does no heap work. Pure CPU data: a renderer uploads the atlas when it changed.
 #pragma once
 
-#include <stb_truetype.h>
-
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
+
+#include <stb_truetype.h>
 
 namespace engine {
 
@@ -47,9 +47,7 @@ public:
     float GetDescent() const { return m_Descent; }  // below it (negative)
     float GetLineGap() const { return m_LineGap; }
     // Baseline-to-baseline distance of text drawn fontSize pixels high.
-    float LineHeight(float fontSize) const {
-        return (m_Ascent - m_Descent + m_LineGap) * fontSize / kBakePixelHeight;
-    }
+    float LineHeight(float fontSize) const { return (m_Ascent - m_Descent + m_LineGap) * fontSize / kBakePixelHeight; }
     // Width of one line of UTF-8 text at that size (no wrapping; stops at a line break).
     float MeasureLine(std::string_view utf8, float fontSize);
 

@@ -1,6 +1,7 @@
 #include "game/road/SceneEntity.h"
 
 #include "engine/assets/AssetLoader.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Renderer.h"
@@ -79,8 +80,7 @@ void SceneEntity::OnChangeColorNotify() {
     const SceneObjMat& mat = m_SceneResTable.sceneObjMatList[static_cast<size_t>(index)];
     if (!mat.backdropAnim) {
         const size_t i = static_cast<size_t>(index);
-        if (i < m_PreloadedBackdrops.size() && m_PreloadedBackdrops[i] != nullptr &&
-            m_BackdropRender != nullptr) {
+        if (i < m_PreloadedBackdrops.size() && m_PreloadedBackdrops[i] != nullptr && m_BackdropRender != nullptr) {
             m_BackdropBlock.SetTexture(m_BackdropPropertyName, m_PreloadedBackdrops[i]);
             m_BackdropRender->SetPropertyBlock(m_BackdropBlock);
         } else {
@@ -110,8 +110,7 @@ void SceneEntity::PreloadBackdrops() {
     for (size_t i = 0; i < m_SceneResTable.sceneObjMatList.size(); ++i) {
         const SceneObjMat& mat = m_SceneResTable.sceneObjMatList[i];
         if (mat.backdropAnim || mat.backdropTexName.empty()) continue;
-        m_PreloadedBackdrops[i] =
-            assets->WaitForCompletion(mat.backdropTexName, engine::AssetKind::Texture).GetTexture();
+        m_PreloadedBackdrops[i] = assets->WaitForCompletion(mat.backdropTexName, engine::AssetKind::Texture).GetTexture();
         if (m_PreloadedBackdrops[i] == nullptr)
             Tools::Debug(GlobalEnum::DebugColor::Red, "背景图加载失败：" + mat.backdropTexName);
         assets->Release(mat.backdropTexName);  // held here; the loader keeps nothing

@@ -127,8 +127,7 @@ void UiRenderer::CollectCanvases(Scene& scene) {
         if (root->renderMode == RenderMode::ScreenSpaceCamera && root->worldCamera != nullptr) {
             // Drawn by its camera: only while that camera is on and sees the canvas.
             const auto* cam = dynamic_cast<const Camera*>(root->worldCamera);
-            if (cam == nullptr || !cam->IsActiveAndEnabled() ||
-                !cam->DrawsLayer(root->GetGameObject().GetLayer()))
+            if (cam == nullptr || !cam->IsActiveAndEnabled() || !cam->DrawsLayer(root->GetGameObject().GetLayer()))
                 continue;
             group = 0;
         }
@@ -143,8 +142,7 @@ void UiRenderer::CollectCanvases(Scene& scene) {
 void UiRenderer::Render(Scene& scene, int width, int height) {
     m_DrawCount = 0;
     if (!m_Ready) {
-        if (!m_WarnedNotReady)
-            Log(LogLevel::Error, "UI renderer: Render before a successful Init; nothing drawn");
+        if (!m_WarnedNotReady) Log(LogLevel::Error, "UI renderer: Render before a successful Init; nothing drawn");
         m_WarnedNotReady = true;
         return;
     }
@@ -214,8 +212,7 @@ void UiRenderer::DrawWorldCanvases(Scene& scene) {
         const Matrix4 mvp = view.viewProj * WorldMatrixOf(object.GetTransform());
         glUniformMatrix4fv(m_UMvp, 1, GL_FALSE, mvp.m);
         const Vector3 lossy = object.GetTransform().GetLossyScale();
-        m_WorldScale = {std::fabs(lossy.x) > 1e-9f ? lossy.x : 1.0f,
-                        std::fabs(lossy.y) > 1e-9f ? lossy.y : 1.0f};
+        m_WorldScale = {std::fabs(lossy.x) > 1e-9f ? lossy.x : 1.0f, std::fabs(lossy.y) > 1e-9f ? lossy.y : 1.0f};
         m_Current = canvas;
         DrawTree(object, true);
     }
@@ -235,8 +232,7 @@ void UiRenderer::DrawTree(const GameObject& object, bool isCanvasRoot) {
     }
     for (const auto& c : object.GetComponents())
         if (auto* g = dynamic_cast<Graphic*>(c.get()); g != nullptr && g->IsEnabled()) DrawGraphic(*g);
-    for (const Transform* child : object.GetTransform().GetChildren())
-        DrawTree(child->GetGameObject(), false);
+    for (const Transform* child : object.GetTransform().GetChildren()) DrawTree(child->GetGameObject(), false);
 }
 
 void UiRenderer::DrawGraphic(Graphic& g) {
@@ -248,8 +244,7 @@ void UiRenderer::DrawGraphic(Graphic& g) {
     if (m_World) {
         // In units of the world canvas's own rectangle, which its world matrix places.
         const Rect r = space.CanvasRect();
-        rect = {r.x / m_WorldScale.x, r.y / m_WorldScale.y, r.width / m_WorldScale.x,
-                r.height / m_WorldScale.y};
+        rect = {r.x / m_WorldScale.x, r.y / m_WorldScale.y, r.width / m_WorldScale.x, r.height / m_WorldScale.y};
         pixelScale = std::fabs(space.scale.y / m_WorldScale.y);
     } else {
         const Rect screen = space.ScreenRect();
@@ -315,8 +310,7 @@ void UiRenderer::DrawMesh(const Graphic& g, const Rect& rect, float alpha) {
 }
 
 void UiRenderer::UseState(unsigned texture, bool alphaTexture) {
-    const bool sameClip =
-        m_GraphicClipped == m_BatchClipped && (!m_GraphicClipped || m_GraphicClip == m_BatchClip);
+    const bool sameClip = m_GraphicClipped == m_BatchClipped && (!m_GraphicClipped || m_GraphicClip == m_BatchClip);
     if (texture == m_BatchTexture && alphaTexture == m_BatchAlpha && sameClip) return;
     Flush();
     m_BatchTexture = texture;
@@ -419,8 +413,7 @@ void UiRenderer::DrawImage(const Image& image, const Rect& rect, float pixelScal
         }
         case ImageType::Tiled: {
             const float tw = spriteW * pixelScale, th = spriteH * pixelScale;
-            if (tw < 1.0f || th < 1.0f || rect.width / tw > kMaxTilesPerAxis ||
-                rect.height / th > kMaxTilesPerAxis) {
+            if (tw < 1.0f || th < 1.0f || rect.width / tw > kMaxTilesPerAxis || rect.height / th > kMaxTilesPerAxis) {
                 PushQuad(q, color);
                 return;
             }
@@ -430,8 +423,7 @@ void UiRenderer::DrawImage(const Image& image, const Rect& rect, float pixelScal
                 for (float x = rect.x; x < rect.XMax() - 0.01f; x += tw) {
                     const float x1 = std::min(x + tw, rect.XMax());
                     const float fu = (x1 - x) / tw;
-                    PushQuad({x, y, x1, y1, q.u0, q.v0, q.u0 + (q.u1 - q.u0) * fu, q.v0 + (q.v1 - q.v0) * fv},
-                             color);
+                    PushQuad({x, y, x1, y1, q.u0, q.v0, q.u0 + (q.u1 - q.u0) * fu, q.v0 + (q.v1 - q.v0) * fv}, color);
                 }
             }
             return;
@@ -472,15 +464,13 @@ void UiRenderer::DrawFilled(const Image& image, const Rect& rect, const Quad& uv
     const bool cw = image.fillClockwise;
     if (image.fillMethod == FillMethod::Radial90) {
         span = 90.0f;
-        static constexpr float kCorner[4][3] = {
-            {0, 0, 0}, {0, 1, -90}, {1, 1, -180}, {1, 0, 90}};  // cx, cy, low angle
+        static constexpr float kCorner[4][3] = {{0, 0, 0}, {0, 1, -90}, {1, 1, -180}, {1, 0, 90}};  // cx, cy, low angle
         const auto& k = kCorner[((origin % 4) + 4) % 4];
         cx = k[0], cy = k[1];
         start = cw ? k[2] + 90.0f : k[2];
     } else if (image.fillMethod == FillMethod::Radial180) {
         span = 180.0f;
-        static constexpr float kEdge[4][3] = {
-            {0.5f, 0, 180}, {0, 0.5f, 90}, {0.5f, 1, 0}, {1, 0.5f, -90}};  // cx, cy, cw start
+        static constexpr float kEdge[4][3] = {{0.5f, 0, 180}, {0, 0.5f, 90}, {0.5f, 1, 0}, {1, 0.5f, -90}};  // cx, cy, cw start
         const auto& k = kEdge[((origin % 4) + 4) % 4];
         cx = k[0], cy = k[1];
         start = cw ? k[2] : k[2] - 180.0f;
@@ -534,8 +524,7 @@ void UiRenderer::DrawFilled(const Image& image, const Rect& rect, const Quad& uv
 
 void UiRenderer::DrawRawImage(const RawImage& raw, const Rect& rect, const float color[4]) {
     const Rect& uv = raw.uvRect;
-    PushQuad({rect.x, rect.y, rect.XMax(), rect.YMax(), uv.x, uv.y, uv.x + uv.width, uv.y + uv.height},
-             color);
+    PushQuad({rect.x, rect.y, rect.XMax(), rect.YMax(), uv.x, uv.y, uv.x + uv.width, uv.y + uv.height}, color);
 }
 
 bool UiRenderer::LoadFont(Font& font) {
@@ -557,8 +546,7 @@ bool UiRenderer::LoadFont(Font& font) {
 
 void UiRenderer::DrawText(const Text& text, const Rect& rect, float pixelScale, const float color[4]) {
     if (text.text.empty() || text.fontSize <= 0) return;
-    Font& font =
-        text.font == FontAtlas::kDisplayFontName && m_Fonts[1].texture != 0 ? m_Fonts[1] : m_Fonts[0];
+    Font& font = text.font == FontAtlas::kDisplayFontName && m_Fonts[1].texture != 0 ? m_Fonts[1] : m_Fonts[0];
     FontAtlas& atlas = font.atlas;
     const float px = static_cast<float>(text.fontSize) * pixelScale;
     if (px < 1.0f) return;
@@ -624,8 +612,8 @@ void UiRenderer::DrawText(const Text& text, const Rect& rect, float pixelScale, 
             const uint32_t c = FontAtlas::NextCodepoint(s, pos);
             const FontAtlas::Glyph& g = atlas.GetGlyph(c);
             if (g.hasBitmap)
-                PushQuad({x + g.x0 * scale, baseline + g.y0 * scale, x + g.x1 * scale,
-                          baseline + g.y1 * scale, g.u0, g.v1, g.u1, g.v0},
+                PushQuad({x + g.x0 * scale, baseline + g.y0 * scale, x + g.x1 * scale, baseline + g.y1 * scale, g.u0,
+                          g.v1, g.u1, g.v0},
                          color);
             x += g.advance * scale;
         }
