@@ -1,7 +1,11 @@
+// The tool's one copy of the font reader.
+#define STB_TRUETYPE_IMPLEMENTATION
 #include "Pictures.h"
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 
 namespace makepictures {
 
@@ -219,24 +223,6 @@ Shape Heart(int64_t dx, int64_t dy, int64_t grow) {
                  ConvexPolygon({{12 - grow + dx, 56 + dy}, {116 + grow + dx, 56 + dy}, {64 + dx, 116 + grow + dy}}));
 }
 
-// Seven segments with round ends; bit k lights segment k (top, upper right, lower right,
-// bottom, lower left, upper left, middle).
-Shape Digit(int digit, int64_t width) {
-    static constexpr int kSegments[10] = {0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D, 0x7D, 0x07, 0x7F, 0x6F};
-    const int64_t l = 18, r = 62, t = 16, m = 64, b = 112;
-    const int64_t ends[7][4] = {{l, t, r, t}, {r, t, r, m}, {r, m, r, b}, {l, b, r, b},
-                                {l, m, l, b}, {l, t, l, m}, {l, m, r, m}};
-    Shape shape = RoundRect(0, 0, 0, 0, 0);
-    bool first = true;
-    for (int k = 0; k < 7; ++k) {
-        if ((kSegments[digit] & (1 << k)) == 0) continue;
-        Shape segment = Capsule(ends[k][0], ends[k][1], ends[k][2], ends[k][3], width);
-        shape = first ? segment : Union(shape, segment);
-        first = false;
-    }
-    return shape;
-}
-
 }  // namespace
 
 Canvas DrawIcon(Icon icon) {
@@ -313,10 +299,79 @@ Canvas DrawIcon(Icon icon) {
     return c;
 }
 
-Canvas DrawDigit(int digit) {
+bool DisplayFont::Load(const std::string& path, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    file.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (file.empty()) {
+        error = "cannot read the display font " + path;
+        return false;
+    }
+    if (!stbtt_InitFont(&info, file.data(), stbtt_GetFontOffsetForIndex(file.data(), 0))) {
+        error = "cannot parse the display font " + path;
+        return false;
+    }
+    return true;
+}
+
+Canvas DrawDigit(const DisplayFont& font, int digit) {
     Canvas c(kDigitWidth, kDigitHeight);
-    c.Fill(Digit(digit, 26), Rgba{20, 24, 60, 200});
-    c.Fill(Digit(digit, 16), kWhite);
+    // The glyph's coverage at the fills' sample resolution (kSub per pixel), every digit
+    // at one scale: an '8' stands 92 pixels tall.
+    int bx0, by0, bx1, by1;
+    stbtt_GetCodepointBox(&font.info, '8', &bx0, &by0, &bx1, &by1);
+    const float scale = 92.0f * kSub / static_cast<float>(by1 - by0);
+    int x0, y0, x1, y1;
+    stbtt_GetCodepointBitmapBox(&font.info, '0' + digit, scale, scale, &x0, &y0, &x1, &y1);
+    const int w = x1 - x0, h = y1 - y0;
+    if (w <= 0 || h <= 0) return c;
+    std::vector<unsigned char> ink(static_cast<size_t>(w) * h);
+    stbtt_MakeCodepointBitmap(&font.info, ink.data(), w, h, w, scale, scale, '0' + digit);
+    // Chamfer distance (3 along an axis, 4 diagonally) from the glyph, for its outline.
+    constexpr int kFar = 1 << 20;
+    std::vector<int> dist(ink.size());
+    for (size_t i = 0; i < ink.size(); ++i) dist[i] = ink[i] >= 128 ? 0 : kFar;
+    auto relax = [&](int x, int y, int dx, int dy, int cost) {
+        const int nx = x + dx, ny = y + dy;
+        if (nx < 0 || ny < 0 || nx >= w || ny >= h) return;
+        int& d = dist[static_cast<size_t>(y) * w + x];
+        d = std::min(d, dist[static_cast<size_t>(ny) * w + nx] + cost);
+    };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            relax(x, y, -1, 0, 3);
+            relax(x, y, 0, -1, 3);
+            relax(x, y, -1, -1, 4);
+            relax(x, y, 1, -1, 4);
+        }
+    for (int y = h - 1; y >= 0; --y)
+        for (int x = w - 1; x >= 0; --x) {
+            relax(x, y, 1, 0, 3);
+            relax(x, y, 0, 1, 3);
+            relax(x, y, 1, 1, 4);
+            relax(x, y, -1, 1, 4);
+        }
+    // The outline reaches kOutline pixels past the glyph; the glyph sits in the middle
+    // with room for it.
+    constexpr int64_t kOutline = 5;
+    const int64_t pad = kOutline * kSub;
+    const int64_t left = (kDigitWidth * kSub - w) / 2, top = (kDigitHeight * kSub - h) / 2;
+    auto inside = [=, &ink, &dist](int64_t reach) {
+        return [=, &ink, &dist](int64_t sx, int64_t sy) {
+            const int64_t x = sx - left, y = sy - top;
+            if (reach == 0) {
+                if (x < 0 || y < 0 || x >= w || y >= h) return false;
+                return ink[static_cast<size_t>(y * w + x)] >= 128;
+            }
+            // Past the glyph's box: the distance to the box's edge, then on from there.
+            const int64_t cx = std::clamp<int64_t>(x, 0, w - 1), cy = std::clamp<int64_t>(y, 0, h - 1);
+            const int64_t gap = 3 * std::max(std::abs(x - cx), std::abs(y - cy));
+            return dist[static_cast<size_t>(cy * w + cx)] + gap <= 3 * reach;
+        };
+    };
+    const Shape outline{inside(pad), 0, 0, kDigitWidth, kDigitHeight};
+    const Shape glyph{inside(0), 0, 0, kDigitWidth, kDigitHeight};
+    c.Fill(outline, Rgba{20, 24, 60, 200});
+    c.Fill(glyph, kWhite);
     return c;
 }
 

@@ -11,7 +11,7 @@
 //   StoreAtlas.png, StoreAtlas.atlas.json   every car and colour picture and the marks A, S
 //   Image_Cover.png                the default song cover (512 x 512)
 //   pictures/ui/<mark>.png         the screens' marks (128 x 128): star, heart, key, ...
-//   pictures/ui/number_<d>.png     the digits 0 to 9 (80 x 128)
+//   pictures/ui/number_<d>.png     the digits 0 to 9 (80 x 128) in the display font
 //   Backdrop_<scene id>_<n>.png    the backdrop of colour set n of each scenery record
 //                                  (512 x 256), named by the record's backdropTexName
 #include <algorithm>
@@ -164,8 +164,11 @@ bool MakeScreenMarks(const fs::path& out) {
     };
     for (const auto& [icon, name] : marks)
         if (!WritePicture(DrawIcon(icon), out / "pictures" / "ui" / (std::string(name) + ".png"))) return false;
+    DisplayFont font;
+    std::string why;
+    if (!font.Load(DisplayFont::kPath, why)) return Fail(why + " (Debian's fonts-league-spartan)");
     for (int d = 0; d <= 9; ++d)
-        if (!WritePicture(DrawDigit(d), out / "pictures" / "ui" / ("number_" + std::to_string(d) + ".png")))
+        if (!WritePicture(DrawDigit(font, d), out / "pictures" / "ui" / ("number_" + std::to_string(d) + ".png")))
             return false;
     return true;
 }
