@@ -15,6 +15,7 @@
 #include "engine/render/MeshPrimitives.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/ui/FontAtlas.h"
 #include "engine/ui/Text.h"
 #include "game/car/CarDesigns.h"
 #include "game/car/CarEntity.h"
@@ -253,6 +254,7 @@ void BuildCar(GameObject& root, const CarDesign& d, const CarLooks& looks) {
     GameObject* speedText = AddChild(*speedNum, "SpeedNumText");
     car->m_SpeedNumText = speedText->AddComponent<engine::Text>();
     car->m_SpeedNumText->fontSize = 32;
+    car->m_SpeedNumText->font = engine::FontAtlas::kDisplayFontName;
     car->m_SpeedNumText->alignment = engine::TextAnchor::MiddleCenter;
     // Room for the longest counter up front, so writing it never allocates.
     car->m_SpeedNumText->text.reserve(15);
