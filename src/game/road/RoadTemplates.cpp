@@ -125,6 +125,9 @@ void RoadTemplates::Register(engine::AssetLoader& loader) {
         // middle at the camera's height, so the view never ends inside the stage; its
         // animator pulses it on landing.
         const float down = -kStagePlacedHeight;
+        // The deck stands this much above the ending road it covers, so the two never
+        // fight over the same depth.
+        constexpr float kDeckLift = 0.03f;
         const engine::Quaternion still = engine::Quaternion::Identity();
         const auto cube = engine::MeshPrimitives::Cube();
         const auto post = engine::MeshPrimitives::Cylinder(0.5f, 1.0f, 10);
@@ -132,7 +135,7 @@ void RoadTemplates::Register(engine::AssetLoader& loader) {
         mesh->name = "Stage";
         auto deck = std::make_shared<engine::Mesh>();
         deck->name = "StageDeck";
-        deck->Append(*cube, {0.0f, down - 0.2f, 0.0f}, still, {24.0f, 0.4f, 12.0f});
+        deck->Append(*cube, {0.0f, down + kDeckLift - 0.2f, 0.0f}, still, {24.0f, 0.4f, 12.0f});
         for (float side : {-1.0f, 1.0f}) {
             for (float x : {-9.0f, -3.0f, 3.0f})
                 mesh->Append(*post, {x, down + 2.0f, side * 5.6f}, still, {0.35f, 4.0f, 0.35f});
@@ -142,14 +145,14 @@ void RoadTemplates::Register(engine::AssetLoader& loader) {
         auto glow = std::make_shared<engine::Mesh>();
         glow->name = "StageGlow";
         for (float side : {-1.0f, 1.0f}) {
-            glow->Append(*cube, {0.0f, down + 0.04f, side * 5.85f}, still, {24.0f, 0.1f, 0.3f});
+            glow->Append(*cube, {0.0f, down + kDeckLift + 0.04f, side * 5.85f}, still, {24.0f, 0.1f, 0.3f});
             for (float x : {-9.0f, -3.0f, 3.0f})
                 glow->Append(*post, {x, down + 4.15f, side * 5.6f}, still, {0.7f, 0.3f, 0.7f});
         }
-        glow->Append(*cube, {-11.9f, down - 0.03f, 0.0f}, still, {0.3f, 0.1f, 12.0f});
+        glow->Append(*cube, {-11.9f, down + kDeckLift - 0.04f, 0.0f}, still, {0.3f, 0.1f, 12.0f});
         // Bars across the deck, leading to the gate.
         for (float x : {-8.0f, -4.0f, 0.0f, 4.0f, 8.0f})
-            glow->Append(*cube, {x, down + 0.005f, 0.0f}, still, {0.25f, 0.02f, 10.0f});
+            glow->Append(*cube, {x, down + kDeckLift + 0.005f, 0.0f}, still, {0.25f, 0.02f, 10.0f});
         glow->Append(*cube, {9.75f, down + 7.4f, 0.0f}, still, {0.1f, 0.4f, 11.0f});
         auto material = MakeMaterial(
             "Standard", "Stage",
