@@ -11,6 +11,8 @@
 #    countdown, fail, settlement, the notice over a screen, and the home pages (song list, search, car store,
 #    settings, rating prompt, debug page, My music with a library song and the bar of an
 #    import running);
+#  - every car of the table (pages/cars/<id>.png): its store picture beside the road's car
+#    in its default colour and in a second colour;
 #  - the home page, the ready screen, a run, pause, fail and the settlement in five window
 #    shapes (shapes/WxH/: 540x1080, 1280x720, 1920x1080, 800x800, 1080x2400), drawn as the
 #    window draws them, through the test that checks every control of each lies inside
@@ -88,7 +90,7 @@ for job in $(jobs -p); do wait "$job" || failed=1; done
 # Every page, through the tests that click their way to each one.
 QUORRAND_PAGE_SHOTS_DIR="$out/pages" with_display build/bin/engine_gl_tests --gtest_filter='PageShots.*' \
   >"$data/pages.log" 2>&1 || { tail -20 "$data/pages.log"; exit 1; }
-ls "$out/pages"/*.png
+ls "$out/pages"/*.png "$out/pages/cars"/*.png
 # Every screen in each window shape, through the test that checks they fit.
 QUORRAND_SHAPE_SHOTS_DIR="$out/shapes" with_display build/bin/engine_gl_tests --gtest_filter='WindowShapes.*' \
   >"$data/shapes.log" 2>&1 || { tail -20 "$data/shapes.log"; exit 1; }

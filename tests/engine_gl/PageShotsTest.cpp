@@ -4,15 +4,19 @@
 // store, run, pause, countdown, fail, settlement). Each frame must be a picture (not one
 // flat colour) and is written as a PNG for a person to look at: under the build folder
 // (engine_gl/pages/), or in QUORRAND_PAGE_SHOTS_DIR when that is set. A colour tapped in
-// the car store must show on the store's car as drawn.
+// the car store must show on the store's car as drawn. Every car is also pictured as the
+// store shows it beside the road's car in two colours (cars/<id>.png).
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
 
 #include "GlTestContext.h"
 #include "LevelScene.h"
+#include "content/StoreDataMgr.h"
+#include "engine/assets/PngDecoder.h"
 #include "engine/input/Input.h"
 #include "engine/render/PngWriter.h"
 #include "engine/render/gl/GlTextureCache.h"
@@ -23,6 +27,7 @@
 #include "engine/ui/ScrollList.h"
 #include "engine/ui/UiAutomation.h"
 #include "foundation/GlobalEnum.h"
+#include "game/car/CarCtrl.h"
 #include "game/flow/GameRoot.h"
 #include "game/previews/StorePanelCarCtrl.h"
 #include "menus/HomePanel.h"
@@ -309,6 +314,73 @@ TEST(PageShots, AColourTappedInTheStoreRepaintsTheCarOnThePage) {
     EXPECT_GT(rusty, rustBefore + 500) << "rust before " << rustBefore << ", after " << rusty;
     EXPECT_GT(teals, tealBefore + 500) << "teal before " << tealBefore << ", after " << teals;
     EXPECT_LT(rustLeft, rusty / 4) << "the rust is painted over";
+}
+
+// Each car of the table: its store picture, then the road's car (the driving view two
+// seconds into a run, the 3D scene alone) in its default colour and in a second one, side
+// by side in one picture per car. The road's car must take each colour.
+TEST(PageShots, EachCarInTheStoreAndOnTheRoadInTwoColours) {
+    Shooter s;
+    REQUIRE_GL(s.ctx);
+    ASSERT_TRUE(s.Start());
+    ASSERT_TRUE(s.game->BuildLevel(false));
+    ASSERT_TRUE(s.Click("GuidePlayBtn", 300));
+    ASSERT_TRUE(s.Click("GuideStartBtn"));
+    CarGame::GameRoot* root = s.game->root;
+    ASSERT_TRUE(s.game->host->RunUntil([&] { return root->IsBeginGame && root->GameTimer > 2.0f; }, 600));
+    CarGame::StoreDataMgr* store = CarGame::StoreDataMgr::Instance();
+    const std::vector<CarGame::CarColorTable>& colours = *store->ColorTableList();
+    ASSERT_GE(colours.size(), 2u);
+    // The lower half of the frame, where the car stands.
+    constexpr int kCrop = Shooter::kH / 2;
+    auto roadView = [&](int carId, CarGame::CarColorTable* colour) {
+        CarGame::EventManager::OnStoreCreateCarNotify.BroadCastEvent(carId);
+        CarGame::EventManager::OnStorePreviewCarColorNotify.BroadCastEvent(colour);
+        s.game->host->RunFrames(2);
+        s.scene3d.Render(s.game->GetScene(), Shooter::kW, Shooter::kH);
+        return Frame::Read(Shooter::kW, Shooter::kH);
+    };
+    fs::create_directories(s.folder / "cars");
+    for (const CarGame::CarTable& car : *store->CarTableList()) {
+        SCOPED_TRACE(car.id);
+        std::ifstream file(fs::path(QUORRAND_TEST_SHARE_DIR) / "assets" / "pictures" / "cars" /
+                               (std::to_string(car.id) + ".png"),
+                           std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        std::string error;
+        const std::shared_ptr<engine::Texture> picture = engine::PngDecoder::Decode(bytes, "car", error);
+        ASSERT_NE(picture, nullptr) << error;
+        const CarGame::CarColorTable* first = store->GetColorTableById(car.defaul_color_id);
+        ASSERT_NE(first, nullptr);
+        const CarGame::CarColorTable* second = &colours[(static_cast<size_t>(car.id) + 3) % colours.size()];
+        if (second->id == first->id) second = &colours[0];
+        // The event hands the car a record it does not change.
+        const Frame a = roadView(car.id, const_cast<CarGame::CarColorTable*>(first));
+        const Frame b = roadView(car.id, const_cast<CarGame::CarColorTable*>(second));
+        ASSERT_NE(s.game->root->m_CarCtrl->m_CurCarEntify, nullptr);
+        EXPECT_NE(a.rgba, b.rgba) << "the second colour shows on the road's car";
+
+        // The store picture on a dark panel, then both road views' lower halves.
+        const int width = picture->width + 2 * Shooter::kW;
+        std::vector<uint8_t> out(static_cast<size_t>(width) * kCrop * 4, 40);
+        for (size_t i = 3; i < out.size(); i += 4) out[i] = 255;
+        for (int y = 0; y < std::min(picture->height, kCrop); ++y)
+            for (int x = 0; x < picture->width; ++x) {
+                const uint8_t* p = &picture->pixels[(static_cast<size_t>(y) * picture->width + x) * 4];
+                uint8_t* q = &out[(static_cast<size_t>(y + (kCrop - picture->height) / 2) * width + x) * 4];
+                for (int c = 0; c < 3; ++c)
+                    q[c] = static_cast<uint8_t>((p[c] * p[3] + q[c] * (255 - p[3])) / 255);
+            }
+        for (int k = 0; k < 2; ++k) {
+            const Frame& f = k == 0 ? a : b;
+            for (int y = 0; y < kCrop; ++y)
+                std::copy_n(f.At(0, kCrop + y), Shooter::kW * 4,
+                            &out[(static_cast<size_t>(y) * width + picture->width + k * Shooter::kW) * 4]);
+        }
+        EXPECT_TRUE(engine::PngWriter::Write((s.folder / "cars" / (std::to_string(car.id) + ".png")).string(),
+                                             width, kCrop, out, error))
+            << error;
+    }
 }
 
 TEST(PageShots, EveryScreenOfALevelIsDrawn) {

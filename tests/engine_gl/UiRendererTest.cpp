@@ -53,7 +53,6 @@ float InkCentreX(const Frame& f) {
     return n > 0 ? static_cast<float>(sum / n) : -1.0f;
 }
 
-
 TEST_F(UiTest, ImageCoversExactlyItsRectangle) {
     AddImage(canvas, 8, 16, 20, 10, kRed);
     const Frame f = Draw();
@@ -327,6 +326,19 @@ TEST_F(UiTest, TextWrapsAtItsRectangleWidthAndGlyphsAreBakedOnce) {
     EXPECT_FALSE(ui->GetFont().IsDirty());
 }
 
+TEST_F(UiTest, DisplayTextsDrawInTheBoldDisplayFont) {
+    ASSERT_TRUE(ui->GetDisplayFont().IsLoaded()) << "the display font's outlines are read";
+    engine::Text* text = AddText(scene, canvas, 0, 0, 64, 64, engine::TextAnchor::MiddleCenter);
+    text->text = "88";
+    text->fontSize = 40;
+    const int plain = Draw().Count(0, 0, 64, 64, kWhite, 100);
+    text->font = engine::FontAtlas::kDisplayFontName;
+    const int display = Draw().Count(0, 0, 64, 64, kWhite, 100);
+    EXPECT_GT(plain, 20);
+    EXPECT_GT(display, plain * 6 / 5) << "bolder strokes: more ink for the same figures";
+    EXPECT_FALSE(ui->GetDisplayFont().IsDirty());
+}
+
 // An image that draws one triangle of its own: the lower-left half of its rectangle
 // (pivot-relative units), or nothing at all.
 class HalfImage : public Image {
@@ -376,6 +388,24 @@ TEST(UiRendererFont, MissingFontIsLoggedAndTextsAreSkipped) {
     AddText(scene, canvas, 0, 0, 32, 32, engine::TextAnchor::MiddleCenter);
     ui.Render(scene, 32, 32);  // must not crash
     EXPECT_EQ(ui.GetLastDrawCount(), 0);
+}
+
+TEST(UiRendererFont, WithoutTheDisplayFontDisplayTextsUseTheDefaultOne) {
+    GlContext ctx(32, 32);
+    REQUIRE_GL(ctx);
+    engine::GlTextureCache textures;
+    engine::UiRenderer ui(textures);
+    ui.SetDisplayFontPath("/no/such/font.otf");
+    std::string error;
+    ASSERT_TRUE(ui.Init(error)) << error;
+    EXPECT_FALSE(ui.GetDisplayFont().IsLoaded());
+    engine::Scene scene;
+    scene.GetScreen().SetSize(32, 32);
+    GameObject* canvas = uitest::MakeCanvas(scene, "Canvas", 0);
+    AddText(scene, canvas, 0, 0, 32, 32, engine::TextAnchor::MiddleCenter)->font =
+        engine::FontAtlas::kDisplayFontName;
+    ui.Render(scene, 32, 32);
+    EXPECT_GT(ui.GetLastDrawCount(), 0);
 }
 
 }  // namespace

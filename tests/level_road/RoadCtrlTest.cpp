@@ -7,7 +7,9 @@
 
 #include "RoadLevel.h"
 #include "engine/render/Animator.h"
+#include "engine/render/MeshFilter.h"
 #include "foundation/TimeMgr.h"
+#include "game/camera/CameraCtrl.h"
 #include "game/road/RoadLightEntity.h"
 #include "game/road/ending/EndRoadEntity.h"
 #include "game/road/ending/StageEntity.h"
@@ -127,6 +129,53 @@ TEST_F(RoadCtrlTest, TheStageAppearsOnItsEventAndCelebratesTheLanding) {
     EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo().IsName(StageEntity::kIdleState));
     EventManager::OnEndGame.BroadCastEvent();
     EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo().IsName(StageEntity::kEndState));
+}
+
+// Whether any triangle the object draws meets the line along the road (x) at height y
+// and across-position z: the stage slides along x, so such a triangle reaches the line.
+bool MeetsLineAlongTheRoad(engine::GameObject& object, float y, float z) {
+    std::vector<engine::MeshFilter*> filters;
+    object.GetComponentsInChildren<engine::MeshFilter>(filters, true);
+    for (const engine::MeshFilter* f : filters) {
+        const engine::Mesh& mesh = *f->sharedMesh;
+        for (size_t t = 0; t + 2 < mesh.triangles.size(); t += 3) {
+            engine::Vector3 v[3];
+            for (int k = 0; k < 3; ++k)
+                v[k] = f->GetTransform().TransformPoint(
+                    mesh.vertices[static_cast<size_t>(mesh.triangles[t + k])]);
+            // The point (y, z) inside the triangle seen along x.
+            float sign[3];
+            for (int k = 0; k < 3; ++k) {
+                const engine::Vector3& a = v[k];
+                const engine::Vector3& b = v[(k + 1) % 3];
+                sign[k] = (b.y - a.y) * (z - a.z) - (b.z - a.z) * (y - a.y);
+            }
+            const bool allPos = sign[0] >= 0 && sign[1] >= 0 && sign[2] >= 0;
+            const bool allNeg = sign[0] <= 0 && sign[1] <= 0 && sign[2] <= 0;
+            const bool degenerate = sign[0] == 0 && sign[1] == 0 && sign[2] == 0;
+            if ((allPos || allNeg) && !degenerate) return true;
+        }
+    }
+    return false;
+}
+
+TEST_F(RoadCtrlTest, TheStagesDeckIsLevelWithTheRoadAndNothingOfItMeetsTheFinishingView) {
+    BuildLevel(3001);
+    EventManager::OnCreateStageNotify.BroadCastEvent();
+    std::vector<StageEntity*> stages = Below<StageEntity>(*road);
+    ASSERT_EQ(stages.size(), 1u);
+    engine::GameObject& stage = stages[0]->GetGameObject();
+    EXPECT_FLOAT_EQ(stage.GetTransform().GetLocalPosition().y, RoadTemplates::kStagePlacedHeight);
+
+    // The car lands on the deck and drives on it: its path, up to a roof's height, is free.
+    for (float y : {0.05f, 0.5f, 1.0f}) EXPECT_FALSE(MeetsLineAlongTheRoad(stage, y, 0.0f)) << y;
+    EXPECT_TRUE(MeetsLineAlongTheRoad(stage, -0.1f, 0.0f)) << "a deck just under the road's surface";
+    // Nothing within a metre of the finishing camera's path as the stage slides under it.
+    engine::GameObject* cameraObject = host.GetScene().CreateGameObject("Camera");
+    const engine::Vector3 eye = cameraObject->AddComponent<CameraCtrl>()->m_FinishPos;
+    for (const auto& [dy, dz] :
+         {std::pair{0.0f, 0.0f}, {-1.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, -1.0f}, {0.0f, 1.0f}})
+        EXPECT_FALSE(MeetsLineAlongTheRoad(stage, eye.y + dy, eye.z + dz)) << dy << ", " << dz;
 }
 
 TEST_F(RoadCtrlTest, ALightSweepsFromBehindChangesTheColourSetOnceAndGoesBack) {

@@ -19,10 +19,15 @@ namespace {
 
 using SceneryTest = RoadLevel;
 
-std::vector<engine::Renderer*> BuildingRenderers(SceneEntity& scenery) {
+// The buildings' walls, or what they carry (their lit windows).
+std::vector<engine::Renderer*> BuildingRenderers(SceneEntity& scenery, bool walls = true) {
     std::vector<engine::Renderer*> out;
-    for (engine::Transform* b : scenery.m_BuildingTransList)
-        b->GetGameObject().GetComponentsInChildren<engine::Renderer>(out, true);
+    for (engine::Transform* b : scenery.m_BuildingTransList) {
+        std::vector<engine::Renderer*> all;
+        b->GetGameObject().GetComponentsInChildren<engine::Renderer>(all, true);
+        for (engine::Renderer* r : all)
+            if ((&r->GetGameObject() == &b->GetGameObject()) == walls) out.push_back(r);
+    }
     return out;
 }
 
@@ -33,6 +38,10 @@ TEST_F(SceneryTest, ThreeColourChangesReturnToTheStartWithEachSetsColoursAndBack
     const SceneResTable& table = *GameDataMgr::Instance()->OnGetSceneResTable(3001);
     const std::vector<engine::Renderer*> buildings = BuildingRenderers(*sceneEntity);
     ASSERT_FALSE(buildings.empty());
+    const std::vector<engine::Renderer*> windows = BuildingRenderers(*sceneEntity, false);
+    ASSERT_EQ(windows.size(), buildings.size()) << "every building has its lit windows";
+    const int drawn = engine::ShaderProperty::ToId("_Color");
+    const engine::Color lit = windows.front()->GetEffectiveColor(drawn);
     const int mainTex = engine::ShaderProperty::ToId("_MainTex");
     RoadEntity* segment = Below<RoadEntity>(*road).front();
 
@@ -47,6 +56,8 @@ TEST_F(SceneryTest, ThreeColourChangesReturnToTheStartWithEachSetsColoursAndBack
                 ASSERT_EQ(r->GetPropertyBlockValues().GetColor(set.builidingMatPropertyName[j]),
                           *HtmlColor::TryParse(set.builidingMatColor[j]))
                     << "set " << index << " property " << set.builidingMatPropertyName[j];
+        for (engine::Renderer* w : windows)
+            ASSERT_EQ(w->GetEffectiveColor(drawn), lit) << "the windows stay lit in set " << index;
         EXPECT_EQ(segment->m_Rnderer->GetEffectiveTexture(mainTex),
                   segment->m_TexList[static_cast<size_t>(index)]);
 

@@ -1,4 +1,11 @@
+// The tool's one copy of the font reader.
+#define STB_TRUETYPE_IMPLEMENTATION
 #include "Pictures.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
 
 namespace makepictures {
 
@@ -39,63 +46,71 @@ Shape Letter(char letter, int64_t dx, int64_t dy) {
 
 }  // namespace
 
-Canvas DrawCar(const CarLook& look) {
+Canvas DrawCar(const CarGame::CarDesign& design, Rgba body) {
+    using Role = CarGame::CarDesign::Role;
     Canvas c(kCarWidth, kCarHeight);
-    const int i = look.index;
-    const int64_t bodyTop = 70 + (i % 2) * 6 + (look.level >= 2 ? 4 : 0);
-    const int64_t bodyBottom = 122;
-    const int64_t roof = 30 + (i * 7) % 18;
-    const int64_t cabinBack = 64 + (i * 5) % 14, cabinFront = 184 - (i * 9) % 20;
-    const int64_t roofBack = cabinBack + 24 + (i * 3) % 10, roofFront = cabinFront - 30 - (i * 4) % 12;
-    const int64_t wheelR = 20 + (i % 3) * 2;
-    const int64_t rearWheel = 70, frontWheel = 186, wheelY = bodyBottom;
-    const Rgba shade = Mix(look.body, kBlack, 2, 5);
-    const Rgba glass{190, 220, 242, 255};
+    // Pixels per metre: the longest and the tallest car fill the picture's width and height.
+    float longest = 0.0f, tallest = 0.0f;
+    for (const CarGame::CarDesign& d : CarGame::CarDesigns()) {
+        longest = std::max(longest, d.Length());
+        tallest = std::max(tallest, d.Height());
+    }
+    const float scale = std::min((kCarWidth - 20) / longest, (kCarHeight - 24) / tallest);
+    constexpr int64_t groundY = kCarHeight - 12;
+    const float centreX = design.FrontX() - design.Length() * 0.5f;
+    auto px = [&](float x) {
+        return static_cast<int64_t>(std::lround(kCarWidth * 0.5f + (x - centreX) * scale));
+    };
+    auto py = [&](float y) { return static_cast<int64_t>(std::lround(groundY - y * scale)); };
+    auto rgba = [](CarGame::CarDesign::Rgb v) { return Rgba{v.r, v.g, v.b, 255}; };
 
-    // Ground shadow.
-    c.Fill(Ellipse(128, 146, 112, 9), WithAlpha(kBlack, 70));
+    const int64_t halfLength = static_cast<int64_t>(design.Length() * 0.5f * scale);
+    c.Fill(Ellipse(kCarWidth / 2, groundY, halfLength + 6, 8), WithAlpha(kBlack, 70));
 
-    // Cabin, then the body over its lower edge.
-    c.Fill(ConvexPolygon(
-               {{cabinBack, bodyTop + 4}, {roofBack, roof}, {roofFront, roof}, {cabinFront, bodyTop + 4}}),
-           look.body);
-    const int64_t inset = 7;
-    const int64_t mid = (roofBack + roofFront) / 2;
-    c.Fill(ConvexPolygon({{cabinBack + inset + 4, bodyTop + 2},
-                          {roofBack + 3, roof + inset},
-                          {mid - 3, roof + inset},
-                          {mid - 3, bodyTop + 2}}),
-           glass);
-    c.Fill(ConvexPolygon({{mid + 3, bodyTop + 2},
-                          {mid + 3, roof + inset},
-                          {roofFront - 3, roof + inset},
-                          {cabinFront - inset - 6, bodyTop + 2}}),
-           glass);
-
-    const int64_t nose = look.level >= 2 ? 240 : 236;
-    const Shape body = RoundRect(16, bodyTop, nose, bodyBottom, look.level >= 2 ? 12 : 20);
-    c.FillShaded(body, [&](int, int y) {
-        // Lighter along the top, darker toward the sills.
-        return Mix(look.body, shade, static_cast<int>(y - bodyTop),
-                   static_cast<int>(bodyBottom - bodyTop) * 2);
-    });
-    c.Fill(Intersect(body, RoundRect(16, bodyTop + 14, nose, bodyTop + 21, 0)), look.stripe);
-    if (look.level >= 2) {
-        c.Fill(ConvexPolygon({{14, bodyTop - 14}, {40, bodyTop - 14}, {50, bodyTop + 2}, {22, bodyTop + 2}}),
-               shade);
-        c.Fill(RoundRect(24, bodyBottom - 8, 232, bodyBottom + 2, 4), shade);
+    const Rgba shade = Mix(body, kBlack, 2, 5);
+    float bodyTop = 0.0f;
+    for (const CarGame::CarDesign::Point& p : design.pieces.front().outline) bodyTop = std::max(bodyTop, p.y);
+    const int64_t top = py(bodyTop), bottom = groundY;
+    for (const CarGame::CarDesign::Piece& piece : design.pieces) {
+        // The outline runs counter-clockwise with y up; the picture's y runs down, so the
+        // corners go in reverse to run clockwise on it.
+        std::vector<std::pair<int64_t, int64_t>> corners;
+        for (auto p = piece.outline.rbegin(); p != piece.outline.rend(); ++p)
+            corners.emplace_back(px(p->x), py(p->y));
+        const Shape shape = ConvexPolygon(std::move(corners));
+        switch (piece.role) {
+            case Role::Paint:
+                // Lighter along the top, darker toward the sills.
+                c.FillShaded(shape, [&](int, int y) {
+                    return Mix(body, shade, std::max(0, static_cast<int>(y - top)),
+                               std::max(1, static_cast<int>(bottom - top) * 2));
+                });
+                break;
+            case Role::Glass:
+                c.FillShaded(shape, [&](int x, int y) {
+                    // A diagonal glint across the windows.
+                    return Mix(rgba(CarGame::kCarGlass), kWhite, (x + y) % 48 < 10 ? 2 : 0, 5);
+                });
+                break;
+            case Role::Trim:
+                c.Fill(shape, rgba(design.trim));
+                break;
+            case Role::HeadLamp:
+                c.Fill(shape, rgba(CarGame::kCarHeadLamp));
+                break;
+            case Role::RearLamp:
+                c.Fill(shape, rgba(CarGame::kCarRearLamp));
+                break;
+        }
     }
 
-    // Lights.
-    c.Fill(RoundRect(nose - 14, bodyTop + 6, nose - 2, bodyTop + 14, 4), Rgba{255, 232, 150, 255});
-    c.Fill(RoundRect(18, bodyTop + 6, 28, bodyTop + 14, 3), Rgba{214, 40, 48, 255});
-
     // Wheels: arches, tyres, rims, hubs.
-    for (int64_t x : {rearWheel, frontWheel}) {
-        c.Fill(Circle(x, wheelY - 2, wheelR + 5), WithAlpha(Mix(shade, kBlack, 1, 2), 255));
-        c.Fill(Circle(x, wheelY, wheelR), Rgba{28, 28, 32, 255});
-        c.Fill(Circle(x, wheelY, wheelR / 2 + 1), Rgba{178, 182, 192, 255});
-        c.Fill(Circle(x, wheelY, 4), Rgba{84, 86, 96, 255});
+    for (const CarGame::CarDesign::Axle& a : design.axles) {
+        const int64_t x = px(a.x), y = py(a.radius), r = static_cast<int64_t>(a.radius * scale);
+        c.Fill(Circle(x, y, r + 3), Mix(shade, kBlack, 1, 2));
+        c.Fill(Circle(x, y, r), rgba(CarGame::kCarTyre));
+        c.Fill(Circle(x, y, r * 3 / 5), rgba(CarGame::kCarRim));
+        c.Fill(Circle(x, y, std::max<int64_t>(2, r / 5)), Rgba{84, 86, 96, 255});
     }
     return c;
 }
@@ -208,24 +223,6 @@ Shape Heart(int64_t dx, int64_t dy, int64_t grow) {
                  ConvexPolygon({{12 - grow + dx, 56 + dy}, {116 + grow + dx, 56 + dy}, {64 + dx, 116 + grow + dy}}));
 }
 
-// Seven segments with round ends; bit k lights segment k (top, upper right, lower right,
-// bottom, lower left, upper left, middle).
-Shape Digit(int digit, int64_t width) {
-    static constexpr int kSegments[10] = {0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D, 0x7D, 0x07, 0x7F, 0x6F};
-    const int64_t l = 18, r = 62, t = 16, m = 64, b = 112;
-    const int64_t ends[7][4] = {{l, t, r, t}, {r, t, r, m}, {r, m, r, b}, {l, b, r, b},
-                                {l, m, l, b}, {l, t, l, m}, {l, m, r, m}};
-    Shape shape = RoundRect(0, 0, 0, 0, 0);
-    bool first = true;
-    for (int k = 0; k < 7; ++k) {
-        if ((kSegments[digit] & (1 << k)) == 0) continue;
-        Shape segment = Capsule(ends[k][0], ends[k][1], ends[k][2], ends[k][3], width);
-        shape = first ? segment : Union(shape, segment);
-        first = false;
-    }
-    return shape;
-}
-
 }  // namespace
 
 Canvas DrawIcon(Icon icon) {
@@ -302,10 +299,79 @@ Canvas DrawIcon(Icon icon) {
     return c;
 }
 
-Canvas DrawDigit(int digit) {
+bool DisplayFont::Load(const std::string& path, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    file.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (file.empty()) {
+        error = "cannot read the display font " + path;
+        return false;
+    }
+    if (!stbtt_InitFont(&info, file.data(), stbtt_GetFontOffsetForIndex(file.data(), 0))) {
+        error = "cannot parse the display font " + path;
+        return false;
+    }
+    return true;
+}
+
+Canvas DrawDigit(const DisplayFont& font, int digit) {
     Canvas c(kDigitWidth, kDigitHeight);
-    c.Fill(Digit(digit, 26), Rgba{20, 24, 60, 200});
-    c.Fill(Digit(digit, 16), kWhite);
+    // The glyph's coverage at the fills' sample resolution (kSub per pixel), every digit
+    // at one scale: an '8' stands 92 pixels tall.
+    int bx0, by0, bx1, by1;
+    stbtt_GetCodepointBox(&font.info, '8', &bx0, &by0, &bx1, &by1);
+    const float scale = 92.0f * kSub / static_cast<float>(by1 - by0);
+    int x0, y0, x1, y1;
+    stbtt_GetCodepointBitmapBox(&font.info, '0' + digit, scale, scale, &x0, &y0, &x1, &y1);
+    const int w = x1 - x0, h = y1 - y0;
+    if (w <= 0 || h <= 0) return c;
+    std::vector<unsigned char> ink(static_cast<size_t>(w) * h);
+    stbtt_MakeCodepointBitmap(&font.info, ink.data(), w, h, w, scale, scale, '0' + digit);
+    // Chamfer distance (3 along an axis, 4 diagonally) from the glyph, for its outline.
+    constexpr int kFar = 1 << 20;
+    std::vector<int> dist(ink.size());
+    for (size_t i = 0; i < ink.size(); ++i) dist[i] = ink[i] >= 128 ? 0 : kFar;
+    auto relax = [&](int x, int y, int dx, int dy, int cost) {
+        const int nx = x + dx, ny = y + dy;
+        if (nx < 0 || ny < 0 || nx >= w || ny >= h) return;
+        int& d = dist[static_cast<size_t>(y) * w + x];
+        d = std::min(d, dist[static_cast<size_t>(ny) * w + nx] + cost);
+    };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            relax(x, y, -1, 0, 3);
+            relax(x, y, 0, -1, 3);
+            relax(x, y, -1, -1, 4);
+            relax(x, y, 1, -1, 4);
+        }
+    for (int y = h - 1; y >= 0; --y)
+        for (int x = w - 1; x >= 0; --x) {
+            relax(x, y, 1, 0, 3);
+            relax(x, y, 0, 1, 3);
+            relax(x, y, 1, 1, 4);
+            relax(x, y, -1, 1, 4);
+        }
+    // The outline reaches kOutline pixels past the glyph; the glyph sits in the middle
+    // with room for it.
+    constexpr int64_t kOutline = 5;
+    const int64_t pad = kOutline * kSub;
+    const int64_t left = (kDigitWidth * kSub - w) / 2, top = (kDigitHeight * kSub - h) / 2;
+    auto inside = [=, &ink, &dist](int64_t reach) {
+        return [=, &ink, &dist](int64_t sx, int64_t sy) {
+            const int64_t x = sx - left, y = sy - top;
+            if (reach == 0) {
+                if (x < 0 || y < 0 || x >= w || y >= h) return false;
+                return ink[static_cast<size_t>(y * w + x)] >= 128;
+            }
+            // Past the glyph's box: the distance to the box's edge, then on from there.
+            const int64_t cx = std::clamp<int64_t>(x, 0, w - 1), cy = std::clamp<int64_t>(y, 0, h - 1);
+            const int64_t gap = 3 * std::max(std::abs(x - cx), std::abs(y - cy));
+            return dist[static_cast<size_t>(cy * w + cx)] + gap <= 3 * reach;
+        };
+    };
+    const Shape outline{inside(pad), 0, 0, kDigitWidth, kDigitHeight};
+    const Shape glyph{inside(0), 0, 0, kDigitWidth, kDigitHeight};
+    c.Fill(outline, Rgba{20, 24, 60, 200});
+    c.Fill(glyph, kWhite);
     return c;
 }
 

@@ -2,16 +2,15 @@
 // marks and the default song cover.
 #pragma once
 
+#include <string>
+#include <vector>
+
+#include <stb_truetype.h>
+
 #include "Canvas.h"
+#include "game/car/CarDesigns.h"
 
 namespace makepictures {
-
-struct CarLook {
-    int index = 0;  // position in the car table, varies the shape
-    int level = 1;  // 2 adds a spoiler and a lower body
-    Rgba body;      // the car's default colour
-    Rgba stripe;    // its pearlescent colour
-};
 
 constexpr int kCarWidth = 256, kCarHeight = 160;
 constexpr int kSwatchSide = 128;
@@ -25,11 +24,21 @@ constexpr int kDigitWidth = 80, kDigitHeight = 128;
 // by the image's colour in the layouts; the others carry their own colours.
 enum class Icon { Star, StarSlot, Heart, Key, Pause, Ring, Swipe, NewBadge, HotBadge, Coin };
 Canvas DrawIcon(Icon icon);
-// A white digit 0 to 9 with a dark outline, for the combo counter and the countdown.
-Canvas DrawDigit(int digit);
+// The bold display font the game shows its figures in (League Spartan Bold).
+struct DisplayFont {
+    static constexpr const char* kPath = "/usr/share/fonts/opentype/league-spartan/LeagueSpartan-Bold.otf";
+    std::vector<unsigned char> file;
+    stbtt_fontinfo info{};
+    // Reads and parses the font file; false with the reason.
+    bool Load(const std::string& path, std::string& error);
+};
+// A white digit 0 to 9 in the display font with a dark outline, for the combo counter
+// and the countdown.
+Canvas DrawDigit(const DisplayFont& font, int digit);
 
-// A side view facing right on a transparent background.
-Canvas DrawCar(const CarLook& look);
+// The car's description seen from its side, facing right, on a transparent background,
+// its paint in the body colour; every car at the same scale, so their sizes compare.
+Canvas DrawCar(const CarGame::CarDesign& design, Rgba body);
 // A rounded tile in the colour, with its pearlescent and exhaust tones.
 Canvas DrawSwatch(Rgba decal, Rgba pearlescent, Rgba exhaust);
 // A round badge with the letter 'A' or 'S'.

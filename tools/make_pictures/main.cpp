@@ -1,5 +1,6 @@
 // quorrand-make-pictures: draws the game's packaged pictures from its car and colour
-// tables, so they can always be made again byte for byte.
+// tables and the car descriptions the game builds its models from, so they can always
+// be made again byte for byte.
 //
 //   quorrand-make-pictures --tables assets --out assets
 //
@@ -10,7 +11,7 @@
 //   StoreAtlas.png, StoreAtlas.atlas.json   every car and colour picture and the marks A, S
 //   Image_Cover.png                the default song cover (512 x 512)
 //   pictures/ui/<mark>.png         the screens' marks (128 x 128): star, heart, key, ...
-//   pictures/ui/number_<d>.png     the digits 0 to 9 (80 x 128)
+//   pictures/ui/number_<d>.png     the digits 0 to 9 (80 x 128) in the display font
 //   Backdrop_<scene id>_<n>.png    the backdrop of colour set n of each scenery record
 //                                  (512 x 256), named by the record's backdropTexName
 #include <algorithm>
@@ -34,7 +35,7 @@ using namespace makepictures;
 namespace {
 
 struct Car {
-    int id = 0, level = 1, colourId = 0;
+    int id = 0, colourId = 0;
 };
 struct Colour {
     int id = 0;
@@ -91,7 +92,7 @@ bool ReadTables(const fs::path& tables, std::vector<Car>& cars, std::vector<Colo
         const std::string where = "car_table row " + std::to_string(i);
         Car c;
         if (!carRows[i].is_object()) return Fail(where + " is not an object");
-        if (!ReadInt(carRows[i], "id", c.id, where) || !ReadInt(carRows[i], "level", c.level, where) ||
+        if (!ReadInt(carRows[i], "id", c.id, where) ||
             !ReadInt(carRows[i], "defaul_color_id", c.colourId, where))
             return false;
         cars.push_back(c);
@@ -163,8 +164,11 @@ bool MakeScreenMarks(const fs::path& out) {
     };
     for (const auto& [icon, name] : marks)
         if (!WritePicture(DrawIcon(icon), out / "pictures" / "ui" / (std::string(name) + ".png"))) return false;
+    DisplayFont font;
+    std::string why;
+    if (!font.Load(DisplayFont::kPath, why)) return Fail(why + " (Debian's fonts-league-spartan)");
     for (int d = 0; d <= 9; ++d)
-        if (!WritePicture(DrawDigit(d), out / "pictures" / "ui" / ("number_" + std::to_string(d) + ".png")))
+        if (!WritePicture(DrawDigit(font, d), out / "pictures" / "ui" / ("number_" + std::to_string(d) + ".png")))
             return false;
     return true;
 }
@@ -190,8 +194,9 @@ bool MakePictures(const fs::path& tables, const fs::path& out) {
         if (colour == colourById.end())
             return Fail("car " + std::to_string(car.id) + " names unknown colour " +
                         std::to_string(car.colourId));
-        CarLook look{static_cast<int>(i), car.level, colour->second->decal, colour->second->pearlescent};
-        kept.push_back(std::make_unique<Canvas>(DrawCar(look)));
+        const CarGame::CarDesign* design = CarGame::FindCarDesign(car.id);
+        if (design == nullptr) return Fail("car " + std::to_string(car.id) + " has no design in CarDesigns");
+        kept.push_back(std::make_unique<Canvas>(DrawCar(*design, colour->second->decal)));
         if (!WritePicture(*kept.back(), out / "pictures" / "cars" / (std::to_string(car.id) + ".png")))
             return false;
         atlas.Add(std::to_string(car.id), kept.back().get());

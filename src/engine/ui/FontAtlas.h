@@ -18,6 +18,12 @@ class FontAtlas {
 public:
     // Where Debian's fonts-dejavu-core puts the default font.
     static constexpr const char* kDefaultFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    // The bold display face for figures that must read at a glance (Debian's
+    // fonts-league-spartan; CFF outlines, which stb_truetype reads), drawn for texts whose
+    // font is kDisplayFontName.
+    static constexpr const char* kDisplayFontPath =
+        "/usr/share/fonts/opentype/league-spartan/LeagueSpartan-Bold.otf";
+    static constexpr const char* kDisplayFontName = "Display";
     static constexpr int kAtlasSize = 1024;
     static constexpr float kBakePixelHeight = 48.0f;  // ascent to descent, in atlas pixels
 

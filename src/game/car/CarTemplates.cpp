@@ -1,5 +1,6 @@
 #include "game/car/CarTemplates.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -14,7 +15,9 @@
 #include "engine/render/MeshPrimitives.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/ui/FontAtlas.h"
 #include "engine/ui/Text.h"
+#include "game/car/CarDesigns.h"
 #include "game/car/CarEntity.h"
 #include "game/car/WheelsRotation.h"
 
@@ -24,107 +27,6 @@ namespace {
 
 using engine::GameObject;
 using engine::Vector3;
-
-// What sets one car's silhouette apart from the others'. The car faces +x (down the
-// road); z is across, y up.
-struct CarShape {
-    int id;
-    Vector3 body;        // length, height, width of the lower body
-    Vector3 cabin;       // the same for the cabin on top
-    float cabinOffsetX;  // cabin centre along the body, from the body's centre
-    float wheelRadius;
-    float wheelWidth;
-    float wheelInsetX;    // how far in from the body's ends the axles sit
-    bool nose;            // a sloped nose in front of the body
-    float spoilerHeight;  // 0: no rear wing
-    engine::Color trim;   // cabin and wing colour
-};
-
-constexpr CarShape kShapes[] = {
-    // A small, round-roofed hatch.
-    {1001,
-     {1.3f, 0.35f, 0.70f},
-     {0.60f, 0.30f, 0.62f},
-     -0.10f,
-     0.17f,
-     0.12f,
-     0.22f,
-     false,
-     0.00f,
-     {0.15f, 0.18f, 0.22f}},
-    // A low coupe with a long nose and a lip wing.
-    {1002,
-     {1.5f, 0.30f, 0.72f},
-     {0.55f, 0.24f, 0.60f},
-     -0.25f,
-     0.16f,
-     0.12f,
-     0.25f,
-     true,
-     0.10f,
-     {0.10f, 0.10f, 0.12f}},
-    // A slim, long sports car with a tall wing.
-    {1003,
-     {1.7f, 0.26f, 0.68f},
-     {0.50f, 0.22f, 0.56f},
-     -0.20f,
-     0.15f,
-     0.11f,
-     0.28f,
-     true,
-     0.25f,
-     {0.05f, 0.05f, 0.08f}},
-    // A tall, boxy off-roader on big wheels.
-    {1004,
-     {1.4f, 0.50f, 0.80f},
-     {0.85f, 0.38f, 0.76f},
-     -0.15f,
-     0.24f,
-     0.16f,
-     0.22f,
-     false,
-     0.00f,
-     {0.20f, 0.20f, 0.20f}},
-    // A wedge-shaped racer with a cab-forward cabin.
-    {1005,
-     {1.6f, 0.24f, 0.76f},
-     {0.45f, 0.20f, 0.50f},
-     0.15f,
-     0.15f,
-     0.13f,
-     0.26f,
-     true,
-     0.18f,
-     {0.90f, 0.75f, 0.20f}},
-    // A grand tourer: long body, set-back cabin, no wing.
-    {1006,
-     {1.8f, 0.32f, 0.74f},
-     {0.70f, 0.26f, 0.64f},
-     -0.35f,
-     0.17f,
-     0.12f,
-     0.30f,
-     true,
-     0.00f,
-     {0.70f, 0.85f, 0.95f}},
-    // A short, wide bruiser with a high wing.
-    {1007,
-     {1.2f, 0.42f, 0.86f},
-     {0.55f, 0.30f, 0.74f},
-     -0.05f,
-     0.21f,
-     0.18f,
-     0.18f,
-     false,
-     0.30f,
-     {0.12f, 0.12f, 0.10f}},
-};
-
-const CarShape* FindShape(int id) {
-    for (const CarShape& shape : kShapes)
-        if (shape.id == id) return &shape;
-    return nullptr;
-}
 
 std::shared_ptr<engine::Material> MakeMaterial(const char* shader, const char* name,
                                                const engine::Color& color) {
@@ -201,39 +103,101 @@ const SharedControllers& Controllers() {
 
 struct CarLooks {
     std::shared_ptr<engine::Material> paint;
+    std::shared_ptr<engine::Material> glass;
     std::shared_ptr<engine::Material> trim;
+    std::shared_ptr<engine::Material> headLamp;
+    std::shared_ptr<engine::Material> rearLamp;
     std::shared_ptr<engine::Material> tyre;
+    std::shared_ptr<engine::Material> rim;
     std::shared_ptr<engine::Material> light;
-    std::shared_ptr<engine::Mesh> bodyMesh;
-    std::shared_ptr<engine::Mesh> cabinMesh;
-    std::shared_ptr<engine::Mesh> noseMesh;
-    std::shared_ptr<engine::Mesh> wheelMesh;
-    std::shared_ptr<engine::Mesh> wingMesh;
-    std::shared_ptr<engine::Mesh> strutMesh;
+    std::shared_ptr<engine::Mesh> paintMesh;
+    std::shared_ptr<engine::Mesh> glassMesh;
+    std::shared_ptr<engine::Mesh> trimMesh;
+    std::shared_ptr<engine::Mesh> headLampMesh;
+    std::shared_ptr<engine::Mesh> rearLampMesh;
+    // Per axle, in axle order.
+    std::vector<std::shared_ptr<engine::Mesh>> tyreMeshes;
+    std::vector<std::shared_ptr<engine::Mesh>> rimMeshes;
     std::shared_ptr<engine::Mesh> quadMesh;
 };
 
-CarLooks MakeLooks(const CarShape& s) {
+engine::Color ToColor(CarDesign::Rgb c) {
+    return {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f};
+}
+
+// One triangle with its own vertices and flat normal, wound so its front faces outward.
+void AddFace(engine::Mesh& mesh, const Vector3& a, const Vector3& b, const Vector3& c) {
+    const Vector3 n = Vector3::Cross(b - a, c - a).Normalized();
+    for (const Vector3& v : {a, b, c}) {
+        mesh.triangles.push_back(mesh.GetVertexCount());
+        mesh.vertices.push_back(v);
+        mesh.normals.push_back(n);
+    }
+}
+
+// Every piece of one role pushed out across the road into one solid mesh: a side at
+// each half width and a face along every edge of the outline.
+std::shared_ptr<engine::Mesh> ExtrudePieces(const CarDesign& design, CarDesign::Role role, const char* name) {
+    auto mesh = std::make_shared<engine::Mesh>();
+    mesh->name = name;
+    for (const CarDesign::Piece& piece : design.pieces) {
+        if (piece.role != role || piece.outline.size() < 3) continue;
+        float lo = piece.outline.front().y, hi = lo;
+        for (const CarDesign::Point& p : piece.outline) {
+            lo = std::min(lo, p.y);
+            hi = std::max(hi, p.y);
+        }
+        auto halfWidth = [&](float y) {
+            const float t = hi > lo ? (y - lo) / (hi - lo) : 0.0f;
+            return piece.halfWidthBottom + (piece.halfWidthTop - piece.halfWidthBottom) * t;
+        };
+        auto at = [&](size_t i, float side) {
+            const CarDesign::Point& p = piece.outline[i % piece.outline.size()];
+            return Vector3(p.x, p.y, side * halfWidth(p.y));
+        };
+        const size_t n = piece.outline.size();
+        for (size_t i = 1; i + 1 < n; ++i) {
+            AddFace(*mesh, at(0, 1.0f), at(i, 1.0f), at(i + 1, 1.0f));
+            AddFace(*mesh, at(0, -1.0f), at(i + 1, -1.0f), at(i, -1.0f));
+        }
+        for (size_t i = 0; i < n; ++i) {
+            AddFace(*mesh, at(i, 1.0f), at(i + 1, -1.0f), at(i + 1, 1.0f));
+            AddFace(*mesh, at(i, 1.0f), at(i, -1.0f), at(i + 1, -1.0f));
+        }
+    }
+    return mesh;
+}
+
+CarLooks MakeLooks(const CarDesign& d) {
     CarLooks looks;
     looks.paint = MakeMaterial("CarPaint", "CarPaint", engine::Color::White());
     looks.paint->SetColor(CarTemplates::kDecalColorProperty, engine::Color::White());
     looks.paint->SetColor(CarTemplates::kPearlescentColorProperty, engine::Color::White());
-    looks.trim = MakeMaterial("Standard", "CarTrim", s.trim);
-    looks.tyre = MakeMaterial("Standard", "CarTyre", {0.08f, 0.08f, 0.08f});
+    looks.glass = MakeMaterial("Standard", "CarGlass", ToColor(kCarGlass));
+    looks.trim = MakeMaterial("Standard", "CarTrim", ToColor(d.trim));
+    looks.headLamp = MakeMaterial("Standard", "CarHeadLamp", ToColor(kCarHeadLamp));
+    looks.headLamp->SetColor("_EmissionColor", ToColor(kCarHeadLamp));
+    looks.rearLamp = MakeMaterial("Standard", "CarRearLamp", ToColor(kCarRearLamp));
+    looks.rearLamp->SetColor("_EmissionColor", ToColor(kCarRearLamp));
+    looks.tyre = MakeMaterial("Standard", "CarTyre", ToColor(kCarTyre));
+    looks.rim = MakeMaterial("Standard", "CarRim", ToColor(kCarRim));
     looks.light = MakeMaterial("Additive", "CarMoveLight", {0.6f, 0.9f, 1.0f, 0.6f});
     looks.light->SetFloat("_Speed", 1.0f);
     looks.light->renderQueue = engine::Material::kTransparentQueue;
-    looks.bodyMesh = engine::MeshPrimitives::Cube(s.body);
-    looks.cabinMesh = engine::MeshPrimitives::Cube(s.cabin);
-    looks.noseMesh = engine::MeshPrimitives::Wedge({s.body.x * 0.25f, s.body.y * 0.8f, s.body.z * 0.95f});
-    looks.wheelMesh = engine::MeshPrimitives::Cylinder(s.wheelRadius, s.wheelWidth, 16);
-    looks.wingMesh = engine::MeshPrimitives::Cube({0.16f, 0.04f, s.body.z * 1.05f});
-    looks.strutMesh = engine::MeshPrimitives::Cube({0.05f, s.spoilerHeight, 0.05f});
-    looks.quadMesh = engine::MeshPrimitives::Quad(s.body.x, s.body.z);
+    looks.paintMesh = ExtrudePieces(d, CarDesign::Role::Paint, "CarPaint");
+    looks.glassMesh = ExtrudePieces(d, CarDesign::Role::Glass, "CarGlass");
+    looks.trimMesh = ExtrudePieces(d, CarDesign::Role::Trim, "CarTrim");
+    looks.headLampMesh = ExtrudePieces(d, CarDesign::Role::HeadLamp, "CarHeadLamp");
+    looks.rearLampMesh = ExtrudePieces(d, CarDesign::Role::RearLamp, "CarRearLamp");
+    for (const CarDesign::Axle& a : d.axles) {
+        looks.tyreMeshes.push_back(engine::MeshPrimitives::Cylinder(a.radius, a.width, 16));
+        looks.rimMeshes.push_back(engine::MeshPrimitives::Cylinder(a.radius * 0.6f, a.width + 0.02f, 12));
+    }
+    looks.quadMesh = engine::MeshPrimitives::Quad(d.Length(), d.HalfWidth() * 2.0f);
     return looks;
 }
 
-void BuildCar(GameObject& root, const CarShape& s, const CarLooks& looks) {
+void BuildCar(GameObject& root, const CarDesign& d, const CarLooks& looks) {
     const SharedControllers& controllers = Controllers();
     auto* car = root.AddComponent<CarEntity>();
 
@@ -241,51 +205,48 @@ void BuildCar(GameObject& root, const CarShape& s, const CarLooks& looks) {
     GameObject* jump = AddChild(root, "Jump");
     car->m_JumpAnimator = AddAnimator(*jump, controllers.jump);
 
-    const float bodyY = s.wheelRadius + s.body.y * 0.5f;
-    GameObject* body = AddMeshChild(*jump, "Body", looks.bodyMesh, looks.paint, {0.0f, bodyY, 0.0f});
+    // The model stands behind the car's position with its nose just inside a prop's
+    // reach, so what the car meets vanishes at its nose, not inside it.
+    const float modelX = CarTemplates::kNoseAhead - d.FrontX();
+    GameObject* model = AddChild(*jump, "Model", {modelX, 0.0f, 0.0f});
+    GameObject* body = AddMeshChild(*model, "Body", looks.paintMesh, looks.paint, Vector3::Zero());
     car->m_CarRenderer = body->GetComponent<engine::MeshRenderer>();
-    AddMeshChild(*jump, "Cabin", looks.cabinMesh, looks.trim,
-                 {s.cabinOffsetX, bodyY + (s.body.y + s.cabin.y) * 0.5f, 0.0f});
-    if (s.nose) {
-        // The wedge rises toward +x; turned about y it slopes down toward the front.
-        GameObject* nose =
-            AddMeshChild(*jump, "Nose", looks.noseMesh, looks.paint,
-                         {s.body.x * 0.5f + s.body.x * 0.125f, s.wheelRadius + s.body.y * 0.4f, 0.0f});
-        nose->GetTransform().SetLocalEulerAngles({0.0f, 180.0f, 0.0f});
-        car->m_CarPaintRenderers.push_back(nose->GetComponent<engine::MeshRenderer>());
-    }
-    if (s.spoilerHeight > 0.0f) {
-        const float rearX = -s.body.x * 0.5f + 0.1f;
-        const float top = bodyY + s.body.y * 0.5f;
-        AddMeshChild(*jump, "WingStrutL", looks.strutMesh, looks.trim,
-                     {rearX, top + s.spoilerHeight * 0.5f, s.body.z * 0.3f});
-        AddMeshChild(*jump, "WingStrutR", looks.strutMesh, looks.trim,
-                     {rearX, top + s.spoilerHeight * 0.5f, -s.body.z * 0.3f});
-        AddMeshChild(*jump, "Wing", looks.wingMesh, looks.trim, {rearX, top + s.spoilerHeight, 0.0f});
-    }
-
-    struct WheelPlace {
+    struct Part {
         const char* name;
-        float x;
-        float z;
+        const std::shared_ptr<engine::Mesh>& mesh;
+        const std::shared_ptr<engine::Material>& material;
     };
-    const float axleX = s.body.x * 0.5f - s.wheelInsetX;
-    const float sideZ = s.body.z * 0.5f;
-    const WheelPlace wheels[] = {{"WheelFL", axleX, sideZ},
-                                 {"WheelFR", axleX, -sideZ},
-                                 {"WheelRL", -axleX, sideZ},
-                                 {"WheelRR", -axleX, -sideZ}};
-    for (const WheelPlace& w : wheels) {
-        // The spinning node turns about z (rolling along x); the tyre under it lies on
-        // its side so its axle runs across the road.
-        GameObject* wheel = AddChild(*jump, w.name, {w.x, s.wheelRadius, w.z});
-        wheel->AddComponent<WheelsRotation>();
-        GameObject* tyre = AddMeshChild(*wheel, "Tyre", looks.wheelMesh, looks.tyre, Vector3::Zero());
-        tyre->GetTransform().SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
+    for (const Part& part :
+         {Part{"Glass", looks.glassMesh, looks.glass}, Part{"Trim", looks.trimMesh, looks.trim},
+          Part{"HeadLamps", looks.headLampMesh, looks.headLamp},
+          Part{"RearLamps", looks.rearLampMesh, looks.rearLamp}})
+        if (part.mesh->GetTriangleCount() > 0)
+            AddMeshChild(*model, part.name, part.mesh, part.material, Vector3::Zero());
+
+    // The wheels' outer faces are flush with the body's widest side, so each tyre sits
+    // half inside its arch.
+    const float halfWidth = d.HalfWidth();
+    for (size_t i = 0; i < d.axles.size(); ++i) {
+        const CarDesign::Axle& a = d.axles[i];
+        for (float side : {1.0f, -1.0f}) {
+            // The spinning node turns about z (rolling along x); the tyre under it lies
+            // on its side so its axle runs across the road.
+            GameObject* wheel =
+                AddChild(*model, "Wheel", {a.x, a.radius, side * (halfWidth - a.width * 0.5f)});
+            wheel->AddComponent<WheelsRotation>();
+            GameObject* tyre = AddMeshChild(*wheel, "Tyre", looks.tyreMeshes[i], looks.tyre, Vector3::Zero());
+            tyre->GetTransform().SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
+            GameObject* rim = AddMeshChild(*wheel, "Rim", looks.rimMeshes[i], looks.rim, Vector3::Zero());
+            rim->GetTransform().SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
+        }
     }
 
-    const float topY = bodyY + s.body.y * 0.5f + s.cabin.y;
-    const float rearX = -s.body.x * 0.5f;
+    const float bodyY = d.Height() * 0.4f;
+    const float sideZ = halfWidth;
+    const float wheelY = d.axles.empty() ? 0.1f : d.axles.front().radius;
+    const float topY = d.Height();
+    const float rearX = modelX + d.FrontX() - d.Length();
+    const float midX = rearX + d.Length() * 0.5f;
 
     car->m_Temp = &AddChild(root, "Temp", {-0.5f, 0.0f, 0.0f})->GetTransform();
 
@@ -293,33 +254,32 @@ void BuildCar(GameObject& root, const CarShape& s, const CarLooks& looks) {
     GameObject* speedText = AddChild(*speedNum, "SpeedNumText");
     car->m_SpeedNumText = speedText->AddComponent<engine::Text>();
     car->m_SpeedNumText->fontSize = 32;
+    car->m_SpeedNumText->font = engine::FontAtlas::kDisplayFontName;
     car->m_SpeedNumText->alignment = engine::TextAnchor::MiddleCenter;
     // Room for the longest counter up front, so writing it never allocates.
     car->m_SpeedNumText->text.reserve(15);
 
     car->m_NormalSpeedFx = AddParticles(root, "NormalSpeedFx", {rearX, 0.1f, 0.0f}, true);
-    car->m_ExhaustFx.push_back(
-        AddParticles(root, "ExhaustL", {rearX, s.wheelRadius, s.body.z * 0.25f}, true));
-    car->m_ExhaustFx.push_back(
-        AddParticles(root, "ExhaustR", {rearX, s.wheelRadius, -s.body.z * 0.25f}, true));
+    car->m_ExhaustFx.push_back(AddParticles(root, "ExhaustL", {rearX, wheelY, halfWidth * 0.5f}, true));
+    car->m_ExhaustFx.push_back(AddParticles(root, "ExhaustR", {rearX, wheelY, -halfWidth * 0.5f}, true));
     car->m_SpeedUpFxList.push_back(AddParticles(root, "SpeedUpFxL", {rearX, bodyY, sideZ}, false));
     car->m_SpeedUpFxList.push_back(AddParticles(root, "SpeedUpFxR", {rearX, bodyY, -sideZ}, false));
 
-    car->m_LightFx = AddMeshChild(root, "LightFx", looks.quadMesh, looks.light, {0.0f, 0.02f, 0.0f});
+    car->m_LightFx = AddMeshChild(root, "LightFx", looks.quadMesh, looks.light, {midX, 0.02f, 0.0f});
     car->m_LightFx->GetTransform().SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
     car->m_RiseFx = AddChild(root, "RiseFx");
     car->m_RiseFx->SetActive(false);
 
-    GameObject* shield = AddChild(root, "Shield", {0.0f, bodyY, 0.0f});
+    GameObject* shield = AddChild(root, "Shield", {midX, bodyY, 0.0f});
     car->m_FxReviveAnimator = AddAnimator(*shield, controllers.shield);
     shield->SetActive(false);
 
-    GameObject* moveLight = AddMeshChild(root, "MoveLight", looks.quadMesh, looks.light, {0.0f, 0.01f, 0.0f});
+    GameObject* moveLight = AddMeshChild(root, "MoveLight", looks.quadMesh, looks.light, {midX, 0.01f, 0.0f});
     moveLight->GetTransform().SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
     car->m_MoveLightAnimator = AddAnimator(*moveLight, controllers.moveLight);
 
     car->m_RingAnimator = AddAnimator(*AddChild(root, "Ring", {0.0f, 0.05f, 0.0f}), controllers.ring);
-    car->m_FxAnimator = AddAnimator(*AddChild(root, "NoteFlash", {0.0f, bodyY, 0.0f}), controllers.flash);
+    car->m_FxAnimator = AddAnimator(*AddChild(root, "NoteFlash", {midX, bodyY, 0.0f}), controllers.flash);
     car->m_SpeedUpAnimator = AddAnimator(*AddChild(root, "SpeedAnim"), controllers.speed);
 }
 
@@ -328,22 +288,21 @@ void BuildCar(GameObject& root, const CarShape& s, const CarLooks& looks) {
 engine::Prefab CarTemplates::Build(int id) {
     engine::Prefab prefab;
     prefab.name = std::to_string(id);
-    const CarShape* shape = FindShape(id);
-    if (shape == nullptr) return prefab;  // no builder: an invalid template
-    auto looks = std::make_shared<const CarLooks>(MakeLooks(*shape));
-    const CarShape s = *shape;
-    prefab.build = [s, looks](GameObject& root) { BuildCar(root, s, *looks); };
+    const CarDesign* design = FindCarDesign(id);
+    if (design == nullptr) return prefab;  // no description: an invalid template
+    auto looks = std::make_shared<const CarLooks>(MakeLooks(*design));
+    prefab.build = [design, looks](GameObject& root) { BuildCar(root, *design, *looks); };
     return prefab;
 }
 
 std::vector<engine::Prefab> CarTemplates::All() {
     std::vector<engine::Prefab> all;
-    for (const CarShape& shape : kShapes) all.push_back(Build(shape.id));
+    for (const CarDesign& design : CarDesigns()) all.push_back(Build(design.id));
     return all;
 }
 
 bool CarTemplates::HasCar(int id) {
-    return FindShape(id) != nullptr;
+    return FindCarDesign(id) != nullptr;
 }
 
 void RegisterCarTemplates(engine::AssetLoader& loader) {

@@ -1,6 +1,7 @@
-// The car templates, one per car of the car table: each its own silhouette of primitive
-// meshes (body, cabin, wheels, nose and wing where it has them) with the effect objects
-// the car body drives, registered on the asset loader under the car's id in decimal.
+// The car templates, one per car description (CarDesigns): the painted body, the glass
+// and the trim each one solid mesh pushed out from the description's side outline, four
+// wheels, and the effect objects the car body drives; registered on the asset loader
+// under the car's id in decimal.
 #pragma once
 
 #include <string_view>
@@ -21,6 +22,8 @@ public:
     static constexpr std::string_view kPearlescentColorProperty = "_PearlescentColor";
     // The colour the renderers draw a surface in; the paint's decal colour goes there too.
     static constexpr std::string_view kBaseColorProperty = "_Color";
+    // How far ahead of the car's position its nose is (a prop's reach is 0.5).
+    static constexpr float kNoseAhead = 0.4f;
 
     // The template of car id, named after it; an empty (invalid) template for an id
     // without a model.

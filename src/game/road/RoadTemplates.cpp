@@ -6,6 +6,7 @@
 
 #include "engine/assets/AssetLoader.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/render/Animator.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshPrimitives.h"
@@ -117,11 +118,47 @@ void RoadTemplates::Register(engine::AssetLoader& loader) {
                                                      }});
     }
     {
-        // A wide platform the final jump lands on; its animator pulses it on landing.
-        auto mesh = engine::MeshPrimitives::Cube({24.0f, 2.4f, 14.0f});
+        // The finishing stage the final jump lands on: a dark deck level with the road
+        // (the stage stands kStagePlacedHeight up, so the deck is built that far down),
+        // glowing rims and bars, gold lamp posts along both sides and a gate at the far
+        // end whose beam passes high over the finishing view. Nothing stands across the
+        // middle at the camera's height, so the view never ends inside the stage; its
+        // animator pulses it on landing.
+        const float down = -kStagePlacedHeight;
+        // The deck stands this much above the ending road it covers, so the two never
+        // fight over the same depth.
+        constexpr float kDeckLift = 0.03f;
+        const engine::Quaternion still = engine::Quaternion::Identity();
+        const auto cube = engine::MeshPrimitives::Cube();
+        const auto post = engine::MeshPrimitives::Cylinder(0.5f, 1.0f, 10);
+        auto mesh = std::make_shared<engine::Mesh>();
+        mesh->name = "Stage";
+        auto deck = std::make_shared<engine::Mesh>();
+        deck->name = "StageDeck";
+        deck->Append(*cube, {0.0f, down + kDeckLift - 0.2f, 0.0f}, still, {24.0f, 0.4f, 12.0f});
+        for (float side : {-1.0f, 1.0f}) {
+            for (float x : {-9.0f, -3.0f, 3.0f})
+                mesh->Append(*post, {x, down + 2.0f, side * 5.6f}, still, {0.35f, 4.0f, 0.35f});
+            mesh->Append(*cube, {10.5f, down + 3.5f, side * 5.6f}, still, {1.2f, 7.0f, 1.2f});
+        }
+        mesh->Append(*cube, {10.5f, down + 7.4f, 0.0f}, still, {1.4f, 0.8f, 12.4f});
+        auto glow = std::make_shared<engine::Mesh>();
+        glow->name = "StageGlow";
+        for (float side : {-1.0f, 1.0f}) {
+            glow->Append(*cube, {0.0f, down + kDeckLift + 0.04f, side * 5.85f}, still, {24.0f, 0.1f, 0.3f});
+            for (float x : {-9.0f, -3.0f, 3.0f})
+                glow->Append(*post, {x, down + 4.15f, side * 5.6f}, still, {0.7f, 0.3f, 0.7f});
+        }
+        glow->Append(*cube, {-11.9f, down + kDeckLift - 0.04f, 0.0f}, still, {0.3f, 0.1f, 12.0f});
+        // Bars across the deck, leading to the gate.
+        for (float x : {-8.0f, -4.0f, 0.0f, 4.0f, 8.0f})
+            glow->Append(*cube, {x, down + kDeckLift + 0.005f, 0.0f}, still, {0.25f, 0.02f, 10.0f});
+        glow->Append(*cube, {9.75f, down + 7.4f, 0.0f}, still, {0.1f, 0.4f, 11.0f});
         auto material = MakeMaterial(
             "Standard", "Stage",
             {{"_Color", Color(0.95f, 0.80f, 0.30f)}, {"_EmissionColor", Color(0.3f, 0.2f, 0.05f)}});
+        auto deckMaterial = MakeMaterial("Standard", "StageDeck", {{"_Color", Color(0.16f, 0.13f, 0.24f)}});
+        auto glowMaterial = MakeMaterial("Unlit", "StageGlow", {{"_Color", Color(1.0f, 0.95f, 0.75f)}});
         auto controller = std::make_shared<engine::AnimatorController>();
         controller->name = "Stage";
         controller->AddState(StageEntity::kIdleState,
@@ -133,8 +170,15 @@ void RoadTemplates::Register(engine::AssetLoader& loader) {
         controller->AddState(StageEntity::kEndState, pulse);
         const std::string name(kStage);
         loader.RegisterTemplate(
-            name, engine::Prefab{name, [mesh, material, controller](engine::GameObject& root) {
+            name, engine::Prefab{name, [mesh, material, deck, deckMaterial, glow, glowMaterial,
+                                        controller](engine::GameObject& root) {
                                      AddMesh(root, mesh, material);
+                                     AddMesh(
+                                         *root.GetScene().CreateGameObject("StageDeck", &root.GetTransform()),
+                                         deck, deckMaterial);
+                                     engine::GameObject* lights =
+                                         root.GetScene().CreateGameObject("StageGlow", &root.GetTransform());
+                                     AddMesh(*lights, glow, glowMaterial);
                                      root.AddComponent<engine::Animator>()->SetController(controller);
                                      root.AddComponent<StageEntity>();
                                  }});

@@ -21,6 +21,9 @@ public:
     static constexpr std::string_view kEndRoad = "EndRoad";
     static constexpr std::string_view kRoadLight = "RoadLight";
     static constexpr std::string_view kStage = "Stage";
+    // How high the road places the stage (its centre in the design); the stage's deck is
+    // built that far below its origin, level with the road.
+    static constexpr float kStagePlacedHeight = 1.2f;
     // The smashable board's template belongs with the props; the road pools it under
     // this address.
     static constexpr std::string_view kEndRoadBroken = "EndRoadBroken";

@@ -40,9 +40,12 @@ void SceneEntity::OnInit(const SceneResTable& table) {
         m_ColorSets.push_back(std::move(set));
     }
     m_BuildingRenderers.clear();
+    // Only each building's own walls take the set's colours; what it carries (its lit
+    // windows) keeps its own.
     for (engine::Transform* building : m_BuildingTransList)
         if (building != nullptr)
-            building->GetGameObject().GetComponentsInChildren<engine::Renderer>(m_BuildingRenderers, true);
+            if (auto* walls = building->GetGameObject().GetComponent<engine::Renderer>())
+                m_BuildingRenderers.push_back(walls);
     // A scenery taken again from its pool starts from the template's looks.
     if (m_BackdropRender != nullptr) m_BackdropRender->ClearPropertyBlock();
     m_BackdropBlock.Clear();

@@ -1,5 +1,6 @@
 #include "game/road/SceneryTemplates.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +32,7 @@ struct Look {
     std::vector<std::pair<const char*, const char*>> building;  // property, "#RRGGBB"
     Color sky;
     bool animatedBackdrop;
+    Color windows;  // the lit windows' colour
 };
 
 GameObject* Child(GameObject& parent, const std::string& name, const Vector3& pos) {
@@ -47,22 +49,97 @@ engine::MeshRenderer* AddMesh(GameObject& go, std::shared_ptr<engine::Mesh> mesh
     return r;
 }
 
-// Building pieces on both sides of the road: a block and a lit crown, spread evenly
-// between the wrap-around bounds so the skyline never shows a hole.
-void AddBuildings(GameObject& root, std::vector<engine::Transform*>& list,
-                  const std::shared_ptr<engine::Material>& material, int variant) {
-    auto block = engine::MeshPrimitives::Cube({8.0f, 1.0f, 8.0f});
-    auto crown = engine::MeshPrimitives::Cylinder(2.5f, 1.0f, 12);
-    // One mesh per height (a block and a lit crown), so each piece is a single object.
-    std::vector<std::shared_ptr<engine::Mesh>> shapes;
-    for (int level = 0; level < 5; ++level) {
-        const float h = 10.0f + static_cast<float>(level) * 6.0f;
-        auto mesh = std::make_shared<engine::Mesh>();
-        mesh->name = "Building_" + std::to_string(level);
-        mesh->Append(*block, {0.0f, h * 0.5f, 0.0f}, engine::Quaternion::Identity(), {1.0f, h, 1.0f});
-        mesh->Append(*crown, {0.0f, h + 0.5f, 0.0f});
-        shapes.push_back(std::move(mesh));
+// A flat quad centred on c, spanning ±right and ±up, facing Cross(up, right).
+void AddQuad(engine::Mesh& mesh, const Vector3& c, const Vector3& right, const Vector3& up) {
+    const int first = mesh.GetVertexCount();
+    for (const Vector3& v : {c - right - up, c - right + up, c + right + up, c + right - up}) {
+        mesh.vertices.push_back(v);
+        mesh.normals.push_back(Vector3::Cross(up, right).Normalized());
     }
+    for (int i : {0, 1, 2, 0, 2, 3}) mesh.triangles.push_back(first + i);
+}
+
+// The windows of a block sizeX by height by sizeZ standing on the ground at base, one
+// quad per window on each of its four walls, rows of them a floor apart; about two in
+// three are lit, in a pattern fixed by seed.
+void AddWindows(engine::Mesh& mesh, const Vector3& base, float sizeX, float sizeZ, float height, int seed) {
+    constexpr float kFloor = 2.2f, kLift = 0.03f;
+    const int floors = static_cast<int>((height - 1.5f) / kFloor);
+    struct Wall {
+        Vector3 normal, right;
+        float width, depth;
+    };
+    const Wall walls[] = {{{0, 0, -1}, {1, 0, 0}, sizeX, sizeZ},
+                          {{0, 0, 1}, {-1, 0, 0}, sizeX, sizeZ},
+                          {{-1, 0, 0}, {0, 0, -1}, sizeZ, sizeX},
+                          {{1, 0, 0}, {0, 0, 1}, sizeZ, sizeX}};
+    unsigned state = static_cast<unsigned>(seed) * 2654435761u + 1u;
+    for (const Wall& wall : walls) {
+        const int columns = std::max(1, static_cast<int>(wall.width / 1.8f));
+        const float pitch = wall.width / static_cast<float>(columns);
+        for (int f = 0; f < floors; ++f)
+            for (int k = 0; k < columns; ++k) {
+                state = state * 1664525u + 1013904223u;
+                if ((state >> 16) % 3 == 0) continue;  // a dark window
+                const float along = -wall.width * 0.5f + pitch * (static_cast<float>(k) + 0.5f);
+                const Vector3 centre = base + wall.normal * (wall.depth * 0.5f + kLift) + wall.right * along +
+                                       Vector3(0.0f, 1.6f + kFloor * static_cast<float>(f), 0.0f);
+                AddQuad(mesh, centre, wall.right * (pitch * 0.3f), {0.0f, 0.6f, 0.0f});
+            }
+    }
+}
+
+// One building outline: its solid shape and its windows, each one mesh shared by every
+// piece that stands as it.
+struct BuildingShape {
+    std::shared_ptr<engine::Mesh> solid;
+    std::shared_ptr<engine::Mesh> windows;
+};
+
+// The outlines a scenery set builds from: a setback tower (a narrower top storey and a
+// mast), a block with a round crown, and a slab with a lower wing. Each set mixes them in
+// its own order and heights.
+BuildingShape MakeBuildingShape(int outline, float h, int seed) {
+    static const auto cube = engine::MeshPrimitives::Cube();
+    static const auto cylinder = engine::MeshPrimitives::Cylinder(0.5f, 1.0f, 12);
+    const engine::Quaternion still = engine::Quaternion::Identity();
+    BuildingShape shape{std::make_shared<engine::Mesh>(), std::make_shared<engine::Mesh>()};
+    engine::Mesh& solid = *shape.solid;
+    engine::Mesh& windows = *shape.windows;
+    solid.name = "Building_" + std::to_string(outline) + "_" + std::to_string(static_cast<int>(h));
+    windows.name = solid.name + "_Windows";
+    switch (outline % 3) {
+        case 0: {
+            const float top = h * 0.3f;
+            solid.Append(*cube, {0.0f, h * 0.5f, 0.0f}, still, {8.0f, h, 8.0f});
+            solid.Append(*cube, {0.0f, h + top * 0.5f, 0.0f}, still, {5.0f, top, 5.0f});
+            solid.Append(*cylinder, {0.0f, h + top + 2.0f, 0.0f}, still, {0.3f, 4.0f, 0.3f});
+            AddWindows(windows, Vector3::Zero(), 8.0f, 8.0f, h, seed);
+            AddWindows(windows, {0.0f, h, 0.0f}, 5.0f, 5.0f, top, seed + 1);
+            break;
+        }
+        case 1:
+            solid.Append(*cube, {0.0f, h * 0.5f, 0.0f}, still, {8.0f, h, 8.0f});
+            solid.Append(*cylinder, {0.0f, h + 0.75f, 0.0f}, still, {6.0f, 1.5f, 6.0f});
+            AddWindows(windows, Vector3::Zero(), 8.0f, 8.0f, h, seed);
+            break;
+        default: {
+            const float wing = h * 0.55f;
+            solid.Append(*cube, {0.0f, h * 0.5f, -1.5f}, still, {9.0f, h, 5.0f});
+            solid.Append(*cube, {0.0f, wing * 0.5f, 2.0f}, still, {6.0f, wing, 4.0f});
+            AddWindows(windows, {0.0f, 0.0f, -1.5f}, 9.0f, 5.0f, h, seed);
+            AddWindows(windows, {0.0f, 0.0f, 2.0f}, 6.0f, 4.0f, wing, seed + 1);
+            break;
+        }
+    }
+    return shape;
+}
+
+// Building pieces on both sides of the road, spread evenly between the wrap-around
+// bounds so the skyline never shows a hole; each piece is a solid and its lit windows.
+void AddBuildings(GameObject& root, std::vector<engine::Transform*>& list,
+                  const std::vector<BuildingShape>& shapes, const std::shared_ptr<engine::Material>& material,
+                  const std::shared_ptr<engine::Material>& windowMaterial, int variant) {
     const float span = SceneryTemplates::kBuildingStartPosX - SceneryTemplates::kBuildingEndPosX;
     const int n = SceneryTemplates::kBuildingsPerSide;
     for (int side = 0; side < 2; ++side)
@@ -71,9 +148,10 @@ void AddBuildings(GameObject& root, std::vector<engine::Transform*>& list,
                 SceneryTemplates::kBuildingEndPosX + span * (static_cast<float>(k) + 0.5f * side) / n;
             const float z =
                 (side == 0 ? -1.0f : 1.0f) * (16.0f + static_cast<float>((k + variant) % 3) * 5.0f);
-            const int level = (k * 7 + side * 3 + variant) % 5;
+            const size_t pick = static_cast<size_t>(k * 7 + side * 3 + variant) % shapes.size();
             GameObject* piece = Child(root, "Building_" + std::to_string(side * n + k), {x, 0.0f, z});
-            AddMesh(*piece, shapes[static_cast<size_t>(level)], material);
+            AddMesh(*piece, shapes[pick].solid, material);
+            AddMesh(*Child(*piece, "Windows", Vector3::Zero()), shapes[pick].windows, windowMaterial);
             list.push_back(&piece->GetTransform());
         }
 }
@@ -104,6 +182,14 @@ void RegisterScenery(engine::AssetLoader& loader, const Look& look) {
     }
 
     const int variant = look.id % 10;
+    auto windowMat = std::make_shared<engine::Material>("Unlit", "Windows_" + name);
+    windowMat->SetColor("_Color", look.windows);
+    windowMat->SetColor("_EmissionColor", look.windows);
+    std::vector<BuildingShape> shapes;
+    for (int level = 0; level < 5; ++level)
+        shapes.push_back(MakeBuildingShape(level + variant,
+                                           10.0f + static_cast<float>((level * 3 + variant) % 5) * 6.0f,
+                                           look.id * 10 + level));
     loader.RegisterTemplate(
         name, engine::Prefab{name, [=](GameObject& root) {
                                  auto* scenery = root.AddComponent<SceneEntity>();
@@ -123,7 +209,8 @@ void RegisterScenery(engine::AssetLoader& loader, const Look& look) {
                                  auto* uv = band->AddComponent<Move_UV>();
                                  uv->uv_x_Speed = 0.02f;
                                  uv->move_uv_material = {bandMat};
-                                 AddBuildings(root, scenery->m_BuildingTransList, buildingMat, variant);
+                                 AddBuildings(root, scenery->m_BuildingTransList, shapes, buildingMat,
+                                              windowMat, variant);
                              }});
 }
 
@@ -160,10 +247,13 @@ void SceneryTemplates::Register(engine::AssetLoader& loader) {
     RegisterScenery(loader, {3001,
                              {{"_Color", "#3B6EA8"}, {"_EmissionColor", "#9FD3FF"}, {"_RimColor", "#F4F8FF"}},
                              Color(0.55f, 0.62f, 0.78f),
-                             false});
-    RegisterScenery(
-        loader,
-        {3002, {{"_Color", "#1F5C4A"}, {"_EmissionColor", "#5CFFC8"}}, Color(0.18f, 0.12f, 0.25f), true});
+                             false,
+                             Color(1.0f, 0.86f, 0.55f)});
+    RegisterScenery(loader, {3002,
+                             {{"_Color", "#1F5C4A"}, {"_EmissionColor", "#5CFFC8"}},
+                             Color(0.18f, 0.12f, 0.25f),
+                             true,
+                             Color(0.55f, 1.0f, 0.85f)});
     RegisterEndScene(loader);
 }
 

@@ -79,7 +79,8 @@ float Wrap360(float degrees) {
 UiRenderer::UiRenderer(GlTextureCache& textures) : m_Textures(&textures) {}
 
 UiRenderer::~UiRenderer() {
-    if (m_FontTexture != 0) glDeleteTextures(1, &m_FontTexture);
+    for (Font& font : m_Fonts)
+        if (font.texture != 0) glDeleteTextures(1, &font.texture);
 }
 
 bool UiRenderer::Init(std::string& error) {
@@ -101,19 +102,8 @@ bool UiRenderer::Init(std::string& error) {
     m_Cameras.reserve(8);
     m_Lines.reserve(64);
 
-    std::string fontError;
-    if (m_Font.Load(m_FontPath, fontError)) {
-        glGenTextures(1, &m_FontTexture);
-        glBindTexture(GL_TEXTURE_2D, m_FontTexture);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, FontAtlas::kAtlasSize, FontAtlas::kAtlasSize, 0, GL_RED,
-                     GL_UNSIGNED_BYTE, m_Font.GetPixels().data());
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        m_Font.ClearDirty();
-    } else {
-        Log(LogLevel::Error, "UI renderer: " + fontError + "; texts are not drawn");
-    }
+    if (!LoadFont(m_Fonts[0])) Log(LogLevel::Error, "UI renderer: texts are not drawn");
+    if (!LoadFont(m_Fonts[1])) Log(LogLevel::Warning, "UI renderer: display texts use the default font");
     m_Ready = true;
     return true;
 }
@@ -304,7 +294,7 @@ void UiRenderer::DrawGraphic(Graphic& g) {
         UseState(m_Textures->GetId(raw->texture), false);
         DrawRawImage(*raw, rect, color);
     } else if (const auto* text = dynamic_cast<const Text*>(&g)) {
-        if (m_FontTexture == 0) return;
+        if (m_Fonts[0].texture == 0) return;
         DrawText(*text, rect, pixelScale, color);
     }
 }
@@ -550,8 +540,27 @@ void UiRenderer::DrawRawImage(const RawImage& raw, const Rect& rect, const float
     PushQuad({rect.x, rect.y, rect.XMax(), rect.YMax(), uv.x, uv.y, uv.x + uv.width, uv.y + uv.height}, color);
 }
 
+bool UiRenderer::LoadFont(Font& font) {
+    std::string error;
+    if (!font.atlas.Load(font.path, error)) {
+        Log(LogLevel::Error, "UI renderer: " + error);
+        return false;
+    }
+    glGenTextures(1, &font.texture);
+    glBindTexture(GL_TEXTURE_2D, font.texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, FontAtlas::kAtlasSize, FontAtlas::kAtlasSize, 0, GL_RED,
+                 GL_UNSIGNED_BYTE, font.atlas.GetPixels().data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    font.atlas.ClearDirty();
+    return true;
+}
+
 void UiRenderer::DrawText(const Text& text, const Rect& rect, float pixelScale, const float color[4]) {
     if (text.text.empty() || text.fontSize <= 0) return;
+    Font& font = text.font == FontAtlas::kDisplayFontName && m_Fonts[1].texture != 0 ? m_Fonts[1] : m_Fonts[0];
+    FontAtlas& atlas = font.atlas;
     const float px = static_cast<float>(text.fontSize) * pixelScale;
     if (px < 1.0f) return;
     const float scale = px / FontAtlas::kBakePixelHeight;
@@ -569,13 +578,13 @@ void UiRenderer::DrawText(const Text& text, const Rect& rect, float pixelScale, 
             lineBegin = pos, lastSpace = std::string_view::npos, width = 0.0f;
             continue;
         }
-        const float advance = m_Font.GetGlyph(c).advance * scale;
+        const float advance = atlas.GetGlyph(c).advance * scale;
         if (c == ' ') {
             lastSpace = at;
             widthAtSpace = width;
         } else if (width + advance > rect.width + 0.5f && lastSpace != std::string_view::npos) {
             m_Lines.push_back({lineBegin, lastSpace, widthAtSpace});
-            const float spaceAdvance = m_Font.GetGlyph(' ').advance * scale;
+            const float spaceAdvance = atlas.GetGlyph(' ').advance * scale;
             width -= widthAtSpace + spaceAdvance;
             lineBegin = lastSpace + 1;
             lastSpace = std::string_view::npos;
@@ -585,19 +594,19 @@ void UiRenderer::DrawText(const Text& text, const Rect& rect, float pixelScale, 
     m_Lines.push_back({lineBegin, s.size(), width});
 
     // Glyphs first seen this frame were baked above: the atlas goes up before they draw.
-    if (m_Font.IsDirty()) {
+    if (atlas.IsDirty()) {
         Flush();
-        glBindTexture(GL_TEXTURE_2D, m_FontTexture);
+        glBindTexture(GL_TEXTURE_2D, font.texture);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, FontAtlas::kAtlasSize, FontAtlas::kAtlasSize, GL_RED,
-                        GL_UNSIGNED_BYTE, m_Font.GetPixels().data());
-        m_Font.ClearDirty();
+                        GL_UNSIGNED_BYTE, atlas.GetPixels().data());
+        atlas.ClearDirty();
     }
-    UseState(m_FontTexture, true);
+    UseState(font.texture, true);
 
-    const float ascent = m_Font.GetAscent() * scale;
-    const float descent = m_Font.GetDescent() * scale;
-    const float lineHeight = m_Font.LineHeight(px) * text.lineSpacing;
+    const float ascent = atlas.GetAscent() * scale;
+    const float descent = atlas.GetDescent() * scale;
+    const float lineHeight = atlas.LineHeight(px) * text.lineSpacing;
     const float block = static_cast<float>(m_Lines.size() - 1) * lineHeight + (ascent - descent);
     const int column = static_cast<int>(text.alignment) % 3;  // left, centre, right
     const int row = static_cast<int>(text.alignment) / 3;     // upper, middle, lower
@@ -614,7 +623,7 @@ void UiRenderer::DrawText(const Text& text, const Rect& rect, float pixelScale, 
         const float baseline = std::round(top - ascent - static_cast<float>(i) * lineHeight);
         for (size_t pos = line.begin; pos < line.end;) {
             const uint32_t c = FontAtlas::NextCodepoint(s, pos);
-            const FontAtlas::Glyph& g = m_Font.GetGlyph(c);
+            const FontAtlas::Glyph& g = atlas.GetGlyph(c);
             if (g.hasBitmap)
                 PushQuad({x + g.x0 * scale, baseline + g.y0 * scale, x + g.x1 * scale, baseline + g.y1 * scale, g.u0,
                           g.v1, g.u1, g.v0},

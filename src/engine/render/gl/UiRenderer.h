@@ -43,7 +43,10 @@ public:
 
     // The TrueType font texts are drawn with (DejaVu Sans at its Debian path unless set
     // before Init).
-    void SetFontPath(std::string path) { m_FontPath = std::move(path); }
+    void SetFontPath(std::string path) { m_Fonts[0].path = std::move(path); }
+    // The display font (texts whose font is FontAtlas::kDisplayFontName); while it cannot
+    // be read those texts use the default font.
+    void SetDisplayFontPath(std::string path) { m_Fonts[1].path = std::move(path); }
     // Fails only when the context lacks what drawing needs; a font that cannot be read
     // is said in the log and texts are then not drawn.
     bool Init(std::string& error) override;
@@ -55,7 +58,8 @@ public:
     void RenderWorldCanvases(Scene& scene, int width, int height);
     void RenderScreenCanvases(Scene& scene, int width, int height);
 
-    FontAtlas& GetFont() { return m_Font; }
+    FontAtlas& GetFont() { return m_Fonts[0].atlas; }
+    FontAtlas& GetDisplayFont() { return m_Fonts[1].atlas; }
     // Batches sent to GL by the last Render, for tests and benchmarks.
     int GetLastDrawCount() const { return m_DrawCount; }
 
@@ -65,6 +69,11 @@ private:
         int group = 0;  // 0 camera-mode, 1 overlay
         int order = 0;
         size_t sceneIndex = 0;
+    };
+    struct Font {
+        FontAtlas atlas;
+        std::string path;
+        unsigned texture = 0;
     };
     struct Quad {
         float x0, y0, x1, y1;  // framebuffer pixels, bottom-left origin
@@ -81,6 +90,8 @@ private:
     void DrawImage(const Image& image, const Rect& rect, float pixelScale, const float color[4]);
     void DrawRawImage(const RawImage& raw, const Rect& rect, const float color[4]);
     void DrawText(const Text& text, const Rect& rect, float pixelScale, const float color[4]);
+    // Reads the font's file and makes its atlas texture; false (and said) when it cannot.
+    bool LoadFont(Font& font);
     void DrawFilled(const Image& image, const Rect& rect, const Quad& uv, const float color[4]);
     // Starts or continues a batch with this texture and the current graphic's clip;
     // flushes the open batch on any change.
@@ -92,17 +103,16 @@ private:
     GlTextureCache* m_Textures;
     GlProgram m_Program;
     GlVertexStream m_Stream;
-    FontAtlas m_Font;
-    std::string m_FontPath = FontAtlas::kDefaultFontPath;
-    unsigned m_FontTexture = 0;
+    // The default font, then the display font.
+    Font m_Fonts[2] = {{{}, FontAtlas::kDefaultFontPath}, {{}, FontAtlas::kDisplayFontPath}};
     bool m_Ready = false;
     bool m_WarnedNotReady = false;
 
     std::vector<CanvasEntry> m_Canvases;
     std::vector<const Canvas*> m_WorldCanvases;
     std::vector<Camera*> m_Cameras;
-    bool m_World = false;          // drawing a world canvas
-    Vector2 m_WorldScale{1, 1};    // its lossy scale: canvas units to its own units
+    bool m_World = false;        // drawing a world canvas
+    Vector2 m_WorldScale{1, 1};  // its lossy scale: canvas units to its own units
     struct Line {
         size_t begin, end;
         float width;
