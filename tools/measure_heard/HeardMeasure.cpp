@@ -15,6 +15,8 @@ constexpr double kClipTemplateSeconds = 0.02;
 // How far around the coarse pass's lag the sample-level pass looks: a few blocks, since an
 // envelope's peak is broad.
 constexpr long long kFineRadiusBlocks = 6;
+// Neighbouring stretches within this of each other agree.
+constexpr double kAgreeSeconds = 0.002;
 
 std::vector<double> Envelope(const std::vector<float>& s, int block) {
     std::vector<double> env(s.size() / static_cast<size_t>(block), 0.0);
@@ -175,6 +177,7 @@ Alignment AlignMusic(const Signal& recording, const Signal& music, double segmen
     const size_t segment = std::max<size_t>(static_cast<size_t>(segmentSeconds * rate), fine);
     const long long search = static_cast<long long>(kSegmentSearchSeconds * kEnvelopeRate);
     double guess = out.start.samples;
+    std::vector<Lag> measured;
     for (size_t from = 0; from + fine <= music.samples.size(); from += segment) {
         const size_t to = std::min(from + segment, music.samples.size());
         const size_t a = LoudestWindow(music.samples, from, to, fine, static_cast<size_t>(block));
@@ -185,7 +188,16 @@ Alignment AlignMusic(const Signal& recording, const Signal& music, double segmen
         Lag lag = FineLag(recording, music, a, fine, c * block, kFineRadiusBlocks * block);
         if (lag.score < 0.5 * out.start.score) continue;  // a stretch the recording does not hold well
         guess = lag.samples;
-        out.segments.push_back(lag);
+        measured.push_back(lag);
+    }
+    // A stretch that agrees with neither neighbour matched a like-sounding passage
+    // elsewhere (a repeated bar, the song's fade): a real slip moves every stretch after it.
+    const double agree = kAgreeSeconds * rate;
+    for (size_t i = 0; i < measured.size(); ++i) {
+        const bool withPrevious = i > 0 && std::fabs(measured[i].samples - measured[i - 1].samples) < agree;
+        const bool withNext =
+            i + 1 < measured.size() && std::fabs(measured[i].samples - measured[i + 1].samples) < agree;
+        if (withPrevious || withNext || measured.size() == 1) out.segments.push_back(measured[i]);
     }
     if (out.segments.empty()) out.segments.push_back(out.start);
     const auto [low, high] =

@@ -23,6 +23,7 @@ struct Options {
     int channels = 2;
     double windowMs = 100.0;
     double minScore = 0.5;
+    bool perNote = false;
 };
 
 [[noreturn]] void Fail(const std::string& message) {
@@ -40,7 +41,9 @@ void Usage() {
         "  --chart JSON      its chart: the common notes' start times are looked for\n"
         "  --clip OGG        the note-collect effect sound\n"
         "  --window MS       how far from its beat a note's sound is looked for (default 100)\n"
-        "  --min-score S     the least normalized correlation that counts as found (default 0.5)\n");
+        "  --min-score S     the least normalized correlation that counts as found (default 0.5)\n"
+        "  --per-note        also, on stderr, each stretch's song start and each note found: its\n"
+        "                    charted time (s) and offset (ms)\n");
 }
 
 HeardMeasure::Signal Decode(const std::string& path) {
@@ -94,6 +97,10 @@ Options Parse(int argc, char** argv) {
             Usage();
             std::exit(0);
         }
+        if (a == "--per-note") {
+            o.perNote = true;
+            continue;
+        }
         if (i + 1 >= argc) Fail("option " + a + " needs a value (see --help)");
         const std::string v = argv[++i];
         if (a == "--recording")
@@ -137,6 +144,13 @@ int main(int argc, char** argv) {
     const HeardMeasure::Offsets offsets = HeardMeasure::MatchNotes(residual, o.rate, clip.samples, alignment,
                                                                    notes, o.windowMs / 1000.0, o.minScore);
     const HeardMeasure::Figures f = HeardMeasure::Summarize(offsets);
+    if (o.perNote) {
+        for (const HeardMeasure::Lag& lag : alignment.segments)
+            std::fprintf(stderr, "stretch %.1f s: song start %.3f ms, match %.3f\n", lag.songSeconds,
+                         lag.samples * 1000.0 / o.rate, lag.score);
+        for (size_t i = 0; i < offsets.offsetsMs.size(); ++i)
+            std::fprintf(stderr, "%.3f %.2f\n", offsets.noteSeconds[i], offsets.offsetsMs[i]);
+    }
 
     nlohmann::json report;
     report["song_start_s"] = alignment.start.samples / o.rate;
