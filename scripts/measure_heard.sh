@@ -29,7 +29,8 @@ SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$recording" \
   "$game" --window 540x1080 --autoplay --data-dir "$scratch/data" --quit-after "$seconds" \
   >"$scratch/game.out" 2>&1
 
-# The device's rate as the game opened it, from the start line of its log.
+# The device's rate and buffer as the game opened them, from the start line of its log.
 rate=$(grep -o '[0-9]\+ Hz' "$scratch/data/quorrand.log" | head -1 | cut -d' ' -f1)
-"$tool" --recording "$recording" --rate "${rate:-48000}" --channels 2 \
+buffer=$(grep -o '[0-9]\+ frames a buffer' "$scratch/data/quorrand.log" | head -1 | cut -d' ' -f1)
+"$tool" --recording "$recording" --rate "${rate:-48000}" --channels 2 --buffer "${buffer:-0}" \
   --song content/audio/1.ogg --chart content/charts/1.json --clip assets/Resources/Audio/15.ogg

@@ -135,10 +135,16 @@ TEST_P(HeardMeasureTest, FindsTheSongTheNoteSoundsTheirOffsetsAndTheirTrend) {
     const Offsets offsets = MatchNotes(residual, kDeviceRate, clip.samples, alignment, notes, 0.1, 0.5);
     EXPECT_EQ(offsets.charted, static_cast<int>(notes.size()) - 1);
     ASSERT_EQ(offsets.offsetsMs.size(), offsetsMs.size());
-    for (size_t i = 0; i < offsetsMs.size(); ++i) EXPECT_NEAR(offsets.offsetsMs[i], offsetsMs[i], 0.1) << i;
+    for (size_t i = 0; i < offsetsMs.size(); ++i) {
+        EXPECT_NEAR(offsets.offsetsMs[i], offsetsMs[i], 0.1) << i;
+        EXPECT_NEAR(offsets.startSamples[i], soundAt[i] * kDeviceRate, 5.0) << i;
+    }
 
     const Figures f = Summarize(offsets);
-    const Figures truth = Summarize({0, heardNotes, offsetsMs});
+    Offsets placed;
+    placed.noteSeconds = heardNotes;
+    placed.offsetsMs = offsetsMs;
+    const Figures truth = Summarize(placed);
     EXPECT_EQ(f.found, static_cast<int>(offsetsMs.size()));
     EXPECT_NEAR(f.meanMs, truth.meanMs, 0.05);
     EXPECT_NEAR(f.sdMs, truth.sdMs, 0.05);

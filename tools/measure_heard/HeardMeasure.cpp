@@ -305,6 +305,7 @@ Offsets MatchNotes(const std::vector<float>& residual, int rate, const std::vect
         const Match m = FindClip(residual, rate, clip, expected - window, expected + window + 1);
         if (m.score < minScore) continue;
         out.noteSeconds.push_back(t);
+        out.startSamples.push_back(m.at);
         out.offsetsMs.push_back(((m.at - lag) / rate - t) * 1000.0);
     }
     return out;

@@ -63,8 +63,9 @@ Match FindClip(const std::vector<float>& residual, int rate, const std::vector<f
 // +-windowSeconds of where it should be heard; a match above minScore counts.
 struct Offsets {
     int charted = 0;
-    std::vector<double> noteSeconds;  // the charted times of the notes found
-    std::vector<double> offsetsMs;    // effect start in the song's timeline - charted time
+    std::vector<double> noteSeconds;   // the charted times of the notes found
+    std::vector<double> offsetsMs;     // effect start in the song's timeline - charted time
+    std::vector<double> startSamples;  // effect start in the recording
 };
 Offsets MatchNotes(const std::vector<float>& residual, int rate, const std::vector<float>& clip,
                    const Alignment& alignment, const std::vector<double>& noteSeconds, double windowSeconds,

@@ -4,6 +4,8 @@
 // charted on, and prints the offsets' figures as one JSON line: how many notes were
 // found, the mean, standard deviation, 5th and 95th percentiles of (effect start - charted
 // time) in milliseconds, and their trend over the song in milliseconds per minute.
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -21,6 +23,7 @@ struct Options {
     std::string recording, song, chart, clip;
     int rate = 48000;
     int channels = 2;
+    int bufferFrames = 0;
     double windowMs = 100.0;
     double minScore = 0.5;
     bool perNote = false;
@@ -37,6 +40,8 @@ void Usage() {
         "  --recording FILE  the game's output as SDL's disk driver wrote it (float32, interleaved)\n"
         "  --rate HZ         the recording's rate (default 48000)\n"
         "  --channels N      the recording's channels (default 2)\n"
+        "  --buffer FRAMES   the device's buffer: also report the share of note sounds that\n"
+        "                    start on a buffer boundary of the recording\n"
         "  --song OGG        the song that was played\n"
         "  --chart JSON      its chart: the common notes' start times are looked for\n"
         "  --clip OGG        the note-collect effect sound\n"
@@ -115,6 +120,8 @@ Options Parse(int argc, char** argv) {
             o.rate = std::atoi(v.c_str());
         else if (a == "--channels")
             o.channels = std::atoi(v.c_str());
+        else if (a == "--buffer")
+            o.bufferFrames = std::atoi(v.c_str());
         else if (a == "--window")
             o.windowMs = std::atof(v.c_str());
         else if (a == "--min-score")
@@ -163,6 +170,16 @@ int main(int argc, char** argv) {
     report["offset_p5_ms"] = f.p5Ms;
     report["offset_p95_ms"] = f.p95Ms;
     report["offset_trend_ms_per_min"] = f.trendMsPerMinute;
+    if (o.bufferFrames > 0 && f.found > 0) {
+        // A sound started where the game asked for it lands anywhere in a buffer; one
+        // started with the next mix lands on the buffer's first frame.
+        int onGrid = 0;
+        for (double at : offsets.startSamples) {
+            const double phase = std::fmod(at, static_cast<double>(o.bufferFrames));
+            if (std::min(phase, o.bufferFrames - phase) < 0.5) ++onGrid;
+        }
+        report["on_buffer_boundary"] = static_cast<double>(onGrid) / f.found;
+    }
     std::printf("%s\n", report.dump().c_str());
     return f.found > 0 ? 0 : 1;
 }
