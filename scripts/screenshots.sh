@@ -9,7 +9,7 @@
 #  - every page, reached by clicking as a player would, drawn by the same renderers
 #    (pages/): the guide card and guide, the ready screen and its car store, a run, pause,
 #    countdown, fail, settlement, the notice over a screen, and the home pages (song list, search, car store,
-#    settings, rating prompt, debug page, My music with a library song and the bar of an
+#    settings, rating prompt, calibration screen, debug page, My music with a library song and the bar of an
 #    import running);
 #  - every car of the table (pages/cars/<id>.png): its store picture beside the road's car
 #    in its default colour and in a second colour;

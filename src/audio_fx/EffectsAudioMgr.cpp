@@ -105,6 +105,10 @@ void EffectsAudioMgr::Play(const std::string& path, bool loop, float volume, con
     m_AudioToAudioDatas[data->Clip().get()].push_back(data);
 }
 
+void EffectsAudioMgr::ReleaseAudioSource(engine::AudioSource* source) {
+    if (AudioData* data = DataOf(source)) DisposeAudioSource(*data);
+}
+
 void EffectsAudioMgr::DisposeAudioSource(AudioData& data) {
     engine::AudioSource* source = data.AudioSource();
     if (std::find(m_FreeAudioSources.begin(), m_FreeAudioSources.end(), source) != m_FreeAudioSources.end())

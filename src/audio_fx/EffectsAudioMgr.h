@@ -44,6 +44,8 @@ public:
     engine::AudioSource* GetFreeAudioSource();
     // Frees the effect's source (once) and takes the effect off its clip's list.
     void DisposeAudioSource(AudioData& data);
+    // Gives back a source taken with GetFreeAudioSource and played by its taker.
+    void ReleaseAudioSource(engine::AudioSource* source);
     bool ContainsClip(const std::string& clipName) const { return m_NameToAudioClip.count(clipName) != 0; }
 
     const std::vector<engine::AudioSource*>& FreeAudioSources() const { return m_FreeAudioSources; }

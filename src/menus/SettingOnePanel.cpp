@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/EventTrigger.h"
 #include "foundation/EventManager.h"
+#include "menus/CalibrationPanel.h"
 #include "menus/RatingUsPanel.h"
 #include "menus/SettingPanel.h"
 #include "progress/PlayerDataMgr.h"
@@ -82,6 +83,10 @@ void SettingOnePanel::OnRatePanel(engine::PointerEventData&) {
     if (UIManager* ui = UIManager::Instance()) ui->OpenPanel<RatingUsPanel>();
 }
 
+void SettingOnePanel::OnCalibratePanel(engine::PointerEventData&) {
+    if (UIManager* ui = UIManager::Instance()) ui->OpenPanel<CalibrationPanel>();
+}
+
 void SettingOnePanel::OnAboutUsPanel(engine::PointerEventData&) {
     EventManager::OnOpenSettingPanelSwitchNotify.BroadCastEvent(SettingPanel::kAboutPage);
 }
@@ -95,6 +100,7 @@ void SettingOnePanel::Wire(bool on) {
     SetClick(m_HittingSoundBtn, Click::Bind(this, &SettingOnePanel::OnHittingSoundSwitch), on);
     SetClick(m_RateBtn, Click::Bind(this, &SettingOnePanel::OnRatePanel), on);
     SetClick(m_AboutUsBtn, Click::Bind(this, &SettingOnePanel::OnAboutUsPanel), on);
+    SetClick(m_CalibrateBtn, Click::Bind(this, &SettingOnePanel::OnCalibratePanel), on);
 }
 
 void SettingOnePanel::ResolvePaths() {
@@ -104,6 +110,7 @@ void SettingOnePanel::ResolvePaths() {
     UIPath::Resolve<ButtonTransition>(self, m_Paths.effects, m_HittingSoundBtn);
     UIPath::Resolve<UIButton>(self, m_Paths.rate, m_RateBtn);
     UIPath::Resolve<UIButton>(self, m_Paths.aboutUs, m_AboutUsBtn);
+    UIPath::Resolve<UIButton>(self, m_Paths.calibrate, m_CalibrateBtn);
 }
 
 engine::UiLayoutLoader::ComponentReader SettingOnePanel::LayoutReader() {
@@ -116,6 +123,7 @@ engine::UiLayoutLoader::ComponentReader SettingOnePanel::LayoutReader() {
     path("m_HittingSoundBtn", &Paths::effects);
     path("m_RateBtn", &Paths::rate);
     path("m_AboutUsBtn", &Paths::aboutUs);
+    path("m_CalibrateBtn", &Paths::calibrate);
     return layout.Reader();
 }
 

@@ -1,5 +1,6 @@
 // The first sub-page of the settings: the vibration, music and sound-effect switches, the
-// button that asks for a rating and the way to the about sub-page.
+// button that asks for a rating, the way to the audio offset's calibration and the way to
+// the about sub-page.
 #pragma once
 
 #include <string>
@@ -26,6 +27,7 @@ public:
     ButtonTransition* m_HittingSoundBtn = nullptr;
     UIButton* m_RateBtn = nullptr;
     UIButton* m_AboutUsBtn = nullptr;
+    UIButton* m_CalibrateBtn = nullptr;
 
     // Activates or deactivates the sub-page; shown, every switch takes the look of its setting.
     void OnShowPanel(bool isShow);
@@ -36,6 +38,8 @@ public:
     void OnHittingSoundSwitch(engine::PointerEventData& data);
     // Opens the rating prompt.
     void OnRatePanel(engine::PointerEventData& data);
+    // Opens the calibration screen.
+    void OnCalibratePanel(engine::PointerEventData& data);
     // Asks the settings page for the about sub-page.
     void OnAboutUsPanel(engine::PointerEventData& data);
 
@@ -50,7 +54,7 @@ protected:
 
 private:
     struct Paths {
-        std::string vibration, music, effects, rate, aboutUs;
+        std::string vibration, music, effects, rate, aboutUs, calibrate;
     };
     void ResolvePaths();
     void RefreshSwitches();

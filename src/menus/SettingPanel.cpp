@@ -6,6 +6,8 @@
 #include "engine/core/GameObject.h"
 #include "foundation/Action.h"
 #include "foundation/EventManager.h"
+#include "menus/CalibrationPanel.h"
+#include "menus/CalibrationPanelCtrl.h"
 #include "menus/DebugPanel.h"
 #include "menus/DebugPanelCtrl.h"
 #include "menus/RatingUsPanel.h"
@@ -66,6 +68,7 @@ engine::UiLayoutLoader::ComponentReader SettingPanel::LayoutReader() {
 void RegisterSettingPanels(UIManager& manager) {
     manager.RegisterPanelType<RatingUsPanel>(std::string(UIConst::RatingUsPanel));
     manager.RegisterPanelType<DebugPanel>(std::string(UIConst::DebugPanel));
+    manager.RegisterPanelType<CalibrationPanel>(std::string(UIConst::CalibrationPanel));
 }
 
 void AddSettingLayoutReaders(engine::UiLayoutLoader::Options& options) {
@@ -74,6 +77,7 @@ void AddSettingLayoutReaders(engine::UiLayoutLoader::Options& options) {
     options.extraComponents["SettingTwoPanel"] = SettingTwoPanel::LayoutReader();
     options.extraComponents["RatingUsPanelCtrl"] = RatingUsPanelCtrl::LayoutReader();
     options.extraComponents["DebugPanelCtrl"] = DebugPanelCtrl::LayoutReader();
+    options.extraComponents["CalibrationPanelCtrl"] = CalibrationPanelCtrl::LayoutReader();
 }
 
 }  // namespace CarGame

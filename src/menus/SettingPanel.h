@@ -48,11 +48,12 @@ private:
     std::unique_ptr<IRelease> m_SwitchNotify;
 };
 
-// Lets screens open the rating prompt and the debug panel by their names.
+// Lets screens open the rating prompt, the debug panel and the calibration screen by
+// their names.
 void RegisterSettingPanels(UIManager& manager);
 
-// The layout readers of the settings page, its sub-pages, the rating prompt and the
-// debug panel.
+// The layout readers of the settings page, its sub-pages, the rating prompt, the debug
+// panel and the calibration screen.
 void AddSettingLayoutReaders(engine::UiLayoutLoader::Options& options);
 
 }  // namespace CarGame

@@ -1,6 +1,6 @@
 // Every screen drawn by the real renderers, reached by clicking as a player would: the
-// pages of the home screen (song list, search, car store, settings, rating prompt, debug
-// page) and those of a level (loading, guide card and guide, ready screen and its car
+// pages of the home screen (song list, search, car store, settings, rating prompt,
+// calibration screen, debug page) and those of a level (loading, guide card and guide, ready screen and its car
 // store, run, pause, countdown, fail, settlement). Each frame must be a picture (not one
 // flat colour) and is written as a PNG for a person to look at: under the build folder
 // (engine_gl/pages/), or in QUORRAND_PAGE_SHOTS_DIR when that is set. A colour tapped in
@@ -158,6 +158,11 @@ TEST(PageShots, EveryHomePageIsDrawn) {
     s.game->host->RunFrames(10);
     s.Shoot("rating_prompt");
     ASSERT_TRUE(s.Click("RatingCloseBtn"));
+
+    ASSERT_TRUE(s.Click("CalibrateBtn"));
+    s.game->host->RunFrames(10);
+    s.Shoot("calibration");
+    ASSERT_TRUE(s.Click("CalibrationCloseBtn"));
 
     ASSERT_TRUE(s.Click("AboutUsBtn"));
     s.game->host->RunFrames(5);

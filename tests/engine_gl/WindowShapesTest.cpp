@@ -1,6 +1,7 @@
 // Every screen of a player's way through a level fits every window shape: at 540 x 1080,
-// 1280 x 720, 1920 x 1080, 800 x 800 and 1080 x 2400 the home page, the ready screen, a
-// run, the pause screen, the fail screen and the settlement are reached by clicks; on
+// 1280 x 720, 1920 x 1080, 800 x 800 and 1080 x 2400 the home page, the calibration
+// screen, the ready screen, a run, the pause screen, the fail screen and the settlement
+// are reached by clicks; on
 // each, its named controls and every other button it shows lie inside the game's screen
 // (the window's column or band), and in the run the HUD's score, hearts and pause button
 // show. Each is drawn as the window draws it (the renderers into the screen's part, the
@@ -158,6 +159,17 @@ TEST(WindowShapes, EveryScreenFitsEveryWindow) {
         win.ExpectInside("home",
                          {"HomeMusicListBtn", "HomeStoreBtn", "HomeSettingBtn", "SearchBtn", "PlayBtn"});
         win.Shoot("home");
+
+        // The calibration screen, from the settings page, and back to the song list.
+        ASSERT_TRUE(win.Click("HomeSettingBtn"));
+        ASSERT_TRUE(win.Click("CalibrateBtn"));
+        host.RunFrames(10);
+        win.ExpectInside("calibration", {"CalibrationTapBtn", "Ring", "CalibrationMinusBtn", "CalibrationResetBtn",
+                                         "CalibrationPlusBtn", "CalibrationCloseBtn"});
+        win.Shoot("calibration");
+        ASSERT_TRUE(win.Click("CalibrationCloseBtn"));
+        ASSERT_TRUE(win.Click("HomeMusicListBtn"));
+        host.RunFrames(30);
 
         // A returning player: a song's play button, the ready screen.
         CarGame::PlayerDataMgr* player = CarGame::PlayerDataMgr::Instance();

@@ -18,6 +18,7 @@
 #include "game/flow/GameDataMgr.h"
 #include "game/flow/GameRoot.h"
 #include "game/flow/GameSceneBuilder.h"
+#include "progress/PlayerDataMgr.h"
 #include "support/LogCapture.h"
 
 namespace CarGame {
@@ -118,6 +119,20 @@ TEST_F(SongFollowTest, APauseAndResumeLeavesTheClockOnTheSong) {
             previous = root->GameTimer;
         }
     }
+}
+
+// A player's offset of 40 ms (their headphones are late): the chart runs that far behind
+// the song as the engine hears it, frame after frame, on a card with its own clock.
+TEST_F(SongFollowTest, ThePlayersOffsetHoldsTheChartThatFarBehindTheSong) {
+    Build(100.0, 30.0);
+    PlayerDataMgr::Instance()->OnInit("");  // a new player's record, which keeps the offset
+    PlayerDataMgr::Instance()->OnChangeAudioOffsetMs(40);
+    for (int i = 0; i < 120; ++i) Frame(kFrame);  // slewed onto the new target
+    for (int i = 0; i < 600; ++i) {
+        Frame(kFrame);
+        ASSERT_NEAR((song->GetHeardTime() - root->GameTimer) * 1000.0, 40.0, 1.0) << "frame " << i;
+    }
+    PlayerDataMgr::Instance()->OnChangeAudioOffsetMs(0);
 }
 
 }  // namespace

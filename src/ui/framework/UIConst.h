@@ -15,6 +15,7 @@ public:
     static constexpr std::string_view SettlementPanel = "SettlementPanel";
     static constexpr std::string_view RatingUsPanel = "RatingUsPanel";
     static constexpr std::string_view DebugPanel = "DebugPanel";
+    static constexpr std::string_view CalibrationPanel = "CalibrationPanel";
 
     // Panel templates are layout files in this folder of the packaged assets.
     static constexpr std::string_view PanelTemplateFolder = "ui/";

@@ -28,12 +28,13 @@ namespace CarGame {
 
 namespace {
 
-constexpr std::array<std::string_view, 6> kMainButtons = {
+constexpr std::array<std::string_view, 7> kMainButtons = {
     "GuidePlayBtn", "GuideStartBtn", "ReadyStartBtn", "PauseContinueBtn", "ReviveBtn", "NextBtn",
+    "CalibrationTapBtn",
 };
 
-constexpr std::array<std::string_view, 11> kBackButtons = {
-    "PauseBtn",     "PauseContinueBtn", "StoreCloseBtn",    "RatingCloseBtn",
+constexpr std::array<std::string_view, 12> kBackButtons = {
+    "PauseBtn",     "PauseContinueBtn", "StoreCloseBtn",    "RatingCloseBtn", "CalibrationCloseBtn",
     "DebugBackBtn", "AboutBackBtn",     "CloseSearchBtn",   "BackBtn",
     "BackHomeBtn",  "NoThanksBtn",      "HomeMusicListBtn",
 };
