@@ -230,3 +230,44 @@ TEST(AudioMixer, TheAudioThreadRacingTheMainAndDecoderThreadsStaysConsistent) {
 }
 
 }  // namespace
+
+// A sound started at a moment goes into the buffer at that moment's frame, or waits for a
+// later buffer, so the delay from starting it to hearing it does not depend on where in
+// the device's cycle it was started; a moment the device's clock cannot place (0) starts
+// at the next mix, and the heard position counts from the frame the sound went in at.
+TEST(AudioMixer, AVoiceStartedAtAMomentGoesInAtThatFrameOfItsBuffer) {
+    constexpr int kRate = 48000, kBuffer = 1024;
+    const auto clip = AudioClip::FromSamples("dc", kRate, 1, std::vector<float>(kRate, 0.5f));
+    struct Case {
+        double callback;  // when the mix runs
+        double due;       // when the sound is due; 0: no device clock
+        int firstBuffer;  // the buffer (0, 1, ...) and frame its first sample lands in
+        int firstFrame;
+    };
+    const double period = static_cast<double>(kBuffer) / kRate;
+    for (const Case& c : {Case{1.0, 1.0, 0, 0}, Case{1.0, 1.0 + 100.0 / kRate, 0, 100},
+                          Case{1.0, 1.0 + period + 10.0 / kRate, 1, 10}, Case{1.0, 0.5, 0, 0},
+                          Case{1.0, 0.0, 0, 0}}) {
+        AudioMixer mixer(kRate);
+        const auto v = mixer.AcquireVoice();
+        mixer.SetVoiceClip(v, clip);
+        mixer.StartVoiceAt(v, c.due);
+        mixer.SetVoiceState(v, VoiceState::Playing);
+        std::vector<float> out(2 * kBuffer);
+        int firstBuffer = -1, firstFrame = -1;
+        for (int b = 0; b < 3 && firstBuffer < 0; ++b) {
+            mixer.Mix(out.data(), kBuffer, c.callback + b * period);
+            for (int f = 0; f < kBuffer; ++f)
+                if (out[2 * f] != 0.0f) {
+                    firstBuffer = b;
+                    firstFrame = f;
+                    break;
+                }
+        }
+        EXPECT_EQ(firstBuffer, c.firstBuffer) << "due " << c.due;
+        EXPECT_EQ(firstFrame, c.firstFrame) << "due " << c.due;
+        // Heard from the frame it went in at: at that moment, the clip's start less latency.
+        const double wentIn = c.callback + firstBuffer * period + static_cast<double>(firstFrame) / kRate;
+        EXPECT_NEAR(mixer.GetVoiceStatus(v, wentIn + 0.002).heardSeconds, 0.002, 1e-6) << "due " << c.due;
+    }
+}

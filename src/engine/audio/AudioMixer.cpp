@@ -34,6 +34,8 @@ struct AudioMixer::Voice {
     double mixStart = 0.0;
     double mixTime = 0.0;
     double mixSpan = 0.0;
+    // When its first sample is due, on the clock that stamps Mix; negative: at the next mix.
+    double startAt = -1.0;
 
     // Streaming. The main thread bumps seekGen whenever the ring's contents become wrong
     // (new clip, seek); the producer refills from the new position and then sets ringGen to
@@ -100,6 +102,7 @@ AudioMixer::VoiceId AudioMixer::AcquireVoice() {
             v.ended = false;
             v.streamFailed = false;
             v.mixKnown = false;
+            v.startAt = -1.0;
             ++v.seekGen;
             m_WarnedBusy = false;
             return i;
@@ -138,6 +141,7 @@ void AudioMixer::SetVoiceClip(VoiceId voice, std::shared_ptr<const AudioClip> cl
     v.ended = false;
     v.streamFailed = false;
     v.mixKnown = false;
+    v.startAt = -1.0;
     ++v.seekGen;
     if (v.clip) {
         v.streamed = v.clip->IsStreamed();
@@ -184,6 +188,12 @@ void AudioMixer::SeekVoice(VoiceId voice, double seconds) {
     v.ended = false;
     v.mixKnown = false;
     ++v.seekGen;
+}
+
+void AudioMixer::StartVoiceAt(VoiceId voice, double when) {
+    std::lock_guard lock(m_Lock);
+    if (!Valid(voice)) return;
+    m_Voices[voice].startAt = std::isfinite(when) && when > 0.0 ? when : -1.0;
 }
 
 void AudioMixer::SetOutputLatency(double seconds) {
@@ -260,18 +270,29 @@ void AudioMixer::Mix(float* out, int frames, double callbackTime) {
             Voice& v = m_Voices[i];
             if (!v.inUse || v.state != VoiceState::Playing || v.frames <= 0) continue;
             const float gain = v.settings.mute ? 0.0f : v.settings.volume * m_MasterVolume;
+            // A voice started at a moment goes in at its frame of the buffer (or waits for
+            // a later buffer), so its delay does not depend on when in the device's cycle
+            // it was started.
+            int offset = 0;
+            if (v.startAt >= 0.0 && callbackTime > 0.0) {
+                const double due = (v.startAt - callbackTime) * m_OutputRate;
+                if (due >= static_cast<double>(frames)) continue;
+                offset = std::max(0, static_cast<int>(std::lround(due)));
+            }
+            v.startAt = -1.0;
             const double start = (static_cast<double>(v.frame) + v.frac) / v.rate;
-            underruns += MixVoice(v, out, frames, gain);
+            underruns += MixVoice(v, out + 2 * offset, frames - offset, gain);
             if (v.state != VoiceState::Playing) continue;  // ended in this mix
             double end = (static_cast<double>(v.frame) + v.frac) / v.rate;
             if (end < start) end += static_cast<double>(v.frames) / v.rate;  // a loop wrapped
             v.mixKnown = true;
             v.mixStart = start;
-            v.mixTime = callbackTime;
+            v.mixTime = callbackTime + static_cast<double>(offset) / m_OutputRate;
             v.mixSpan = end - start;
         }
     }
     for (int i = 0; i < 2 * frames; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+    if (m_OutputRate > 0) m_MixPeriod.store(static_cast<double>(frames) / m_OutputRate, std::memory_order_relaxed);
     m_MixedFrames += static_cast<unsigned long long>(frames);
     m_UnderrunFrames += static_cast<unsigned long long>(underruns);
 }

@@ -73,6 +73,12 @@ public:
     void SetVoiceSettings(VoiceId voice, const VoiceSettings& settings);
     void SetVoiceState(VoiceId voice, VoiceState state);
     void SeekVoice(VoiceId voice, double seconds);
+    // The voice's first sample is mixed at that moment on the clock that stamps Mix (its
+    // frame within the buffer, or a later buffer), not at the start of the next mix.
+    // Cleared by that mix; a moment not after 0 (no device clock) starts at the next mix.
+    void StartVoiceAt(VoiceId voice, double when);
+    // Seconds each device call mixes (its frames at the output rate); 0 before the first.
+    double GetMixPeriod() const { return m_MixPeriod.load(std::memory_order_relaxed); }
     // now: seconds on the clock that stamps Mix (the device's), for heardSeconds.
     VoiceStatus GetVoiceStatus(VoiceId voice, double now = 0.0) const;
     // Seconds from a sample's mix to its being heard: the device's estimate of its queue.
@@ -115,6 +121,7 @@ private:
     std::unique_ptr<Voice[]> m_Voices;
     int m_OutputRate;
     double m_OutputLatency = 0.0;
+    std::atomic<double> m_MixPeriod{0.0};
     float m_MasterVolume = 1.0f;
     bool m_WarnedBusy = false;
 

@@ -121,6 +121,10 @@ void AudioSource::Play() {
     mixer.SetVoiceClip(m_Voice, m_Clip);
     mixer.SetVoiceSettings(m_Voice, m_Settings);
     mixer.SeekVoice(m_Voice, start);
+    // Due one mix period from now: whenever in the device's cycle a sound is started, it
+    // is heard the same time later.
+    const double now = m_System->GetDevice().Now();
+    if (now > 0.0) mixer.StartVoiceAt(m_Voice, now + mixer.GetMixPeriod());
     mixer.SetVoiceState(m_Voice, VoiceState::Playing);
     m_System->WakeDecoder();
     m_State = VoiceState::Playing;
