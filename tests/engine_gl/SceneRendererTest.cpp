@@ -1,10 +1,19 @@
 // The 3D renderer against small scenes built in code, read back pixel by pixel.
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "SceneFixture.h"
+#include "engine/assets/PngDecoder.h"
 #include "engine/render/MaterialPropertyBlock.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/ParticleSystemRenderer.h"
+#include "engine/render/PngWriter.h"
 #include "engine/render/SpriteRenderer.h"
 
 namespace engine_gl_test {
@@ -104,7 +113,8 @@ TEST_F(RendererTest, TextureIsUprightAndReuploadedOnlyWhenItChanges) {
     tex->width = 1;
     tex->height = 8;
     for (int row = 0; row < 8; ++row)
-        tex->pixels.insert(tex->pixels.end(), {uint8_t(row < 4 ? 255 : 0), 0, uint8_t(row < 4 ? 0 : 255), 255});
+        tex->pixels.insert(tex->pixels.end(),
+                           {uint8_t(row < 4 ? 255 : 0), 0, uint8_t(row < 4 ? 0 : 255), 255});
     auto material = std::make_shared<engine::Material>("Unlit");
     material->SetTexture("_MainTex", tex);
     engine::MeshRenderer* quad = AddMesh(MeshPrimitives::Quad(4, 4), {0, 0, 3}, material);
@@ -115,7 +125,8 @@ TEST_F(RendererTest, TextureIsUprightAndReuploadedOnlyWhenItChanges) {
     const size_t uploads = textures->GetUploadCount();
     Draw();
     EXPECT_EQ(textures->GetUploadCount(), uploads) << "an unchanged texture is not sent again";
-    for (size_t i = 0; i < tex->pixels.size(); i += 4) tex->pixels[i] = 0, tex->pixels[i + 1] = 255, tex->pixels[i + 2] = 0;
+    for (size_t i = 0; i < tex->pixels.size(); i += 4)
+        tex->pixels[i] = 0, tex->pixels[i + 1] = 255, tex->pixels[i + 2] = 0;
     ++tex->revision;
     f = Draw();
     EXPECT_EQ(textures->GetUploadCount(), uploads + 1);
@@ -143,6 +154,48 @@ TEST_F(RendererTest, APictureReleasedAfterItsUploadKeepsShowing) {
     for (size_t i = 1; i < 16; i += 4) tex->pixels[i] = 255, tex->pixels[i + 2] = 255;
     EXPECT_TRUE(Draw().Is(32, 32, kGreen));
     EXPECT_EQ(textures->GetUploadCount(), uploads + 1);
+}
+
+// A window's pictures arrive as their files and are decoded only when first drawn: a
+// picture nobody draws never holds pixels, and one that does not decode is drawn white.
+TEST_F(RendererTest, AFilePictureIsDecodedAtItsFirstUploadAndHeldOnlyOnTheGpu) {
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("quorrand-deferred-" + std::to_string(::getpid()) + ".png");
+    std::string error;
+    std::vector<uint8_t> red;
+    for (int i = 0; i < 4; ++i) red.insert(red.end(), {255, 0, 0, 255});
+    ASSERT_TRUE(engine::PngWriter::Write(file.string(), 2, 2, red, error)) << error;
+    std::ifstream in(file, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::filesystem::remove(file);
+
+    struct Case {
+        const char* what;
+        std::string bytes;
+        Color shown;
+    };
+    const Case cases[] = {
+        {"a whole file", bytes, kRed},
+        {"a file cut after its header", bytes.substr(0, 40), Color{1, 1, 1}},
+    };
+    AddCamera();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto tex = engine::PngDecoder::Deferred(c.bytes, "deferred", error);
+        ASSERT_NE(tex, nullptr) << error;
+        EXPECT_EQ(tex->width, 2);
+        EXPECT_TRUE(tex->pixels.empty()) << "not decoded before it is drawn";
+        auto material = std::make_shared<engine::Material>("Unlit");
+        material->SetTexture("_MainTex", tex);
+        engine::MeshRenderer* quad = AddMesh(MeshPrimitives::Quad(4, 4), {0, 0, 3}, material);
+        for (int frame = 0; frame < 2; ++frame) {
+            const Frame f = Draw();
+            EXPECT_TRUE(f.Is(32, 32, c.shown)) << "frame " << frame << ": " << Describe(f, 32, 32);
+        }
+        EXPECT_TRUE(tex->encoded.empty()) << "the file goes once it is decoded";
+        EXPECT_TRUE(tex->pixels.empty()) << "the pixels go once the GPU has them";
+        quad->GetGameObject().SetActive(false);
+    }
 }
 
 TEST_F(RendererTest, CamerasDrawInDepthOrderWithinTheirViewportRects) {

@@ -21,8 +21,18 @@ std::shared_ptr<Texture> ReadPicture(const std::string& path, std::string name, 
         return nullptr;
     }
     std::string why;
-    auto texture = mode == PictureMode::Decode ? PngDecoder::Decode(*read.content, std::move(name), why)
-                                               : PngDecoder::Placeholder(*read.content, std::move(name), why);
+    std::shared_ptr<Texture> texture;
+    switch (mode) {
+        case PictureMode::Decode:
+            texture = PngDecoder::Decode(*read.content, std::move(name), why);
+            break;
+        case PictureMode::SizeOnly:
+            texture = PngDecoder::Placeholder(*read.content, std::move(name), why);
+            break;
+        case PictureMode::DecodeOnUpload:
+            texture = PngDecoder::Deferred(std::move(*read.content), std::move(name), why);
+            break;
+    }
     if (!texture) error = path + ": " + why;
     return texture;
 }

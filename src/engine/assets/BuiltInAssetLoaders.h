@@ -11,7 +11,9 @@ namespace engine {
 
 // How pictures are loaded: decoded, or (headless runs, where nothing draws) as
 // placeholders sized from the file's header.
-enum class PictureMode { Decode, SizeOnly };
+// Decode: pixels at once; SizeOnly: a placeholder of the header's size (headless runs);
+// DecodeOnUpload: the header's size and the file, decoded by the renderer at first upload.
+enum class PictureMode { Decode, SizeOnly, DecodeOnUpload };
 
 class BuiltInAssetLoaders {
 public:

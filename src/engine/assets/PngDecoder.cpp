@@ -96,4 +96,31 @@ std::shared_ptr<Texture> PngDecoder::Placeholder(std::string_view bytes, std::st
     return texture;
 }
 
+std::shared_ptr<Texture> PngDecoder::Deferred(std::string bytes, std::string name, std::string& error) {
+    int width = 0, height = 0;
+    if (!ReadSize(bytes, width, height, error)) return nullptr;
+    auto texture = std::make_shared<Texture>();
+    texture->name = std::move(name);
+    texture->width = width;
+    texture->height = height;
+    texture->releasePixelsAfterUpload = true;
+    texture->encoded = std::move(bytes);
+    return texture;
+}
+
+bool PngDecoder::DecodeEncoded(Texture& texture, std::string& error) {
+    const std::string encoded = std::move(texture.encoded);
+    texture.encoded = {};
+    const auto decoded = Decode(encoded, {}, error);
+    if (!decoded) return false;
+    if (decoded->width != texture.width || decoded->height != texture.height) {
+        error = "picture decodes to " + std::to_string(decoded->width) + "x" +
+                std::to_string(decoded->height) + ", its header said " + std::to_string(texture.width) + "x" +
+                std::to_string(texture.height);
+        return false;
+    }
+    texture.pixels = std::move(decoded->pixels);
+    return true;
+}
+
 }  // namespace engine

@@ -21,6 +21,12 @@ public:
     static bool ReadSize(std::string_view bytes, int& width, int& height, std::string& error);
     // A placeholder texture of the header's size, without pixels, or null with error set.
     static std::shared_ptr<Texture> Placeholder(std::string_view bytes, std::string name, std::string& error);
+    // A texture of the header's size holding the file (Texture::encoded) for DecodeEncoded
+    // at its first upload, or null with error set.
+    static std::shared_ptr<Texture> Deferred(std::string bytes, std::string name, std::string& error);
+    // Decodes a deferred texture's file into its pixels and drops the file; false with
+    // error set when it does not decode to the size its header gave (no pixels then).
+    static bool DecodeEncoded(Texture& texture, std::string& error);
 };
 
 }  // namespace engine

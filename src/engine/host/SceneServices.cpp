@@ -18,7 +18,8 @@ SceneServices::SceneServices(const SceneServicesConfig& config, std::unique_ptr<
     m_Scene->SetService<NativeBridge>(m_Bridge.get());
     // Each frame the bridge's answers come first, then the due asset completions.
     m_Assets = std::make_unique<AssetLoader>(config.assetsDir, m_Scene->GetTime());
-    if (config.headless) m_Assets->SetPictureMode(PictureMode::SizeOnly);
+    // Headless nothing draws pictures; a window decodes each one when it is first drawn.
+    m_Assets->SetPictureMode(config.headless ? PictureMode::SizeOnly : PictureMode::DecodeOnUpload);
     m_Scene->SetService<AssetLoader>(m_Assets.get());
     m_Loop->AddHook(FramePhase::FrameStart, m_Assets.get());
     // Input last: the UI it feeds already sees what the messages and loads changed.

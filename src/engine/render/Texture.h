@@ -1,6 +1,7 @@
 // A picture in memory: RGBA8 pixels, rows top-down. Render textures are textures whose
 // pixels the renderer fills (none in headless runs). Headless runs load pictures as
-// placeholders: the size read from the file's header, no pixels.
+// placeholders: the size read from the file's header, no pixels; a window's pictures keep
+// their file until they are first drawn.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +24,10 @@ struct Texture {
     // A picture nobody reads or rewrites once it is on the GPU (a decoded file): the
     // renderer frees its pixels after the upload, so the picture is held once, not twice.
     bool releasePixelsAfterUpload = false;
+    // A picture file not decoded yet (a window's pictures until their first upload): the
+    // renderer decodes it into pixels when it first uploads the texture, then drops it, so
+    // pictures nobody draws are held only in their compressed form.
+    std::string encoded;
 };
 
 }  // namespace engine

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/assets/PngDecoder.h"
+#include "engine/core/Log.h"
 #include "engine/render/MipChain.h"
 
 namespace engine {
@@ -62,6 +64,13 @@ GlTextureCache::Entry* GlTextureCache::Resolve(const std::shared_ptr<Texture>& t
     if (!tex || tex->width <= 0 || tex->height <= 0) return nullptr;
     const bool wantsTarget = tex->isRenderTexture;
     const size_t bytes = static_cast<size_t>(tex->width) * static_cast<size_t>(tex->height) * 4;
+    if (!wantsTarget && !tex->encoded.empty() && tex->pixels.empty()) {
+        std::string error;
+        if (!PngDecoder::DecodeEncoded(*tex, error)) {
+            Log(LogLevel::Error, "renderer: picture '" + tex->name + "' is drawn white: " + error);
+            return nullptr;
+        }
+    }
     if (!wantsTarget && tex->pixels.size() != bytes) {
         // A picture whose pixels went after its upload is still shown from the GPU.
         if (!tex->releasePixelsAfterUpload || !tex->pixels.empty()) return nullptr;
