@@ -22,6 +22,7 @@
 #include "foundation/Tools.h"
 #include "ui/framework/UIConst.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UIOverlayCanvas.h"
 #include "ui/framework/UINotice.h"
 #include "ui/framework/UISceneBuilder.h"
 
@@ -83,21 +84,8 @@ const std::string& MusicLibraryCtrl::BarText() const {
 void MusicLibraryCtrl::Build() {
     engine::GameObject& self = GetGameObject();
     const int layer = UISceneBuilder::kUI2DLayer;
-    self.SetLayer(layer);
-    self.AddComponent<engine::RectTransform>();
-    engine::Canvas* canvas = self.AddComponent<engine::Canvas>();
-    canvas->renderMode = engine::RenderMode::ScreenSpaceCamera;
-    if (UIManager* ui = UIManager::Instance()) canvas->worldCamera = ui->GetCamera();
-    canvas->overrideSorting = true;
-    canvas->sortingOrder = kSortingOrder;
-    canvas->sortingLayerName = std::string(UIConst::UISortingLayer);
-    canvas->planeDistance = kPlaneDistance;
-    m_Scaler = self.AddComponent<engine::CanvasScaler>();
-    m_Scaler->uiScaleMode = engine::ScaleMode::ConstantPixelSize;
     // The bar only tells; presses go to the screen beneath.
-    auto* group = self.AddComponent<engine::CanvasGroup>();
-    group->blocksRaycasts = false;
-    group->interactable = false;
+    m_Scaler = UIOverlayCanvas::Make(self, kSortingOrder, kPlaneDistance).scaler;
 
     auto make = [&](const char* name, engine::Transform& parent) {
         engine::GameObject* o = GetScene().CreateGameObject(name, &parent);

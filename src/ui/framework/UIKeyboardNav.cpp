@@ -21,6 +21,7 @@
 #include "ui/framework/KeyBindings.h"
 #include "ui/framework/UIConst.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UIOverlayCanvas.h"
 #include "ui/framework/UISceneBuilder.h"
 #include "ui/widgets/ButtonTransition.h"
 
@@ -57,20 +58,8 @@ std::span<const std::string_view> UIKeyboardNav::BackButtons() {
 void UIKeyboardNav::Build() {
     engine::GameObject& self = GetGameObject();
     const int layer = UISceneBuilder::kUI2DLayer;
-    self.SetLayer(layer);
-    self.AddComponent<engine::RectTransform>();
-    engine::Canvas* canvas = self.AddComponent<engine::Canvas>();
-    canvas->renderMode = engine::RenderMode::ScreenSpaceCamera;
-    if (UIManager* ui = UIManager::Instance()) canvas->worldCamera = ui->GetCamera();
-    canvas->overrideSorting = true;
-    canvas->sortingOrder = kSortingOrder;
-    canvas->sortingLayerName = std::string(UIConst::UISortingLayer);
-    canvas->planeDistance = kPlaneDistance;
     // Canvas units are screen pixels, so the ring is placed where the button is drawn.
-    self.AddComponent<engine::CanvasScaler>()->uiScaleMode = engine::ScaleMode::ConstantPixelSize;
-    auto* group = self.AddComponent<engine::CanvasGroup>();
-    group->blocksRaycasts = false;
-    group->interactable = false;
+    UIOverlayCanvas::Make(self, kSortingOrder, kPlaneDistance);
 
     engine::GameObject* ring = GetScene().CreateGameObject("FocusRing", &self.GetTransform());
     ring->SetLayer(layer);

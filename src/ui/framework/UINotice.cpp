@@ -13,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "ui/framework/UIConst.h"
 #include "ui/framework/UIManager.h"
+#include "ui/framework/UIOverlayCanvas.h"
 #include "ui/framework/UISceneBuilder.h"
 
 namespace CarGame {
@@ -53,21 +54,10 @@ void UINotice::Push(std::string message) {
 void UINotice::Build() {
     engine::GameObject& self = GetGameObject();
     const int layer = UISceneBuilder::kUI2DLayer;
-    self.SetLayer(layer);
-    self.AddComponent<engine::RectTransform>();
-    engine::Canvas* canvas = self.AddComponent<engine::Canvas>();
-    canvas->renderMode = engine::RenderMode::ScreenSpaceCamera;
-    if (UIManager* ui = UIManager::Instance()) canvas->worldCamera = ui->GetCamera();
-    canvas->overrideSorting = true;
-    canvas->sortingOrder = kSortingOrder;
-    canvas->sortingLayerName = std::string(UIConst::UISortingLayer);
-    canvas->planeDistance = kPlaneDistance;
-    m_Scaler = self.AddComponent<engine::CanvasScaler>();
-    m_Scaler->uiScaleMode = engine::ScaleMode::ConstantPixelSize;
-    m_Group = self.AddComponent<engine::CanvasGroup>();
     // Never in the way of a press on the screen beneath.
-    m_Group->blocksRaycasts = false;
-    m_Group->interactable = false;
+    const UIOverlayCanvas overlay = UIOverlayCanvas::Make(self, kSortingOrder, kPlaneDistance);
+    m_Scaler = overlay.scaler;
+    m_Group = overlay.group;
 
     engine::GameObject* box = GetScene().CreateGameObject("NoticeBox", &self.GetTransform());
     box->SetLayer(layer);
