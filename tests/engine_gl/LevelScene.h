@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/assets/BuiltInAssetLoaders.h"
 #include "engine/host/HeadlessHost.h"
 #include "foundation/EventManager.h"
 #include "foundation/GameScene.h"
@@ -36,6 +37,8 @@ public:
                                                                              .dataDir = m_Data.string(),
                                                                              .windowWidth = asWindow ? width : 0,
                                                                              .windowHeight = asWindow ? height : 0});
+        // These scenes are drawn: their pictures are decoded as a window's are.
+        host->GetAssets().SetPictureMode(engine::PictureMode::DecodeOnUpload);
         sdk::ContentServiceConfig content{(share / "content").string()};
         content.libraryDir = (m_Data / "library").string();
         m_Content = sdk::ContentService::Register(host->GetBridge(), host->GetMessages(), content);
