@@ -195,7 +195,8 @@ TEST(WindowShapes, EveryScreenFitsEveryWindow) {
         win.Shoot("run");
 
         // The run's feedback a few frames into it: a note's "+5" at the car, the combo and
-        // its milestone pop, and a heart-costing hit's edge flash.
+        // its milestone pop, a heart-costing hit's edge flash, and a star and a key flying
+        // from the car to their slots.
         CarGame::GameDataMgr* data = CarGame::GameDataMgr::Instance();
         data->OnChangeHeartNum(data->HeartNum() + 1);
         data->OnChangeGameCombeNum(49);
@@ -205,8 +206,11 @@ TEST(WindowShapes, EveryScreenFitsEveryWindow) {
                                                                  engine::Vector3{1.5f, 0.0f, 0.0f});
         data->OnChangeGameCombeNum(50);
         data->OnChangeHeartNum(data->HeartNum() - 1);
+        data->OnChangeGameCupNum(data->GameCupNum() + 1);
+        player->OnChangeHasKeysNum(1);
         host.RunFrames(6);
-        win.ExpectInside("run-feedback", {"Combe", "ComboPop", "Score0", "EdgeFlash"});
+        win.ExpectInside("run-feedback",
+                         {"Combe", "ComboPop", "Score0", "EdgeFlash", "GetTrophyImage", "GetKeyImage"});
         win.Shoot("run-feedback");
 
         ASSERT_TRUE(win.Click("PauseBtn"));

@@ -211,6 +211,41 @@ TEST(ScreenFeedback, ATakenNoteRaisesAPlusFiveThatRisesFromItsPlaceAndIsGoneAfte
     EXPECT_FALSE(Shown(pop->text));
 }
 
+// Where the flying star and the car stand as the star sets off: heard after the HUD,
+// which starts the flight.
+struct CupFlightRecorder {
+    const Level& level;
+    engine::Vector2 star, car;
+    bool seen = false;
+    void OnCup() {
+        CarGame::GamePanel* hud = Playing()->m_Ctrl->GamePanel;
+        if (seen || !Shown(hud->m_GetTrophyImage)) return;
+        seen = true;
+        star = hud->m_GetTrophyImage->GetRectTransform()->anchoredPosition;
+        const engine::Vector3 screen =
+            level.MainCamera()->WorldToScreenPoint(level.Car()->GetTransform().GetPosition());
+        EXPECT_TRUE(hud->GetGameObject().GetComponent<engine::RectTransform>()->ScreenPointToLocal(
+            {screen.x, screen.y}, car));
+    }
+    explicit CupFlightRecorder(const Level& l) : level(l) {
+        EM::OnUpdateCupNum.AddEventHandler(CarGame::Action<>::Bind(this, &CupFlightRecorder::OnCup));
+    }
+    ~CupFlightRecorder() {
+        EM::OnUpdateCupNum.RemoveEventHandler(CarGame::Action<>::Bind(this, &CupFlightRecorder::OnCup));
+    }
+};
+
+TEST(ScreenFeedback, ACollectedStarFliesFromTheCarsPlaceOnTheScreen) {
+    Level level("quorrand-cup-flight", MiddleLaneChart({1500}, 2500));
+    ASSERT_TRUE(level.RunUntil([&] { return level.session.root->IsBeginGame; })) << level.runner.Message();
+    CupFlightRecorder flight(level);
+    ASSERT_TRUE(level.RunUntil([&] { return flight.seen; })) << level.runner.Message();
+    // The car shows well below the screen's centre, where a flight used to start.
+    ASSERT_LT(flight.car.y, -100.0f);
+    EXPECT_NEAR(flight.star.x, flight.car.x, 0.5f);
+    EXPECT_NEAR(flight.star.y, flight.car.y, 0.5f);
+}
+
 TEST(ScreenFeedback, TheComboPopsBigOnlyAtItsMilestones) {
     // 205 notes a tenth of a second apart, all in the car's lane.
     std::vector<int> times;
