@@ -31,6 +31,7 @@
 #include "ui/screens/playing/HudPopups.h"
 #include "ui/screens/playing/PlayingPanel.h"
 #include "ui/screens/playing/PlayingPanelCtrl.h"
+#include "ui/widgets/CombeNum.h"
 
 namespace sim {
 namespace {
@@ -209,6 +210,17 @@ TEST(ScreenFeedback, ATakenNoteRaisesAPlusFiveThatRisesFromItsPlaceAndIsGoneAfte
     ASSERT_TRUE(level.RunFrames(frames / 4 + 2));
     EXPECT_EQ(live(), nullptr) << "still showing after its time";
     EXPECT_FALSE(Shown(pop->text));
+
+    // The combo stands on the road under the car, across from it, above the meter.
+    CarGame::GamePanel* hud = Playing()->m_Ctrl->GamePanel;
+    const engine::Rect combo =
+        hud->m_CombeNum->GetGameObject().GetComponent<engine::RectTransform>()->GetScreenRect();
+    const engine::Rect meter = hud->m_SpeedUpImage->GetRectTransform()->GetScreenRect();
+    const engine::Vector3 car =
+        level.MainCamera()->WorldToScreenPoint(level.Car()->GetTransform().GetPosition());
+    EXPECT_LT(combo.YMax(), car.y);
+    EXPECT_GE(combo.y, meter.YMax() - 0.5f);
+    EXPECT_NEAR(combo.x + combo.width / 2.0f, car.x, 1.0f);
 }
 
 // Where the flying star and the car stand as the star sets off: heard after the HUD,

@@ -37,9 +37,10 @@ public:
     static constexpr float kKeyLandScale = 0.55f;
     // The combo stands on the road just behind the car, where the eye already is and
     // nothing comes: its top this far (canvas units) below the screen place of the road
-    // under the car's rear, which is this far (road units) behind the car's position.
+    // under the car's rear, this far (road units) behind the car's position (the longest
+    // car's rear).
     static constexpr float kComboGap = 12.0f;
-    static constexpr float kCarRearBehind = 1.3f;
+    static constexpr float kCarRearBehind = 0.8f;
 
     UIButton* m_PauseBtn = nullptr;
     engine::Text* m_HeartNumText = nullptr;
