@@ -146,6 +146,11 @@ public:
     static inline constinit FEvent<> OnUpdateGameProgress{};
     // The combo count changed.
     static inline constinit FEvent<> OnUpdateGameCombeNum{};
+    // The combo rose to one of its milestones (10, 25, 50, 100 and every 100 after):
+    // the HUD's big pop, the road lights' pulse.
+    static inline constinit FEvent<int> OnComboMilestoneNotify{};
+    // The heart count fell to this many (an obstacle hit; 0: the fatal one).
+    static inline constinit FEvent<int> OnHeartLostNotify{};
     // The current song changed.
     static inline constinit FEvent<> OnPlayMusicAudio{};
     // The resume countdown ended.

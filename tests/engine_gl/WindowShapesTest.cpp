@@ -4,6 +4,7 @@
 // are reached by clicks; on
 // each, its named controls and every other button it shows lie inside the game's screen
 // (the window's column or band), and in the run the HUD's score, hearts and pause button
+// (and, a moment after a note, a milestone and a hit, the pop-ups, the combo and the flash)
 // show. Each is drawn as the window draws it (the renderers into the screen's part, the
 // compositor around it) and written as a PNG for a person to look at: under the build
 // folder (engine_gl/shapes/WxH/), or in QUORRAND_SHAPE_SHOTS_DIR when that is set.
@@ -25,7 +26,12 @@
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiAutomation.h"
+#include "foundation/EventManager.h"
 #include "foundation/GlobalEnum.h"
+#include "game/car/CarCtrl.h"
+#include "game/car/CarEntity.h"
+#include "game/flow/GameDataMgr.h"
+#include "game/flow/GameRoot.h"
 #include "menus/HomePanel.h"
 #include "progress/PlayerDataMgr.h"
 #include "ui/framework/UIManager.h"
@@ -187,6 +193,25 @@ TEST(WindowShapes, EveryScreenFitsEveryWindow) {
         ASSERT_TRUE(host.RunUntil([&] { return root->IsBeginGame && root->GameTimer > 4.0f; }, 900));
         win.ExpectInside("run", {"PauseBtn", "TotleScoreNumText", "HeartIcon", "HeartNumText"});
         win.Shoot("run");
+
+        // The run's feedback a few frames into it: a note's "+5" at the car, the combo and
+        // its milestone pop, a heart-costing hit's edge flash, and a star and a key flying
+        // from the car to their slots.
+        CarGame::GameDataMgr* data = CarGame::GameDataMgr::Instance();
+        data->OnChangeHeartNum(data->HeartNum() + 1);
+        data->OnChangeGameCombeNum(49);
+        const CarGame::CarEntity* car = root->m_CarCtrl->m_CurCarEntify;
+        ASSERT_NE(car, nullptr);
+        CarGame::EventManager::OnCommonNoteNotify.BroadCastEvent(car->GetTransform().GetPosition() +
+                                                                 engine::Vector3{1.5f, 0.0f, 0.0f});
+        data->OnChangeGameCombeNum(50);
+        data->OnChangeHeartNum(data->HeartNum() - 1);
+        data->OnChangeGameCupNum(data->GameCupNum() + 1);
+        player->OnChangeHasKeysNum(1);
+        host.RunFrames(6);
+        win.ExpectInside("run-feedback",
+                         {"Combe", "ComboPop", "Score0", "EdgeFlash", "GetTrophyImage", "GetKeyImage"});
+        win.Shoot("run-feedback");
 
         ASSERT_TRUE(win.Click("PauseBtn"));
         host.RunFrames(5);

@@ -58,12 +58,13 @@ public:
         rig = host.GetScene().Instantiate(*result.GetTemplate());
         ctrl = rig->GetComponent<CameraCtrl>();
         camera = ctrl->MainCamera;
-        follow = camera->GetGameObject().GetComponent<CameraFollow>();
+        follow = ctrl->m_CameraMount->GetGameObject().GetComponent<CameraFollow>();
         ctrl->OnInit();
     }
     ~CameraRig() { GameScene::Install(nullptr); }
 
-    engine::Transform& CameraTransform() { return camera->GetTransform(); }
+    // What the views and the follower move; the camera sits on it at the shake's offset.
+    engine::Transform& CameraTransform() { return *ctrl->m_CameraMount; }
     bool ReadyCameraShown() const { return ctrl->m_ReadyAnimtor->GetGameObject().ActiveInHierarchy(); }
 
     // Ready, then the whole lead-in, so the run is active.

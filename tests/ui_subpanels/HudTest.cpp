@@ -282,11 +282,20 @@ TEST_F(HudTest, TheComboShowsItsDigitsAtTheirStepsAndZeroLeavesThemInPlace) {
         return combo->PerfectNumList[static_cast<size_t>(k)]->GetGameObject().GetComponent<engine::RectTransform>()
             ->anchoredPosition.x;
     };
+    // A step apart, the number centred on the combo's place (under the car).
+    ASSERT_TRUE(combo->m_Centre);
     for (int k = 0; k < 3; ++k) {
         EXPECT_EQ(combo->PerfectNumList[static_cast<size_t>(k)]->color.a, 1.0f) << k;
-        EXPECT_FLOAT_EQ(x(k), combo->m_StartPosX * static_cast<float>(k + 1)) << k;
+        EXPECT_FLOAT_EQ(x(k), combo->m_StartPosX * static_cast<float>(k - 1)) << k;
     }
     EXPECT_EQ(combo->PerfectNumList[3]->color.a, 0.0f);
+    data->OnChangeGameCombeNum(45);
+    EXPECT_FLOAT_EQ(x(0), -combo->m_StartPosX * 0.5f);
+    EXPECT_FLOAT_EQ(x(1), combo->m_StartPosX * 0.5f);
+    // Without centring the first digit stands one step right of the pivot.
+    combo->m_Centre = false;
+    data->OnChangeGameCombeNum(123);
+    for (int k = 0; k < 3; ++k) EXPECT_FLOAT_EQ(x(k), combo->m_StartPosX * static_cast<float>(k + 1)) << k;
     data->OnChangeGameCombeNum(0);
     EXPECT_EQ(combo->PerfectNumList[2]->color.a, 1.0f) << "a miss keeps the last digits";
     data->OnChangeGameCombeNum(7);

@@ -286,6 +286,28 @@ Canvas DrawIcon(Icon icon) {
             c.Fill(Subtract(Circle(64, 62, 42), Circle(64, 62, 36)), Rgba{190, 120, 10, 200});
             c.Fill(RoundRect(56, 38, 72, 86, 6), Rgba{190, 120, 10, 220});
             break;
+        case Icon::EdgeGlow: {
+            // Opaque at the edge, clear a band's width in, falling off as a square.
+            constexpr int kBand = 26;
+            c.FillShaded(RoundRect(0, 0, kIconSide - 1, kIconSide - 1, 0), [](int x, int y) {
+                const int d = std::min(std::min(x, y), std::min(kIconSide - 1 - x, kIconSide - 1 - y));
+                const int in = std::max(kBand - d, 0);
+                return Rgba{255, 255, 255, static_cast<uint8_t>(255 * in * in / (kBand * kBand))};
+            });
+            break;
+        }
+        case Icon::Glow: {
+            // In half pixels from the centre, so the light is centred between pixels.
+            constexpr int64_t kRadius = kIconSide - 1;
+            c.FillShaded(RoundRect(0, 0, kIconSide - 1, kIconSide - 1, 0), [](int x, int y) {
+                const int64_t dx = 2 * x - (kIconSide - 1), dy = 2 * y - (kIconSide - 1);
+                const int64_t left = std::max<int64_t>(kRadius * kRadius - (dx * dx + dy * dy), 0);
+                return Rgba{
+                    255, 255, 255,
+                    static_cast<uint8_t>(255 * left * left / (kRadius * kRadius * kRadius * kRadius))};
+            });
+            break;
+        }
         case Icon::HotBadge: {
             c.Fill(Circle(64, 64, 56), Rgba{170, 40, 20, 255});
             c.Fill(Circle(64, 64, 50), Rgba{240, 90, 40, 255});

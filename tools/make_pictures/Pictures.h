@@ -22,7 +22,9 @@ constexpr int kDigitWidth = 80, kDigitHeight = 128;
 
 // The screens' marks, kIconSide square on a transparent background. White ones are tinted
 // by the image's colour in the layouts; the others carry their own colours.
-enum class Icon { Star, StarSlot, Heart, Key, Pause, Ring, Swipe, NewBadge, HotBadge, Coin };
+// EdgeGlow is a frame fading in from clear at the middle to white at the edges (the
+// hit's flash, stretched over the screen); Glow a soft round light (behind a flying mark).
+enum class Icon { Star, StarSlot, Heart, Key, Pause, Ring, Swipe, NewBadge, HotBadge, Coin, EdgeGlow, Glow };
 Canvas DrawIcon(Icon icon);
 // The bold display font the game shows its figures in (League Spartan Bold).
 struct DisplayFont {

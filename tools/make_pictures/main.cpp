@@ -160,7 +160,7 @@ bool MakeScreenMarks(const fs::path& out) {
         {Icon::Star, "star"},   {Icon::StarSlot, "star_slot"}, {Icon::Heart, "heart"},
         {Icon::Key, "key"},     {Icon::Pause, "pause"},        {Icon::Ring, "ring"},
         {Icon::Swipe, "swipe"}, {Icon::NewBadge, "badge_new"}, {Icon::HotBadge, "badge_hot"},
-        {Icon::Coin, "coin"},
+        {Icon::Coin, "coin"},   {Icon::EdgeGlow, "edge_glow"}, {Icon::Glow, "glow"},
     };
     for (const auto& [icon, name] : marks)
         if (!WritePicture(DrawIcon(icon), out / "pictures" / "ui" / (std::string(name) + ".png"))) return false;

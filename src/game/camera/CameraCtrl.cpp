@@ -70,6 +70,10 @@ void CameraCtrl::OnDestroy() {
     StopCameraTweens();
 }
 
+engine::Transform& CameraCtrl::ViewTransform() const {
+    return m_CameraMount != nullptr ? *m_CameraMount : MainCamera->GetTransform();
+}
+
 engine::TweenManager* CameraCtrl::Tweens() const {
     return GetScene().GetService<engine::TweenManager>();
 }
@@ -78,7 +82,7 @@ void CameraCtrl::StopCameraTweens() {
     if (MainCamera == nullptr) return;
     if (engine::TweenManager* tweens = Tweens()) {
         tweens->Kill(MainCamera);
-        tweens->Kill(&MainCamera->GetTransform());
+        tweens->Kill(&ViewTransform());
     }
 }
 
@@ -94,7 +98,7 @@ void CameraCtrl::CancelReady() {
 void CameraCtrl::SetViewAtOnce(float fov, const engine::Vector3& pos, const engine::Vector3& rote) {
     if (MainCamera == nullptr) return;
     MainCamera->fieldOfView = fov;
-    engine::Transform& t = MainCamera->GetTransform();
+    engine::Transform& t = ViewTransform();
     t.SetPosition(pos);
     t.SetEulerAngles(rote);
 }
@@ -104,7 +108,7 @@ void CameraCtrl::MoveToView(float fov, const engine::Vector3& pos, const engine:
     StopCameraTweens();
     m_Duration = d;
     engine::TweenManager* tweens = Tweens();
-    engine::Transform& t = MainCamera->GetTransform();
+    engine::Transform& t = ViewTransform();
     if (tweens == nullptr || d <= 0.0f) {
         // No time to move over: land on the view, leaving z to the follower as a tween would.
         const float z = t.GetPosition().z;
@@ -123,7 +127,7 @@ void CameraCtrl::MoveToView(float fov, const engine::Vector3& pos, const engine:
 
 void CameraCtrl::WarmTweens() {
     if (MainCamera == nullptr || Tweens() == nullptr) return;
-    engine::Transform& t = MainCamera->GetTransform();
+    engine::Transform& t = ViewTransform();
     const float duration = m_Duration;
     MoveToView(MainCamera->fieldOfView, t.GetPosition(), t.GetEulerAngles(), 1.0f);
     StopCameraTweens();

@@ -10,6 +10,7 @@
 namespace engine {
 class Animator;
 class Camera;
+class Transform;
 class TweenManager;
 }  // namespace engine
 
@@ -48,6 +49,9 @@ public:
 
     // Scene references set by the camera template or the scene builder; used, not owned.
     engine::Camera* MainCamera = nullptr;
+    // What the views move: the object the main camera sits under on the shake's offset
+    // (none: the camera's own transform).
+    engine::Transform* m_CameraMount = nullptr;
     engine::Animator* m_ReadyAnimtor = nullptr;
     MusicListPanelCarCtrl* m_HomeCarCtrl = nullptr;
     StorePanelCarCtrl* m_StoreCarCtrl = nullptr;
@@ -79,6 +83,9 @@ protected:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
+
+    // The transform the views move (the mount, else the camera's own).
+    engine::Transform& ViewTransform() const;
 
 private:
     engine::TweenManager* Tweens() const;

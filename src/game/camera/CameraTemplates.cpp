@@ -13,6 +13,7 @@
 #include "foundation/RendererTextureMgr.h"
 #include "game/camera/CameraCtrl.h"
 #include "game/camera/CameraFollow.h"
+#include "game/camera/CameraShake.h"
 #include "game/previews/CarPreviewView.h"
 #include "game/previews/MusicListPanelCarCtrl.h"
 #include "game/previews/SettlementPanelCarCtrl.h"
@@ -71,12 +72,15 @@ void BuildCameraRig(engine::GameObject& root) {
     auto* ctrl = root.AddComponent<CameraCtrl>();
 
     engine::GameObject* mainGo = scene.CreateGameObject("MainCamera", &root.GetTransform());
-    auto* main = mainGo->AddComponent<engine::Camera>();
-    main->fieldOfView = ctrl->m_InitCameraFov;
-    main->cullingMask = WorldCullingMask();
     mainGo->GetTransform().SetPosition(ctrl->m_InitCameraPos);
     mainGo->GetTransform().SetEulerAngles(ctrl->m_InitCameraRote);
     mainGo->AddComponent<CameraFollow>();
+    // The lens: the camera itself, on the shake's offset from where the views put it.
+    engine::GameObject* lensGo = scene.CreateGameObject("Lens", &mainGo->GetTransform());
+    auto* main = lensGo->AddComponent<engine::Camera>();
+    main->fieldOfView = ctrl->m_InitCameraFov;
+    main->cullingMask = WorldCullingMask();
+    lensGo->AddComponent<CameraShake>();
 
     engine::GameObject* readyGo = scene.CreateGameObject("ReadyCamera", &root.GetTransform());
     auto* ready = readyGo->AddComponent<engine::Camera>();
@@ -88,6 +92,7 @@ void BuildCameraRig(engine::GameObject& root) {
     readyGo->SetActive(false);
 
     ctrl->MainCamera = main;
+    ctrl->m_CameraMount = &mainGo->GetTransform();
     ctrl->m_ReadyAnimtor = animator;
     ctrl->m_SettlementCarCtrl = BuildSettlementCarView(root, main->cullingMask);
     ctrl->m_HomeCarCtrl = MusicListPanelCarCtrl::BuildView(root, main->cullingMask);

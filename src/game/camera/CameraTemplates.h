@@ -8,8 +8,9 @@ class AssetLoader;
 
 namespace CarGame {
 
-// Address of the rig: "CameraRig" object with CameraCtrl; children "MainCamera" (Camera,
-// CameraFollow), "ReadyCamera" (Camera, Animator playing the lead-in; inactive),
+// Address of the rig: "CameraRig" object with CameraCtrl; children "MainCamera"
+// (CameraFollow; the views move it) with its child "Lens" (the main Camera, CameraShake),
+// "ReadyCamera" (Camera, Animator playing the lead-in; inactive),
 // "SettlementCarView" (SettlementPanelCarCtrl, with children "CarParent" and "RtCamera",
 // the camera drawing into the shared car render texture; inactive), "MusicListCarView"
 // (MusicListPanelCarCtrl, the song list page's car, built the same way; inactive) and

@@ -157,8 +157,10 @@ int GameDataMgr::GetFrameTime(float posX) const {
 }
 
 void GameDataMgr::OnChangeHeartNum(int num) {
+    const bool lost = num < m_HeartNum;
     m_HeartNum = num;
     EventManager::OnChangeHeartNumNotify.BroadCastEvent();
+    if (lost) EventManager::OnHeartLostNotify.BroadCastEvent(num);
 }
 
 void GameDataMgr::OnChangeCarSpeed(int num) {
@@ -181,9 +183,15 @@ void GameDataMgr::OnChangeGameCupNum(int num) {
     EventManager::OnUpdateCupNum.BroadCastEvent();
 }
 
+bool GameDataMgr::IsComboMilestone(int combo) {
+    return combo == 10 || combo == 25 || combo == 50 || (combo > 0 && combo % 100 == 0);
+}
+
 void GameDataMgr::OnChangeGameCombeNum(int num) {
+    const bool milestone = num > m_GameCombeNum && IsComboMilestone(num);
     m_GameCombeNum = num;
     EventManager::OnUpdateGameCombeNum.BroadCastEvent();
+    if (milestone) EventManager::OnComboMilestoneNotify.BroadCastEvent(num);
 }
 
 void GameDataMgr::OnChangeColorIndex() {

@@ -71,12 +71,16 @@ public:
     static float MoveSpeedFor(float bpm, float propMoveSpeed);
 
     // Counters: each stores the value and broadcasts its event.
+    // A fall also raises OnHeartLostNotify with the hearts left.
     void OnChangeHeartNum(int num);
     void OnChangeCarSpeed(int num);
     void OnChangeSpeedUpNum(int num);
     void OnChangeGameTotalScoreNum(int num);  // negative stores 0
     void OnChangeGameCupNum(int num);
+    // A rise to a milestone also raises OnComboMilestoneNotify.
     void OnChangeGameCombeNum(int num);
+    // 10, 25, 50, 100 and every 100 after.
+    static bool IsComboMilestone(int combo);
     void OnChangeColorIndex();  // 0, 1, 2, 0, ...
 
     // Without a broadcast.

@@ -27,6 +27,7 @@ void CombeNum::OnShowNum(int n) {
     char digits[16];
     const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, n);
     const size_t length = ec == std::errc() ? static_cast<size_t>(end - digits) : 0;
+    const float shift = m_Centre ? -m_StartPosX * static_cast<float>(length + 1) * 0.5f : 0.0f;
     for (size_t k = 0; k < PerfectNumList.size(); ++k) {
         engine::Image* image = PerfectNumList[k];
         if (image == nullptr) continue;
@@ -37,7 +38,7 @@ void CombeNum::OnShowNum(int n) {
         image->sprite = m_NumAtlas[static_cast<size_t>(digits[k] - '0')];
         if (auto* rect = image->GetRectTransform()) {
             if (image->sprite != nullptr) image->SetNativeSize();
-            rect->anchoredPosition = {m_StartPosX * static_cast<float>(k + 1), 0.0f};
+            rect->anchoredPosition = {m_StartPosX * static_cast<float>(k + 1) + shift, 0.0f};
         }
         image->color.a = 1.0f;
     }
@@ -52,6 +53,7 @@ void CombeNum::Clear() {
 engine::UiLayoutLoader::ComponentReader CombeNum::LayoutReader() {
     UIWidgetLayout<CombeNum> layout;
     layout.Float("m_StartPosX", [](CombeNum& c, float v) { c.m_StartPosX = v; });
+    layout.Bool("m_Centre", [](CombeNum& c, bool v) { c.m_Centre = v; });
     auto withNums = WithPathList<CombeNum>(layout.Reader(), "PerfectNumList",
                                            [](CombeNum& c, std::vector<std::string> p) { c.m_NumPaths = std::move(p); });
     return WithPathList<CombeNum>(std::move(withNums), "m_NumAtlas",

@@ -25,6 +25,9 @@ public:
     // nothing up by name.
     std::array<std::shared_ptr<engine::Sprite>, 10> m_NumAtlas{};
     float m_StartPosX = 0.0f;
+    // Centres the number on the rectangle's pivot, however many digits it has (the
+    // digits keep their step); otherwise the first digit stands at m_StartPosX.
+    bool m_Centre = false;
 
     // Shows n's digits; n <= 0 leaves the last digits in place.
     void OnShowNum(int n);
@@ -32,7 +35,7 @@ public:
     void Clear();
 
     // Reads the component from a layout ("CombeNum": "PerfectNumList" and "m_NumAtlas"
-    // as lists of image paths, "m_StartPosX").
+    // as lists of image paths, "m_StartPosX", "m_Centre").
     static engine::UiLayoutLoader::ComponentReader LayoutReader();
 
     // Resolves the image lists; run by the HUD before the run.

@@ -15,9 +15,12 @@
 #include "foundation/EventManager.h"
 #include "foundation/GameScene.h"
 #include "foundation/TimeMgr.h"
+#include "game/car/CarCtrl.h"
+#include "game/car/CarEntity.h"
 #include "game/flow/GameDataMgr.h"
 #include "game/flow/GameRoot.h"
 #include "progress/PlayerDataMgr.h"
+#include "ui/screens/playing/ScreenPlace.h"
 #include "ui/widgets/CombeNum.h"
 #include "ui/widgets/UIButton.h"
 
@@ -84,6 +87,7 @@ void GamePanel::MeasureLayout() {
 
 void GamePanel::OnShow() {
     ResolveLists();
+    m_Root = ScreenPlace::FindRoot();
     MeasureLayout();
     GameDataMgr* data = GameDataMgr::Instance();
     PlayerDataMgr* player = PlayerDataMgr::Instance();
@@ -154,7 +158,11 @@ bool GamePanel::Fly(Flyer& flyer, int slot, float landScale, std::function<void(
     tweens->Kill(&t);
     SetShown(flyer.image, true);
     engine::RectTransform* rect = flyer.rect;
-    rect->anchoredPosition = flyer.origin;
+    // From the car's place on the screen when there is a car to see, else the centre.
+    engine::Vector2 car;
+    const engine::RectTransform* hud = GetGameObject().GetComponent<engine::RectTransform>();
+    rect->anchoredPosition =
+        hud != nullptr && ScreenPlace::OfCar(m_Root, *hud, car) ? flyer.origin + car : flyer.origin;
     const size_t index = std::min(static_cast<size_t>(std::max(slot, 0)), flyer.slotPlaces.size() - 1);
     const engine::Vector2 to = flyer.origin + flyer.slotPlaces[index];
     engine::Image* image = flyer.image;
@@ -211,6 +219,36 @@ void GamePanel::OnUpdateGameCombeNum() {
     const int combo = GameDataMgr::Instance()->GameCombeNum();
     if (m_CombeAnim != nullptr) m_CombeAnim->CrossFade(combo > 0 ? "Perfect" : "Miss", 0.0f);
     if (m_CombeNum != nullptr) m_CombeNum->OnShowNum(combo);
+}
+
+void GamePanel::LateUpdate() {
+    PlaceCombo();
+}
+
+void GamePanel::PlaceCombo() {
+    if (m_CombeNum == nullptr || m_Root == nullptr || m_Root->m_CarCtrl == nullptr) return;
+    const CarEntity* car = m_Root->m_CarCtrl->m_CurCarEntify;
+    engine::RectTransform* combo = m_CombeNum->GetGameObject().GetComponent<engine::RectTransform>();
+    const engine::RectTransform* hud = GetGameObject().GetComponent<engine::RectTransform>();
+    if (car == nullptr || combo == nullptr || hud == nullptr) return;
+    engine::Vector3 rear = car->GetTransform().GetPosition();
+    rear.x -= kCarRearBehind;
+    // On the road: a flight lifts the car, not the combo.
+    rear.y = 0.0f;
+    engine::Vector2 at;
+    if (!ScreenPlace::OfWorld(m_Root, rear, *hud, at)) return;
+    // The combo's rectangle is anchored at the HUD's centre, like the point.
+    const engine::Rect area = hud->GetRect();
+    const engine::Vector2 half = combo->sizeDelta * 0.5f;
+    float floor = area.y + half.y;
+    if (m_SpeedUpImage != nullptr)
+        if (const auto* meter = m_SpeedUpImage->GetGameObject().GetComponent<engine::RectTransform>()) {
+            engine::RectTransform::Space space;
+            if (engine::RectTransform::ResolveSpaceUnder(meter->GetGameObject(), GetGameObject(), space))
+                floor = std::max(floor, space.offset.y + space.scale.y * space.localRect.YMax() + half.y);
+        }
+    combo->anchoredPosition = {std::clamp(at.x, area.x + half.x, area.XMax() - half.x),
+                               std::max(at.y - kComboGap - half.y, floor)};
 }
 
 void GamePanel::OnSpeedUpNumNotify() {

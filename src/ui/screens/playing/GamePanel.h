@@ -24,6 +24,7 @@ class TweenManager;
 namespace CarGame {
 
 class CombeNum;
+class GameRoot;
 
 class GamePanel : public PlayingSubPanel {
 public:
@@ -34,6 +35,12 @@ public:
     static constexpr float kFlyAlpha = 0.6f;
     static constexpr float kStarLandScale = 0.625f;
     static constexpr float kKeyLandScale = 0.55f;
+    // The combo stands on the road just behind the car, where the eye already is and
+    // nothing comes: its top this far (canvas units) below the screen place of the road
+    // under the car's rear, this far (road units) behind the car's position (the longest
+    // car's rear).
+    static constexpr float kComboGap = 12.0f;
+    static constexpr float kCarRearBehind = 0.8f;
 
     UIButton* m_PauseBtn = nullptr;
     engine::Text* m_HeartNumText = nullptr;
@@ -73,6 +80,8 @@ public:
     void OnSetKeyState(int num);
     void OnCreateStageNotify();
     void OnSetPauseBtn(bool isShow);
+    // Puts the combo under the car on the screen, kept inside the HUD above the meter.
+    void PlaceCombo();
     // The timer's end of the speed-up.
     void OnSpeedUpTimeOut();
     // A revive: the next showing gives the heart car's heart again.
@@ -94,6 +103,8 @@ protected:
     void Start() override;
     void OnEnable() override;
     void OnDisable() override;
+    // After the car and the camera have moved.
+    void LateUpdate() override;
 
 private:
     void ResolveLists();
@@ -114,7 +125,8 @@ private:
     };
     // Measures the places before the run: measuring allocates, a flight must not.
     void MeasureFlyer(Flyer& flyer, engine::Image* image, const std::vector<engine::Image*>& slots);
-    // Shows the flyer at the world origin with its earlier tweens stopped (its alpha is
+    // Shows the flyer at the car's place on the screen (the HUD's centre, the world
+    // origin, without a car or camera) with its earlier tweens stopped (its alpha is
     // what the last flight left) and flies it to the place of the slot (clamped to the
     // last), fading and shrinking on the way; arrived runs when the move completes. False
     // when it cannot fly (no image, no slots or no tweens).
@@ -134,6 +146,8 @@ private:
     // A speed-up raised by this HUD is under way and its end task is scheduled: a
     // re-showing with the meter still full must not raise it a second time.
     bool m_SpeedUpRunning = false;
+    // The level's root, for the car's place on the screen; looked up at each showing.
+    GameRoot* m_Root = nullptr;
     Flyer m_TrophyFlyer;
     Flyer m_KeyFlyer;
 };

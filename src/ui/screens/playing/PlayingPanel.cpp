@@ -19,6 +19,7 @@
 #include "ui/screens/playing/GamePanel.h"
 #include "ui/screens/playing/GamePausePanel.h"
 #include "ui/screens/playing/GuideReadyPanel.h"
+#include "ui/screens/playing/HudPopups.h"
 #include "ui/screens/playing/PlayingPanelCtrl.h"
 #include "ui/screens/playing/ReadyPanel.h"
 #include "ui/screens/playing/ReadyStorePanel.h"
@@ -170,6 +171,7 @@ void AddPlayingLayoutReaders(engine::UiLayoutLoader::Options& options) {
     options.extraComponents["GameFailPanel"] = GameFailPanel::LayoutReader();
     options.extraComponents["GamePanel"] = GamePanel::LayoutReader();
     options.extraComponents["CombeNum"] = CombeNum::LayoutReader();
+    options.extraComponents["HudPopups"] = HudPopups::LayoutReader();
 }
 
 }  // namespace CarGame
