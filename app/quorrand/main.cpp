@@ -15,6 +15,7 @@
 #include "common/CommandLine.h"
 #include "common/Paths.h"
 #include "common/QuitSignals.h"
+#include "common/ScreenshotPlan.h"
 #include "common/SdkServices.h"
 #include "common/WindowSettings.h"
 #include "common/SongDropImport.h"
@@ -149,16 +150,39 @@ int RunWindow(const app::Options& opt, app::AppLog& log) {
 
     int exitCode = 0;
     bool reportedStartUp = false;
-    bool screenshotAsked = false;
+    app::ScreenshotPlan shots(opt);
+    size_t shotsWritten = 0;
+    std::string shotError;  // why the last picture that failed was not written
+    bool shotAwaited = false;
+    const app::ScreenshotPlan::Shot* shotAsked = nullptr;
+    double shotAskedAt = 0.0;
+    // A picture asked for is written with the next drawn frame; its outcome is known after
+    // it. The log says when each was taken, to match a burst's pictures with the game.
+    auto tallyShot = [&] {
+        if (!shotAwaited || host.GetScreenshotStatus().pending) return;
+        shotAwaited = false;
+        if (host.GetScreenshotStatus().written) {
+            ++shotsWritten;
+            char when[64];
+            std::snprintf(when, sizeof when, " at %.3f s of game time after start", shotAskedAt);
+            engine::LogApp(engine::LogLevel::Info, {"screenshot ", std::string_view(shotAsked->file), when});
+        } else {
+            shotError = host.GetScreenshotStatus().error;
+        }
+    };
     for (long long frame = 0; opt.frames < 0 || frame < opt.frames; ++frame) {
         if (app::QuitSignals::Requested() || scene.GetApplication().IsQuitRequested()) break;
         const double now = scene.GetTime().GetTimeSinceStart();
-        if (!opt.screenshotFile.empty() && !screenshotAsked && now >= opt.screenshotAt) {
-            host.RequestScreenshot(opt.screenshotFile);
-            screenshotAsked = true;
+        tallyShot();
+        if (!shotAwaited) {
+            if ((shotAsked = shots.Due(now)) != nullptr) {
+                host.RequestScreenshot(shotAsked->file);
+                shotAskedAt = now;
+                shotAwaited = true;
+            }
         }
-        // A screenshot due now is drawn before the quit.
-        if (opt.quitAfter && now >= *opt.quitAfter && !host.GetScreenshotStatus().pending) break;
+        // Screenshots due by now are drawn before the quit.
+        if (opt.quitAfter && now >= *opt.quitAfter && !shotAwaited && shots.AskedUpTo(*opt.quitAfter)) break;
         if (const std::string startUp = StartUpError(); !startUp.empty() && !reportedStartUp) {
             // The loading screen shows it; the player closes the window.
             std::fprintf(stderr, "quorrand: start-up failed: %s\n", startUp.c_str());
@@ -173,9 +197,16 @@ int RunWindow(const app::Options& opt, app::AppLog& log) {
         }
         host.RunFrame();
     }
-    if (!opt.screenshotFile.empty() && !host.GetScreenshotStatus().written) {
-        std::fprintf(stderr, "quorrand: no screenshot written to %s: %s\n", opt.screenshotFile.c_str(),
-                     screenshotAsked ? host.GetScreenshotStatus().error.c_str() : "the game ended before it was due");
+    tallyShot();
+    if (shotsWritten < shots.Shots().size()) {
+        const std::string why =
+            shots.Asked() < shots.Shots().size() && shotError.empty() ? "the game ended before it was due" : shotError;
+        if (shots.Shots().size() == 1)
+            std::fprintf(stderr, "quorrand: no screenshot written to %s: %s\n", opt.screenshotFile.c_str(),
+                         why.c_str());
+        else
+            std::fprintf(stderr, "quorrand: %zu of %zu screenshots written (%s): %s\n", shotsWritten,
+                         shots.Shots().size(), opt.screenshotFile.c_str(), why.c_str());
         exitCode = 1;
     }
     // How the frames went, for anyone measuring the game on their machine.
