@@ -82,6 +82,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--autoplay") {
             o.autoplay = true;
             windowOption = a;
+        } else if (a == "--steer") {
+            if (!value(o.steerFile)) return r;
+            windowOption = a;
         } else if (a == "--screenshot") {
             if (!value(o.screenshotFile)) return r;
             windowOption = a;
@@ -125,6 +128,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     }
     if (o.headless && !windowOption.empty()) {
         r.error = windowOption + " needs the window; it cannot be used with --headless";
+    } else if (o.autoplay && !o.steerFile.empty()) {
+        r.error = "--steer and --autoplay cannot be used together: the script steers instead of the autopilot";
     } else if (o.screenshotFile.empty() && std::find(args.begin(), args.end(), "--screenshot-at") != args.end()) {
         r.error = "--screenshot-at needs --screenshot FILE";
     } else if (o.screenshotFile.empty() && o.screenshotBurst) {
@@ -146,6 +151,8 @@ std::string UsageText(const std::string& program) {
       << "                     display allows); headless, the screen is the game's part of it\n"
       << "  --fullscreen       fill the screen\n"
       << "  --autoplay         the game plays itself: starts, steers, and goes on to the next song\n"
+      << "  --steer FILE       as --autoplay, but the car steered by a script of lines '<ms> <lane>'\n"
+      << "                     or '<ms> z=<z>' (as quorrand-sim's --steer)\n"
       << "  --screenshot FILE  write a PNG of the window --screenshot-at seconds after start\n"
       << "  --screenshot-at S  when to take it, seconds of the game clock (default 0: the first frame)\n"
       << "  --screenshot-burst FIRST_S:COUNT:STEP_S\n"

@@ -28,6 +28,7 @@ struct Options {
     // The window; each of these is refused with --headless.
     bool fullscreen = false;
     bool autoplay = false;          // the game plays itself, song after song
+    std::string steerFile;          // as autoplay, but steered by this script (quorrand-sim's --steer)
     std::string screenshotFile;     // empty: no screenshot
     double screenshotAt = 0.0;      // seconds of the game clock after start
     // A burst in place of the one picture: count pictures, the first at first seconds of

@@ -32,6 +32,7 @@
 #include "quorrand/FrameReport.h"
 #include "quorrand/Renderers.h"
 #include "sim/LevelRunner.h"
+#include "sim/SteerScript.h"
 
 namespace {
 
@@ -93,6 +94,15 @@ int RunHeadless(const app::Options& opt, app::AppLog& log) {
 }
 
 int RunWindow(const app::Options& opt, app::AppLog& log) {
+    // A steering script that cannot be read is a usage error, before any window opens.
+    sim::SteerScript steer;
+    if (!opt.steerFile.empty()) {
+        std::string steerError;
+        if (!sim::SteerScript::Load(opt.steerFile, steer, steerError)) {
+            std::fprintf(stderr, "quorrand: --steer %s\n", steerError.c_str());
+            return 2;
+        }
+    }
     engine::SdlHostConfig config;
     config.title = "Quorrand";
     config.framesPerSecond = opt.fps;
@@ -139,12 +149,13 @@ int RunWindow(const app::Options& opt, app::AppLog& log) {
     host.SetDropHandler([&drops](const std::string& path) { drops.Drop(path); });
 
     // --autoplay: the headless runner's flow, one step before each frame, going on from
-    // each settlement to the next song.
+    // each settlement to the next song; --steer: the same flow, the car steered by the
+    // script instead of the autopilot.
     std::optional<sim::LevelRunner> autoplay;
-    if (opt.autoplay) {
+    if (opt.autoplay || !opt.steerFile.empty()) {
         sim::SimOptions pilot;
-        pilot.autoplay = true;
-        autoplay.emplace(scene, *root, services.ads.get(), pilot, nullptr);
+        pilot.autoplay = opt.autoplay;
+        autoplay.emplace(scene, *root, services.ads.get(), pilot, opt.steerFile.empty() ? nullptr : &steer);
         autoplay->SetNextSongAtSettlement(true);
     }
 
@@ -156,6 +167,7 @@ int RunWindow(const app::Options& opt, app::AppLog& log) {
     bool shotAwaited = false;
     const app::ScreenshotPlan::Shot* shotAsked = nullptr;
     double shotAskedAt = 0.0;
+    double shotAskedClock = 0.0;  // the run's clock then, to find the chart's rows in a picture
     // A picture asked for is written with the next drawn frame; its outcome is known after
     // it. The log says when each was taken, to match a burst's pictures with the game.
     auto tallyShot = [&] {
@@ -163,8 +175,9 @@ int RunWindow(const app::Options& opt, app::AppLog& log) {
         shotAwaited = false;
         if (host.GetScreenshotStatus().written) {
             ++shotsWritten;
-            char when[64];
-            std::snprintf(when, sizeof when, " at %.3f s of game time after start", shotAskedAt);
+            char when[96];
+            std::snprintf(when, sizeof when, " at %.3f s of game time after start (song clock %.3f s)", shotAskedAt,
+                          shotAskedClock);
             engine::LogApp(engine::LogLevel::Info, {"screenshot ", std::string_view(shotAsked->file), when});
         } else {
             shotError = host.GetScreenshotStatus().error;
@@ -178,6 +191,7 @@ int RunWindow(const app::Options& opt, app::AppLog& log) {
             if ((shotAsked = shots.Due(now)) != nullptr) {
                 host.RequestScreenshot(shotAsked->file);
                 shotAskedAt = now;
+                shotAskedClock = root->GameTimer;
                 shotAwaited = true;
             }
         }
