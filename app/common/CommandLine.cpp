@@ -91,7 +91,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--screenshot-at") {
             if (!value(v) || !seconds(a, v, o.screenshotAt)) return r;
             windowOption = a;
-        } else if (a == "--screenshot-burst") {
+        } else if (a == "--screenshot-burst" || a == "--screenshot-burst-song") {
             if (!value(v)) return r;
             // FIRST_S:COUNT:STEP_S
             const size_t c1 = v.find(':');
@@ -103,6 +103,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 !(b.step > 0.0 && b.step <= 3600.0)) {
                 r.error = a + " needs FIRST_S:COUNT:STEP_S (seconds from 0, 1 to 1000 pictures, a step above 0), got '" +
                           v + "'";
+                return r;
+            }
+            b.onSongClock = a == "--screenshot-burst-song";
+            if (o.screenshotBurst) {
+                r.error = "only one of --screenshot-burst and --screenshot-burst-song, once";
                 return r;
             }
             o.screenshotBurst = b;
@@ -133,9 +138,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     } else if (o.screenshotFile.empty() && std::find(args.begin(), args.end(), "--screenshot-at") != args.end()) {
         r.error = "--screenshot-at needs --screenshot FILE";
     } else if (o.screenshotFile.empty() && o.screenshotBurst) {
-        r.error = "--screenshot-burst needs --screenshot FILE";
+        r.error = "a screenshot burst needs --screenshot FILE";
     } else if (o.screenshotBurst && std::find(args.begin(), args.end(), "--screenshot-at") != args.end()) {
-        r.error = "--screenshot-burst and --screenshot-at cannot be used together";
+        r.error = "a screenshot burst and --screenshot-at cannot be used together";
     }
     return r;
 }
@@ -158,6 +163,9 @@ std::string UsageText(const std::string& program) {
       << "  --screenshot-burst FIRST_S:COUNT:STEP_S\n"
       << "                     COUNT screenshots instead, from FIRST_S seconds every STEP_S seconds,\n"
       << "                     FILE numbered from 01 before its extension (shot-01.png, shot-02.png, ...)\n"
+      << "  --screenshot-burst-song FIRST_S:COUNT:STEP_S\n"
+      << "                     the same, begun on the first frame of a run whose clock (the chart's\n"
+      << "                     times) has reached FIRST_S, then every STEP_S seconds of game time\n"
       << "  --quit-after S     quit (saving) S seconds after start\n"
       << "  --render-scale S   draw the 3D scene at S (0.5 to 1) of the window's resolution;\n"
       << "                     default: chosen from the frame times, between 0.5 and 1\n"

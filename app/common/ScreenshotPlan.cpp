@@ -11,18 +11,30 @@ ScreenshotPlan::ScreenshotPlan(const Options& options) {
         return;
     }
     const Options::ScreenshotBurst& b = *options.screenshotBurst;
+    m_OnSongClock = b.onSongClock;
+    m_WaitsForSong = b.onSongClock;
+    m_SongFirst = b.first;
+    const double start = b.onSongClock ? 0.0 : b.first;
     m_Shots.reserve(static_cast<size_t>(b.count));
     // Each moment from the first, not summed step by step, so a long burst does not drift.
     for (int k = 0; k < b.count; ++k)
-        m_Shots.push_back({b.first + k * b.step, NumberedFile(options.screenshotFile, k + 1)});
+        m_Shots.push_back({start + k * b.step, NumberedFile(options.screenshotFile, k + 1)});
 }
 
-const ScreenshotPlan::Shot* ScreenshotPlan::Due(double now) {
+const ScreenshotPlan::Shot* ScreenshotPlan::Due(double now, double songClock, bool running) {
+    if (m_WaitsForSong) {
+        if (!running || songClock < m_SongFirst) return nullptr;
+        m_WaitsForSong = false;
+        for (Shot& shot : m_Shots) shot.at += now;
+    }
     if (m_Next >= m_Shots.size() || m_Shots[m_Next].at > now) return nullptr;
     return &m_Shots[m_Next++];
 }
 
 bool ScreenshotPlan::AskedUpTo(double t) const {
+    if (m_WaitsForSong) return true;
+    // A burst on the song's clock, once begun, is waited for whole.
+    if (m_OnSongClock) return m_Next >= m_Shots.size();
     return m_Next >= m_Shots.size() || m_Shots[m_Next].at > t;
 }
 

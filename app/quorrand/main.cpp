@@ -188,7 +188,7 @@ int RunWindow(const app::Options& opt, app::AppLog& log) {
         const double now = scene.GetTime().GetTimeSinceStart();
         tallyShot();
         if (!shotAwaited) {
-            if ((shotAsked = shots.Due(now)) != nullptr) {
+            if ((shotAsked = shots.Due(now, root->GameTimer, root->IsBeginGame)) != nullptr) {
                 host.RequestScreenshot(shotAsked->file);
                 shotAskedAt = now;
                 shotAskedClock = root->GameTimer;

@@ -66,6 +66,32 @@ TEST(ScreenshotPlan, FramesLongerThanTheStepStillGiveEveryPictureOneAFrame) {
     EXPECT_TRUE(plan.AskedUpTo(1.1));
 }
 
+TEST(ScreenshotPlan, ABurstOnTheSongsClockBeginsWhenARunsClockReachesItsFirstMoment) {
+    const app::Options o = Parsed({"--screenshot", "hit.png", "--screenshot-burst-song", "8:3:0.05"});
+    ASSERT_TRUE(o.screenshotBurst.has_value());
+    EXPECT_TRUE(o.screenshotBurst->onSongClock);
+    app::ScreenshotPlan plan(o);
+    // Before a run, and in a run whose clock is short of 8 s, nothing is due, however late
+    // it is after the start, and a quit need not wait for it.
+    EXPECT_EQ(plan.Due(20.0, 9.0, false), nullptr);
+    EXPECT_EQ(plan.Due(20.5, 7.99, true), nullptr);
+    EXPECT_TRUE(plan.AskedUpTo(20.5));
+    // The clock reaches 8 s at 21 s after the start: the burst begins there and goes on in
+    // game time, also once the run's clock has stopped (a fail).
+    const app::ScreenshotPlan::Shot* first = plan.Due(21.0, 8.0, true);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->file, "hit-01.png");
+    EXPECT_FALSE(plan.AskedUpTo(21.0)) << "a begun burst is waited for whole";
+    EXPECT_EQ(plan.Due(21.03, 0.0, false), nullptr);
+    const app::ScreenshotPlan::Shot* second = plan.Due(21.05, 0.0, false);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->file, "hit-02.png");
+    EXPECT_DOUBLE_EQ(second->at, 21.05);
+    ASSERT_NE(plan.Due(21.2, 0.0, false), nullptr);
+    EXPECT_EQ(plan.Due(30.0, 0.0, false), nullptr);
+    EXPECT_TRUE(plan.AskedUpTo(21.0));
+}
+
 TEST(ScreenshotPlan, OnePictureKeepsItsFileAndMoment) {
     app::ScreenshotPlan plan(Parsed({"--screenshot", "s.png", "--screenshot-at", "2.5"}));
     EXPECT_TRUE(plan.AskedUpTo(2.4));
@@ -102,6 +128,9 @@ TEST(ScreenshotPlan, MalformedOrConflictingBurstsAreUsageErrors) {
         {"--screenshot-burst", "1:20:0.05"},
         {"--screenshot", "s.png", "--screenshot-at", "2", "--screenshot-burst", "1:20:0.05"},
         {"--headless", "--screenshot", "s.png", "--screenshot-burst", "1:20:0.05"},
+        {"--screenshot", "s.png", "--screenshot-burst-song", "1:20"},
+        {"--screenshot-burst-song", "1:20:0.05"},
+        {"--screenshot", "s.png", "--screenshot-burst", "1:20:0.05", "--screenshot-burst-song", "1:20:0.05"},
     };
     for (const auto& args : bad) {
         const app::ParseResult r = app::ParseCommandLine(args);
