@@ -118,14 +118,14 @@ for job in $(jobs -p); do wait "$job" || failed=1; done
 # Then, with fewer games drawing at once so the frames keep pace with the 1/20 s steps,
 # bursts around moments of the first song's chart (seconds on its clock): the note of
 # 7.826 s in lane 1, the gold coin of 39.13 s in lane 5, the obstacle of 8.478 s in lane
-# 3 met by a car steered there (a script in place of the autopilot), and the final jump
-# after the last row (100.4 s): the car takes off at the ending platform, flies over the
-# ending road and lands on the stage.
+# 3 met by a car steered there (a script in place of the autopilot), and the end of the
+# final jump after the last row (100.4 s): the car comes down onto the stage at about
+# 109.8 s, the song's clock stops there and the stage's pulse plays.
 burst note 7.35 --autoplay "$@" &
 burst gold 38.65 --autoplay "$@" &
 printf '# lane 2 for the first note there, then into the obstacle of lane 3\n0 2\n6000 3\n' >"$data/into-obstacle.txt"
 burst hit 8.0 --steer "$data/into-obstacle.txt" "$@" &
-burst finish "${FINISH_AT:-108}" --autoplay "$@" &
+burst finish "${FINISH_AT:-109}" --autoplay "$@" &
 failed=0
 for job in $(jobs -p); do wait "$job" || failed=1; done
 [ "$failed" = 0 ] || exit 1
