@@ -2,7 +2,7 @@
 # standard error and, when asked, a pattern of its log file and that a PNG of the expected
 # size was written.
 #   -DGAME=<exe> -DARGS=<a;b;c> -DEXIT=<status> [-DSTDERR=<regex>] [-DLOG=<file> -DLOG_MATCHES=<regex>]
-#   [-DPNG=<file> -DSIZE=<WxH>] [-DCLEAN=<dir>]
+#   [-DPNG=<file> -DSIZE=<WxH>] [-DPNGS=<file;file> -DSIZE=<WxH>] [-DABSENT=<file;file>] [-DCLEAN=<dir>]
 if(DEFINED CLEAN)
   file(REMOVE_RECURSE "${CLEAN}")
 endif()
@@ -26,7 +26,15 @@ if(DEFINED LOG)
     message(FATAL_ERROR "the log file does not match '${LOG_MATCHES}':\n${logText}")
   endif()
 endif()
+foreach(file IN LISTS ABSENT)
+  if(EXISTS "${file}")
+    message(FATAL_ERROR "${file} was written; it should not be")
+  endif()
+endforeach()
 if(DEFINED PNG)
+  list(APPEND PNGS "${PNG}")
+endif()
+foreach(PNG IN LISTS PNGS)
   if(NOT EXISTS "${PNG}")
     message(FATAL_ERROR "no picture at ${PNG}")
   endif()
@@ -42,5 +50,5 @@ if(DEFINED PNG)
   if(NOT "${w}x${h}" STREQUAL "${SIZE}")
     message(FATAL_ERROR "${PNG} is ${w}x${h}, expected ${SIZE}")
   endif()
-endif()
+endforeach()
 message(STATUS "exit ${status}")

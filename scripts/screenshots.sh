@@ -11,8 +11,13 @@
 #    countdown, fail, settlement, the notice over a screen, and the home pages (song list, search, car store,
 #    settings, rating prompt, calibration screen, debug page, My music with a library song and the bar of an
 #    import running);
-#  - every car of the table (pages/cars/<id>.png): its store picture beside the road's car
-#    in its default colour and in a second colour;
+#  - short bursts of frames (bursts/<event>-01.png to -20.png, one every 1/20 s for one
+#    second, and bursts/<event>.txt with the moment of each on the song's clock) around
+#    moments of the first song's chart: a note collected (note), a gold coin (gold), the
+#    car steered into an obstacle (hit: one heart, so the hit is the fatal one and the fail
+#    screen follows), and the final jump onto the finishing stage (finish);
+#  - every car of the table (pages/cars/<id>.png): its store picture, then in its default
+#    colour and in a second one the store page's car beside the road's car;
 #  - the home page, the ready screen, a run, pause, fail and the settlement in five window
 #    shapes (shapes/WxH/: 540x1080, 1280x720, 1920x1080, 800x800, 1080x2400), drawn as the
 #    window draws them, through the test that checks every control of each lies inside
@@ -34,7 +39,7 @@ if [ ! -x "$game" ] || [ ! -x build/bin/engine_gl_tests ] || [ ! -x build/bin/qu
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
   cmake --build build --parallel
 fi
-mkdir -p "$out/pages" "$out/shapes"
+mkdir -p "$out/pages" "$out/shapes" "$out/bursts"
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 
@@ -63,6 +68,29 @@ shot() {
   fi
 }
 
+# burst NAME SONG_S [game options]: 20 pictures, one every 1/20 s, from the moment the
+# run's clock (the chart's times) reaches SONG_S, from a fresh data folder; the moment of
+# each picture goes to NAME.txt.
+burst() {
+  local name=$1 at=$2
+  shift 2
+  rm -rf "$data/burst-$name"
+  # The start-up and the screens before the run take a few seconds, so the run's clock
+  # reaches SONG_S well within 20 s of game time after it; the quit waits for a begun burst.
+  local quit
+  quit=$(awk -v a="$at" 'BEGIN { print a + 20 }')
+  if with_display "$game" --window "$size" --seed 3 --data-dir "$data/burst-$name" \
+    --screenshot "$out/bursts/$name.png" --screenshot-burst-song "$at:20:0.05" --quit-after "$quit" "$@" \
+    >"$data/burst-$name.log" 2>&1; then
+    grep -o "$name-[0-9]*\.png at .*" "$data/burst-$name/quorrand.log" >"$out/bursts/$name.txt"
+    echo "$out/bursts/$name-01.png ... $name-20.png"
+  else
+    echo "burst $name: the game failed; its last lines:" >&2
+    tail -5 "$data/burst-$name.log" >&2
+    return 1
+  fi
+}
+
 build/bin/quorrand-make-dense-song --from build/share/quorrand/content --out "$data/dense" >/dev/null
 
 # The start-up loading screen is up during the first frames.
@@ -83,6 +111,21 @@ shot dense_run_later 134 --autoplay --content "$data/dense" "$@" &
 # The settlement: the first song played through, whose figures stay up for a few seconds
 # before the next song (about 117 s in).
 shot settlement "${SETTLEMENT_AT:-120}" --autoplay "$@" &
+failed=0
+for job in $(jobs -p); do wait "$job" || failed=1; done
+[ "$failed" = 0 ] || exit 1
+
+# Then, with fewer games drawing at once so the frames keep pace with the 1/20 s steps,
+# bursts around moments of the first song's chart (seconds on its clock): the note of
+# 7.826 s in lane 1, the gold coin of 39.13 s in lane 5, the obstacle of 8.478 s in lane
+# 3 met by a car steered there (a script in place of the autopilot), and the end of the
+# final jump after the last row (100.4 s): the car comes down onto the stage at about
+# 109.8 s, the song's clock stops there and the stage's pulse plays.
+burst note 7.35 --autoplay "$@" &
+burst gold 38.65 --autoplay "$@" &
+printf '# lane 2 for the first note there, then into the obstacle of lane 3\n0 2\n6000 3\n' >"$data/into-obstacle.txt"
+burst hit 8.0 --steer "$data/into-obstacle.txt" "$@" &
+burst finish "${FINISH_AT:-109}" --autoplay "$@" &
 failed=0
 for job in $(jobs -p); do wait "$job" || failed=1; done
 [ "$failed" = 0 ] || exit 1

@@ -82,11 +82,35 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--autoplay") {
             o.autoplay = true;
             windowOption = a;
+        } else if (a == "--steer") {
+            if (!value(o.steerFile)) return r;
+            windowOption = a;
         } else if (a == "--screenshot") {
             if (!value(o.screenshotFile)) return r;
             windowOption = a;
         } else if (a == "--screenshot-at") {
             if (!value(v) || !seconds(a, v, o.screenshotAt)) return r;
+            windowOption = a;
+        } else if (a == "--screenshot-burst" || a == "--screenshot-burst-song") {
+            if (!value(v)) return r;
+            // FIRST_S:COUNT:STEP_S
+            const size_t c1 = v.find(':');
+            const size_t c2 = c1 == std::string::npos ? c1 : v.find(':', c1 + 1);
+            Options::ScreenshotBurst b;
+            if (c2 == std::string::npos || !ParseNumber(v.substr(0, c1), b.first) ||
+                !ParseNumber(v.substr(c1 + 1, c2 - c1 - 1), b.count) || !ParseNumber(v.substr(c2 + 1), b.step) ||
+                !(b.first >= 0.0 && b.first <= 1.0e6) || b.count < 1 || b.count > 1000 ||
+                !(b.step > 0.0 && b.step <= 3600.0)) {
+                r.error = a + " needs FIRST_S:COUNT:STEP_S (seconds from 0, 1 to 1000 pictures, a step above 0), got '" +
+                          v + "'";
+                return r;
+            }
+            b.onSongClock = a == "--screenshot-burst-song";
+            if (o.screenshotBurst) {
+                r.error = "only one of --screenshot-burst and --screenshot-burst-song, once";
+                return r;
+            }
+            o.screenshotBurst = b;
             windowOption = a;
         } else if (a == "--quit-after") {
             double s = 0.0;
@@ -109,8 +133,14 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     }
     if (o.headless && !windowOption.empty()) {
         r.error = windowOption + " needs the window; it cannot be used with --headless";
+    } else if (o.autoplay && !o.steerFile.empty()) {
+        r.error = "--steer and --autoplay cannot be used together: the script steers instead of the autopilot";
     } else if (o.screenshotFile.empty() && std::find(args.begin(), args.end(), "--screenshot-at") != args.end()) {
         r.error = "--screenshot-at needs --screenshot FILE";
+    } else if (o.screenshotFile.empty() && o.screenshotBurst) {
+        r.error = "a screenshot burst needs --screenshot FILE";
+    } else if (o.screenshotBurst && std::find(args.begin(), args.end(), "--screenshot-at") != args.end()) {
+        r.error = "a screenshot burst and --screenshot-at cannot be used together";
     }
     return r;
 }
@@ -126,8 +156,16 @@ std::string UsageText(const std::string& program) {
       << "                     display allows); headless, the screen is the game's part of it\n"
       << "  --fullscreen       fill the screen\n"
       << "  --autoplay         the game plays itself: starts, steers, and goes on to the next song\n"
+      << "  --steer FILE       as --autoplay, but the car steered by a script of lines '<ms> <lane>'\n"
+      << "                     or '<ms> z=<z>' (as quorrand-sim's --steer)\n"
       << "  --screenshot FILE  write a PNG of the window --screenshot-at seconds after start\n"
       << "  --screenshot-at S  when to take it, seconds of the game clock (default 0: the first frame)\n"
+      << "  --screenshot-burst FIRST_S:COUNT:STEP_S\n"
+      << "                     COUNT screenshots instead, from FIRST_S seconds every STEP_S seconds,\n"
+      << "                     FILE numbered from 01 before its extension (shot-01.png, shot-02.png, ...)\n"
+      << "  --screenshot-burst-song FIRST_S:COUNT:STEP_S\n"
+      << "                     the same, begun on the first frame of a run whose clock (the chart's\n"
+      << "                     times) has reached FIRST_S, then every STEP_S seconds of game time\n"
       << "  --quit-after S     quit (saving) S seconds after start\n"
       << "  --render-scale S   draw the 3D scene at S (0.5 to 1) of the window's resolution;\n"
       << "                     default: chosen from the frame times, between 0.5 and 1\n"

@@ -28,8 +28,19 @@ struct Options {
     // The window; each of these is refused with --headless.
     bool fullscreen = false;
     bool autoplay = false;          // the game plays itself, song after song
+    std::string steerFile;          // as autoplay, but steered by this script (quorrand-sim's --steer)
     std::string screenshotFile;     // empty: no screenshot
     double screenshotAt = 0.0;      // seconds of the game clock after start
+    // A burst in place of the one picture: count pictures, the first at first seconds of
+    // game time after start (or, onSongClock, on the first frame of a run whose clock has
+    // reached first) and then one every step seconds (ScreenshotPlan names the files).
+    struct ScreenshotBurst {
+        double first = 0.0;
+        int count = 0;
+        double step = 0.0;
+        bool onSongClock = false;
+    };
+    std::optional<ScreenshotBurst> screenshotBurst;
     std::optional<double> quitAfter;  // seconds of the game clock; none: until the player quits
     std::optional<float> renderScale;  // the 3D scene's fixed render scale; none: automatic
 };

@@ -15,6 +15,7 @@
 #include "common/CommandLine.h"
 #include "common/Paths.h"
 #include "common/QuitSignals.h"
+#include "common/ScreenshotPlan.h"
 #include "common/SdkServices.h"
 #include "common/WindowSettings.h"
 #include "common/SongDropImport.h"
@@ -31,6 +32,7 @@
 #include "quorrand/FrameReport.h"
 #include "quorrand/Renderers.h"
 #include "sim/LevelRunner.h"
+#include "sim/SteerScript.h"
 
 namespace {
 
@@ -92,6 +94,15 @@ int RunHeadless(const app::Options& opt, app::AppLog& log) {
 }
 
 int RunWindow(const app::Options& opt, app::AppLog& log) {
+    // A steering script that cannot be read is a usage error, before any window opens.
+    sim::SteerScript steer;
+    if (!opt.steerFile.empty()) {
+        std::string steerError;
+        if (!sim::SteerScript::Load(opt.steerFile, steer, steerError)) {
+            std::fprintf(stderr, "quorrand: --steer %s\n", steerError.c_str());
+            return 2;
+        }
+    }
     engine::SdlHostConfig config;
     config.title = "Quorrand";
     config.framesPerSecond = opt.fps;
@@ -138,27 +149,54 @@ int RunWindow(const app::Options& opt, app::AppLog& log) {
     host.SetDropHandler([&drops](const std::string& path) { drops.Drop(path); });
 
     // --autoplay: the headless runner's flow, one step before each frame, going on from
-    // each settlement to the next song.
+    // each settlement to the next song; --steer: the same flow, the car steered by the
+    // script instead of the autopilot.
     std::optional<sim::LevelRunner> autoplay;
-    if (opt.autoplay) {
+    if (opt.autoplay || !opt.steerFile.empty()) {
         sim::SimOptions pilot;
-        pilot.autoplay = true;
-        autoplay.emplace(scene, *root, services.ads.get(), pilot, nullptr);
+        pilot.autoplay = opt.autoplay;
+        autoplay.emplace(scene, *root, services.ads.get(), pilot, opt.steerFile.empty() ? nullptr : &steer);
         autoplay->SetNextSongAtSettlement(true);
     }
 
     int exitCode = 0;
     bool reportedStartUp = false;
-    bool screenshotAsked = false;
+    app::ScreenshotPlan shots(opt);
+    size_t shotsWritten = 0;
+    std::string shotError;  // why the last picture that failed was not written
+    bool shotAwaited = false;
+    const app::ScreenshotPlan::Shot* shotAsked = nullptr;
+    double shotAskedAt = 0.0;
+    double shotAskedClock = 0.0;  // the run's clock then, to find the chart's rows in a picture
+    // A picture asked for is written with the next drawn frame; its outcome is known after
+    // it. The log says when each was taken, to match a burst's pictures with the game.
+    auto tallyShot = [&] {
+        if (!shotAwaited || host.GetScreenshotStatus().pending) return;
+        shotAwaited = false;
+        if (host.GetScreenshotStatus().written) {
+            ++shotsWritten;
+            char when[96];
+            std::snprintf(when, sizeof when, " at %.3f s of game time after start (song clock %.3f s)", shotAskedAt,
+                          shotAskedClock);
+            engine::LogApp(engine::LogLevel::Info, {"screenshot ", std::string_view(shotAsked->file), when});
+        } else {
+            shotError = host.GetScreenshotStatus().error;
+        }
+    };
     for (long long frame = 0; opt.frames < 0 || frame < opt.frames; ++frame) {
         if (app::QuitSignals::Requested() || scene.GetApplication().IsQuitRequested()) break;
         const double now = scene.GetTime().GetTimeSinceStart();
-        if (!opt.screenshotFile.empty() && !screenshotAsked && now >= opt.screenshotAt) {
-            host.RequestScreenshot(opt.screenshotFile);
-            screenshotAsked = true;
+        tallyShot();
+        if (!shotAwaited) {
+            if ((shotAsked = shots.Due(now, root->GameTimer, root->IsBeginGame)) != nullptr) {
+                host.RequestScreenshot(shotAsked->file);
+                shotAskedAt = now;
+                shotAskedClock = root->GameTimer;
+                shotAwaited = true;
+            }
         }
-        // A screenshot due now is drawn before the quit.
-        if (opt.quitAfter && now >= *opt.quitAfter && !host.GetScreenshotStatus().pending) break;
+        // Screenshots due by now are drawn before the quit.
+        if (opt.quitAfter && now >= *opt.quitAfter && !shotAwaited && shots.AskedUpTo(*opt.quitAfter)) break;
         if (const std::string startUp = StartUpError(); !startUp.empty() && !reportedStartUp) {
             // The loading screen shows it; the player closes the window.
             std::fprintf(stderr, "quorrand: start-up failed: %s\n", startUp.c_str());
@@ -173,9 +211,16 @@ int RunWindow(const app::Options& opt, app::AppLog& log) {
         }
         host.RunFrame();
     }
-    if (!opt.screenshotFile.empty() && !host.GetScreenshotStatus().written) {
-        std::fprintf(stderr, "quorrand: no screenshot written to %s: %s\n", opt.screenshotFile.c_str(),
-                     screenshotAsked ? host.GetScreenshotStatus().error.c_str() : "the game ended before it was due");
+    tallyShot();
+    if (shotsWritten < shots.Shots().size()) {
+        const std::string why =
+            shots.Asked() < shots.Shots().size() && shotError.empty() ? "the game ended before it was due" : shotError;
+        if (shots.Shots().size() == 1)
+            std::fprintf(stderr, "quorrand: no screenshot written to %s: %s\n", opt.screenshotFile.c_str(),
+                         why.c_str());
+        else
+            std::fprintf(stderr, "quorrand: %zu of %zu screenshots written (%s): %s\n", shotsWritten,
+                         shots.Shots().size(), opt.screenshotFile.c_str(), why.c_str());
         exitCode = 1;
     }
     // How the frames went, for anyone measuring the game on their machine.

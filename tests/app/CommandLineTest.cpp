@@ -49,6 +49,7 @@ TEST(CommandLine, ParsesTheWindowsOptions) {
     EXPECT_EQ(headless.options.windowWidth, 1280);
     EXPECT_FALSE(defaults.quitAfter.has_value());
     EXPECT_FALSE(defaults.renderScale.has_value()) << "automatic unless asked";
+    EXPECT_EQ(app::ParseCommandLine({"--steer", "lanes.txt"}).options.steerFile, "lanes.txt");
 }
 
 TEST(CommandLine, RefusesMalformedOrConflictingWindowOptions) {
@@ -59,6 +60,7 @@ TEST(CommandLine, RefusesMalformedOrConflictingWindowOptions) {
         {"--headless", "--autoplay"}, {"--fullscreen", "--headless"},
         {"--render-scale", "0.4"}, {"--render-scale", "1.01"}, {"--render-scale", "half"}, {"--render-scale"},
         {"--headless", "--render-scale", "0.5"},
+        {"--steer"}, {"--headless", "--steer", "s.txt"}, {"--autoplay", "--steer", "s.txt"},
     };
     for (auto& args : bad) EXPECT_NE(app::ParseCommandLine(args).error, "") << args[0] << " " << args.back();
 }

@@ -1,11 +1,11 @@
 // Every screen drawn by the real renderers, reached by clicking as a player would: the
 // pages of the home screen (song list, search, car store, settings, rating prompt,
-// calibration screen, debug page) and those of a level (loading, guide card and guide, ready screen and its car
-// store, run, pause, countdown, fail, settlement). Each frame must be a picture (not one
-// flat colour) and is written as a PNG for a person to look at: under the build folder
-// (engine_gl/pages/), or in QUORRAND_PAGE_SHOTS_DIR when that is set. A colour tapped in
-// the car store must show on the store's car as drawn. Every car is also pictured as the
-// store shows it beside the road's car in two colours (cars/<id>.png).
+// calibration screen, debug page) and those of a level (loading, guide card and guide, ready screen and its
+// car store, run, pause, countdown, fail, settlement). Each frame must be a picture (not one flat colour) and
+// is written as a PNG for a person to look at: under the build folder (engine_gl/pages/), or in
+// QUORRAND_PAGE_SHOTS_DIR when that is set. A colour tapped in the car store must show on the store's car as
+// drawn. Every car is also pictured as the store shows it beside the road's car in two colours
+// (cars/<id>.png).
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -56,9 +56,10 @@ struct Shooter {
     engine::GlTextureCache textures;
     engine::SceneRenderer scene3d{textures};
     engine::UiRenderer ui{textures};
-    fs::path folder = std::getenv("QUORRAND_PAGE_SHOTS_DIR") != nullptr
-                          ? fs::path(std::getenv("QUORRAND_PAGE_SHOTS_DIR"))
-                          : fs::path(QUORRAND_TEST_SHARE_DIR).parent_path().parent_path() / "engine_gl" / "pages";
+    fs::path folder =
+        std::getenv("QUORRAND_PAGE_SHOTS_DIR") != nullptr
+            ? fs::path(std::getenv("QUORRAND_PAGE_SHOTS_DIR"))
+            : fs::path(QUORRAND_TEST_SHARE_DIR).parent_path().parent_path() / "engine_gl" / "pages";
 
     // Sets up both renderers, then the game (a new player starting up); false, with the
     // reason, when a renderer cannot start.
@@ -83,12 +84,13 @@ struct Shooter {
         EXPECT_GT(colours.size(), 20u) << name << " is nearly one flat colour";
         std::string error;
         fs::create_directories(folder);
-        EXPECT_TRUE(engine::PngWriter::Write((folder / (name + ".png")).string(), kW, kH, f.rgba, error)) << error;
+        EXPECT_TRUE(engine::PngWriter::Write((folder / (name + ".png")).string(), kW, kH, f.rgba, error))
+            << error;
     }
     // Runs frames until a button of that name is on an active object.
     bool WaitFor(const char* name, int frames) {
-        return game->host->RunUntil([&] { return engine::UiAutomation::FindButton(game->GetScene(), name) != nullptr; },
-                                    frames);
+        return game->host->RunUntil(
+            [&] { return engine::UiAutomation::FindButton(game->GetScene(), name) != nullptr; }, frames);
     }
     bool WaitForHome() {
         return game->host->RunUntil(
@@ -127,7 +129,8 @@ TEST(PageShots, EveryHomePageIsDrawn) {
     s.Shoot("home_song_list");
 
     // A song's play button leads a returning player to the ready screen and its car store.
-    if (CarGame::PlayerDataMgr::Instance()->IsGuide()) CarGame::PlayerDataMgr::Instance()->OnChangeGuideState();
+    if (CarGame::PlayerDataMgr::Instance()->IsGuide())
+        CarGame::PlayerDataMgr::Instance()->OnChangeGuideState();
     ASSERT_FALSE(CarGame::PlayerDataMgr::Instance()->IsGuide());
     ASSERT_TRUE(s.Click("PlayBtn"));
     ASSERT_TRUE(s.WaitFor("ReadyStartBtn", 600));
@@ -232,8 +235,9 @@ TEST(PageShots, TheSongLibraryPagesAreDrawn) {
     fs::copy_file(share / "content" / "audio" / "2.ogg", library / "audio" / "1000002.ogg");
     fs::copy_file(share / "content" / "charts" / "2.json", library / "charts" / "1000002.json");
     fs::copy_file(share / "content" / "covers" / "2.png", library / "covers" / "1000002.png");
-    std::ofstream(library / "songs.json") << R"([{"id":1000002,"level":0,"name":"Evening Ride","singer":"My Band",)"
-                                          << R"("hard":2,"tag":1,"bpm":124.0,"speed":1.0,"card_type":[1],"cover":1000002}])";
+    std::ofstream(library / "songs.json")
+        << R"([{"id":1000002,"level":0,"name":"Evening Ride","singer":"My Band",)"
+        << R"("hard":2,"tag":1,"bpm":124.0,"speed":1.0,"card_type":[1],"cover":1000002}])";
     ASSERT_TRUE(s.game->BuildLevel(false));
     ASSERT_TRUE(s.WaitFor("GuidePlayBtn", 300));
     CarGame::EventManager::OnSwitchPlayingPanelState.BroadCastEvent(State::CloseToHome);
@@ -245,7 +249,8 @@ TEST(PageShots, TheSongLibraryPagesAreDrawn) {
     s.Shoot("home_my_music");
 
     s.game->host->GetMessages().Post(
-        std::string(CarGame::MusicLibraryCtrl::kObjectName), std::string(CarGame::MusicLibraryCtrl::kOnImportProgress),
+        std::string(CarGame::MusicLibraryCtrl::kObjectName),
+        std::string(CarGame::MusicLibraryCtrl::kOnImportProgress),
         R"({"index":2,"count":3,"file":"/music/Evening Ride.mp3","share":0.6,"step":"checking the chart"})");
     s.game->host->RunFrames(3);
     ASSERT_TRUE(CarGame::MusicLibraryCtrl::Instance()->BarShown());
@@ -321,9 +326,11 @@ TEST(PageShots, AColourTappedInTheStoreRepaintsTheCarOnThePage) {
     EXPECT_LT(rustLeft, rusty / 4) << "the rust is painted over";
 }
 
-// Each car of the table: its store picture, then the road's car (the driving view two
-// seconds into a run, the 3D scene alone) in its default colour and in a second one, side
-// by side in one picture per car. The road's car must take each colour.
+// Each car of the table in two colours (its default one and a second one), as the store
+// shows it and on the road, side by side in one picture per car: its store picture, then
+// for each colour the store page's turning car in that colour beside the road's car in it
+// (the driving view two seconds into a run, the 3D scene alone). The store's car and the
+// road's car must each take both colours.
 TEST(PageShots, EachCarInTheStoreAndOnTheRoadInTwoColours) {
     Shooter s;
     REQUIRE_GL(s.ctx);
@@ -336,17 +343,72 @@ TEST(PageShots, EachCarInTheStoreAndOnTheRoadInTwoColours) {
     CarGame::StoreDataMgr* store = CarGame::StoreDataMgr::Instance();
     const std::vector<CarGame::CarColorTable>& colours = *store->ColorTableList();
     ASSERT_GE(colours.size(), 2u);
+    struct CarShots {
+        int id;
+        const CarGame::CarColorTable* colour[2];
+        Frame road[2];
+        Frame preview[2];
+    };
+    std::vector<CarShots> cars;
+    for (const CarGame::CarTable& car : *store->CarTableList()) {
+        const CarGame::CarColorTable* first = store->GetColorTableById(car.defaul_color_id);
+        ASSERT_NE(first, nullptr) << car.id;
+        const CarGame::CarColorTable* second = &colours[(static_cast<size_t>(car.id) + 3) % colours.size()];
+        if (second->id == first->id) second = &colours[0];
+        cars.push_back({car.id, {first, second}, {}, {}});
+    }
     // The lower half of the frame, where the car stands.
     constexpr int kCrop = Shooter::kH / 2;
-    auto roadView = [&](int carId, CarGame::CarColorTable* colour) {
+    // The event hands the car a record it does not change.
+    auto roadView = [&](int carId, const CarGame::CarColorTable* colour) {
         CarGame::EventManager::OnStoreCreateCarNotify.BroadCastEvent(carId);
-        CarGame::EventManager::OnStorePreviewCarColorNotify.BroadCastEvent(colour);
+        CarGame::EventManager::OnStorePreviewCarColorNotify.BroadCastEvent(
+            const_cast<CarGame::CarColorTable*>(colour));
         s.game->host->RunFrames(2);
         s.scene3d.Render(s.game->GetScene(), Shooter::kW, Shooter::kH);
         return Frame::Read(Shooter::kW, Shooter::kH);
     };
+    for (CarShots& car : cars) {
+        SCOPED_TRACE(car.id);
+        for (int k = 0; k < 2; ++k) car.road[k] = roadView(car.id, car.colour[k]);
+        ASSERT_NE(s.game->root->m_CarCtrl->m_CurCarEntify, nullptr);
+        EXPECT_NE(car.road[0].rgba, car.road[1].rgba) << "the second colour shows on the road's car";
+    }
+
+    // The store page's turning car, held still, in the same colours.
+    CarGame::EventManager::OnSwitchPlayingPanelState.BroadCastEvent(State::CloseToHome);
+    ASSERT_TRUE(s.WaitForHome());
+    ASSERT_TRUE(s.Click("HomeStoreBtn"));
+    s.game->host->RunFrames(30);
+    engine::Scene& scene = s.game->GetScene();
+    auto* page = scene.FindObjectOfType<CarGame::StorePanel>();
+    auto* turntable = scene.FindObjectOfType<CarGame::StorePanelCarCtrl>();
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(turntable, nullptr);
+    ASSERT_NE(page->m_CarRawImage, nullptr);
+    turntable->m_RotateSpeed = 0.0f;
+    const engine::Rect view = engine::RectTransform::GetScreenRectOf(page->m_CarRawImage->GetGameObject());
+    ASSERT_FALSE(view.IsEmpty());
+    for (CarShots& car : cars) {
+        SCOPED_TRACE(car.id);
+        for (int k = 0; k < 2; ++k) {
+            turntable->OnStoreCreateCarNotify(car.id);
+            turntable->OnStorePreviewCarColorNotify(const_cast<CarGame::CarColorTable*>(car.colour[k]));
+            s.game->host->RunFrames(2);
+            s.scene3d.Render(scene, Shooter::kW, Shooter::kH);
+            s.ui.Render(scene, Shooter::kW, Shooter::kH);
+            car.preview[k] = Frame::Read(Shooter::kW, Shooter::kH);
+        }
+        EXPECT_NE(car.preview[0].rgba, car.preview[1].rgba) << "the second colour shows on the store's car";
+    }
+
+    // The page's car view, at most kCrop high, from a frame read bottom-up.
+    const int viewX = std::clamp(int(view.x), 0, Shooter::kW - 1);
+    const int viewW = std::clamp(int(view.width), 1, Shooter::kW - viewX);
+    const int viewH = std::min(int(view.height), kCrop);
+    const int viewY = std::clamp(int(view.y + (view.height - viewH) * 0.5f), 0, Shooter::kH - viewH);
     fs::create_directories(s.folder / "cars");
-    for (const CarGame::CarTable& car : *store->CarTableList()) {
+    for (const CarShots& car : cars) {
         SCOPED_TRACE(car.id);
         std::ifstream file(fs::path(QUORRAND_TEST_SHARE_DIR) / "assets" / "pictures" / "cars" /
                                (std::to_string(car.id) + ".png"),
@@ -355,32 +417,27 @@ TEST(PageShots, EachCarInTheStoreAndOnTheRoadInTwoColours) {
         std::string error;
         const std::shared_ptr<engine::Texture> picture = engine::PngDecoder::Decode(bytes, "car", error);
         ASSERT_NE(picture, nullptr) << error;
-        const CarGame::CarColorTable* first = store->GetColorTableById(car.defaul_color_id);
-        ASSERT_NE(first, nullptr);
-        const CarGame::CarColorTable* second = &colours[(static_cast<size_t>(car.id) + 3) % colours.size()];
-        if (second->id == first->id) second = &colours[0];
-        // The event hands the car a record it does not change.
-        const Frame a = roadView(car.id, const_cast<CarGame::CarColorTable*>(first));
-        const Frame b = roadView(car.id, const_cast<CarGame::CarColorTable*>(second));
-        ASSERT_NE(s.game->root->m_CarCtrl->m_CurCarEntify, nullptr);
-        EXPECT_NE(a.rgba, b.rgba) << "the second colour shows on the road's car";
 
-        // The store picture on a dark panel, then both road views' lower halves.
-        const int width = picture->width + 2 * Shooter::kW;
+        // The store picture on a dark panel, then per colour the store's car view and the
+        // road view's lower half.
+        const int width = picture->width + 2 * (viewW + Shooter::kW);
         std::vector<uint8_t> out(static_cast<size_t>(width) * kCrop * 4, 40);
         for (size_t i = 3; i < out.size(); i += 4) out[i] = 255;
+        auto at = [&](int x, int y) { return &out[(static_cast<size_t>(y) * width + x) * 4]; };
         for (int y = 0; y < std::min(picture->height, kCrop); ++y)
             for (int x = 0; x < picture->width; ++x) {
                 const uint8_t* p = &picture->pixels[(static_cast<size_t>(y) * picture->width + x) * 4];
-                uint8_t* q = &out[(static_cast<size_t>(y + (kCrop - picture->height) / 2) * width + x) * 4];
+                uint8_t* q = at(x, y + (kCrop - picture->height) / 2);
                 for (int c = 0; c < 3; ++c)
                     q[c] = static_cast<uint8_t>((p[c] * p[3] + q[c] * (255 - p[3])) / 255);
             }
         for (int k = 0; k < 2; ++k) {
-            const Frame& f = k == 0 ? a : b;
+            const int left = picture->width + k * (viewW + Shooter::kW);
+            for (int y = 0; y < viewH; ++y)
+                std::copy_n(car.preview[k].AtBottomUp(viewX, viewY + viewH - 1 - y), viewW * 4,
+                            at(left, (kCrop - viewH) / 2 + y));
             for (int y = 0; y < kCrop; ++y)
-                std::copy_n(f.At(0, kCrop + y), Shooter::kW * 4,
-                            &out[(static_cast<size_t>(y) * width + picture->width + k * Shooter::kW) * 4]);
+                std::copy_n(car.road[k].At(0, kCrop + y), Shooter::kW * 4, at(left + viewW, y));
         }
         EXPECT_TRUE(engine::PngWriter::Write((s.folder / "cars" / (std::to_string(car.id) + ".png")).string(),
                                              width, kCrop, out, error))

@@ -11,6 +11,8 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/camera/CameraCtrl.h"
 #include "game/car/CarDesigns.h"
+#include "engine/render/CameraMath.h"
+#include "game/props/PropEntity.h"
 #include "game/props/PropLanes.h"
 
 namespace CarGame::car_test {
@@ -119,40 +121,88 @@ TEST_F(CarModelTest, TheRoadsCarIsBuiltFromItsDescriptionAtItsSizeWithFewTriangl
     }
 }
 
-// Seen from the driving view (the camera's numbers as the camera keeps them), with the car
-// at its driving place.
-TEST_F(CarModelTest, FromTheDrivingViewTheCarStandsInTheLowerThirdAndTheRoadAheadShows) {
+// The extent of the car's drawn model on the road, with the car at its driving place.
+struct Extent {
+    Vector3 lo, hi;
+};
+Extent ModelExtent(const std::vector<Vector3>& vertices) {
+    Extent e{vertices.front(), vertices.front()};
+    for (const Vector3& v : vertices) {
+        e.lo = {std::min(e.lo.x, v.x), std::min(e.lo.y, v.y), std::min(e.lo.z, v.z)};
+        e.hi = {std::max(e.hi.x, v.x), std::max(e.hi.y, v.y), std::max(e.hi.z, v.z)};
+    }
+    return e;
+}
+
+// Seen from the driving view as the camera keeps it, through the renderer's own
+// projection, in a portrait (1:2) and in the widest (3:4) game shape, with the car at its
+// driving place, for every car of the table. The camera's numbers and the car's place are
+// the game's rules, so the whole car cannot sit in the lower third (the road under the
+// car's own position shows at 64 % of the height from the top); what the models must do is
+// stand low, reach down into the lower third and keep the road of their lane in sight from
+// just past the nose, where every prop that the car meets is still ahead of it.
+TEST_F(CarModelTest, FromTheDrivingViewTheCarStandsLowAndTheRoadOfItsLaneShowsPastItsNose) {
     engine::GameObject* cameraObject = host.GetScene().CreateGameObject("Camera");
     const CameraCtrl* camera = cameraObject->AddComponent<CameraCtrl>();
-    const Vector3 eye = camera->m_SourcePos;
-    const float pitch = camera->m_SourceRote.x * 3.14159265f / 180.0f;
-    const float halfFov = camera->m_SourceFov * 0.5f * 3.14159265f / 180.0f;
-    // Where a point straight ahead of the camera shows, from the top of the screen (0) to
-    // its bottom (1).
-    auto screenY = [&](float x, float y) {
-        const float below = std::atan2(eye.y - y, x - eye.x) - pitch;
-        return 0.5f + 0.5f * std::tan(below) / std::tan(halfFov);
-    };
+    for (float aspect : {0.5f, 0.75f}) {
+        SCOPED_TRACE(aspect);
+        engine::CameraView view;
+        view.position = camera->m_SourcePos;
+        view.rotation = engine::Quaternion::Euler(camera->m_SourceRote);
+        view.fieldOfView = camera->m_SourceFov;
+        view.aspect = aspect;
+        // From the top of the screen (0) to its bottom (1).
+        auto fromTop = [&](const Vector3& p) { return 1.0f - engine::CameraMath::WorldToViewport(view, p).y; };
+        const float lowerThird = 2.0f / 3.0f;
+        for (const CarTable& car : Cars()) {
+            SCOPED_TRACE(car.id);
+            engine::GameObject* go = host.GetScene().Instantiate(CarTemplates::Build(car.id));
+            ASSERT_NE(go, nullptr);
+            go->GetTransform().SetPosition({CarEntity::kDrivePosX, 0.0f, 0.0f});
+            const std::vector<Vector3> vertices = ModelVertices(*go);
+            ASSERT_FALSE(vertices.empty());
+            const float nose = ModelExtent(vertices).hi.x;
+            float top = 1.0f, bottom = 0.0f;
+            for (const Vector3& v : vertices) {
+                top = std::min(top, fromTop(v));
+                bottom = std::max(bottom, fromTop(v));
+            }
+            // Nothing of the car covers its lane from 0.4 past its nose (a small prop's
+            // length) onward; the car's roof is lower on the screen than that road.
+            EXPECT_GT(top, fromTop({nose + 0.4f, 0.0f, 0.0f})) << "the car hides the road just past its nose";
+            EXPECT_GT(top, 0.565f) << "the roof stands higher than the road over its reach";
+            // It stands in the lower third: the lower part of the car is drawn there.
+            EXPECT_GT(bottom, lowerThird);
+            host.GetScene().Destroy(go);
+        }
+    }
+}
+
+// What is drawn matches what the game judges: a prop touches the car within its reach of
+// the car's position (0.5, the collider), so the model's footprint lies about that circle:
+// its nose a little inside the reach ahead (a prop vanishes at the nose, not in the air in
+// front of it), its tail about the reach behind, and its sides within the reach and within
+// a lane, so a prop in the next lane (a lane away, beyond the reach) passes clear of the
+// drawn car as the judging says.
+TEST_F(CarModelTest, TheModelsFootprintMatchesTheCarsReach) {
+    const float reach = PropEntity::kReach;
+    const float lane = PropLanes::GetPosZ(4) - PropLanes::GetPosZ(3);
+    ASSERT_GT(lane, reach) << "a prop in the next lane must be out of reach";
     for (const CarTable& car : Cars()) {
         SCOPED_TRACE(car.id);
-        const CarDesign* d = FindCarDesign(car.id);
-        ASSERT_NE(d, nullptr);
         engine::GameObject* go = host.GetScene().Instantiate(CarTemplates::Build(car.id));
         ASSERT_NE(go, nullptr);
         go->GetTransform().SetPosition({CarEntity::kDrivePosX, 0.0f, 0.0f});
-        const std::vector<Vector3> vertices = ModelVertices(*go);
-        float nose = -1e9f, rear = 1e9f;
-        for (const Vector3& v : vertices) {
-            nose = std::max(nose, v.x);
-            rear = std::min(rear, v.x);
-        }
-        // The road in the car's lane from half a metre past its nose is above the car on
-        // the screen: nothing of the car covers it.
-        float carTop = 1.0f;
-        for (const Vector3& v : vertices) carTop = std::min(carTop, screenY(v.x, v.y));
-        EXPECT_LT(screenY(nose + 0.5f, 0.0f), carTop) << "the car hides the road half a metre past its nose";
-        // Where it stands on the road (its rear tyres) is in the lower third.
-        EXPECT_GT(screenY(rear + d->axles.front().radius, 0.0f), 2.0f / 3.0f);
+        const Extent e = ModelExtent(ModelVertices(*go));
+        const float ahead = e.hi.x - CarEntity::kDrivePosX;
+        const float behind = CarEntity::kDrivePosX - e.lo.x;
+        EXPECT_LE(ahead, reach);
+        EXPECT_GE(ahead, reach - 0.15f);
+        EXPECT_NEAR(behind, reach, 0.2f);
+        const float halfWidth = std::max(e.hi.z, -e.lo.z);
+        EXPECT_LE(halfWidth, reach);
+        EXPECT_LE(2.0f * halfWidth, lane - 0.05f) << "a prop beside the car would seem to touch it";
+        EXPECT_GE(2.0f * halfWidth, 0.6f * lane) << "too thin for its reach";
         host.GetScene().Destroy(go);
     }
 }

@@ -4,14 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <functional>
 #include <limits>
 
 #include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/CameraMath.h"
+#include "engine/render/MeshFilter.h"
+#include "game/camera/CameraCtrl.h"
 #include "foundation/Action.h"
 #include "foundation/EventManager.h"
 #include "foundation/GameConfig.h"
 #include "game/car/CarCtrl.h"
+#include "game/car/CarEntity.h"
 #include "game/flow/GameDataMgr.h"
 #include "game/props/PropEntity.h"
 #include "game/road/RoadCtrl.h"
@@ -232,6 +238,70 @@ TEST_F(LevelEnding, TheNetStaysOutOfALevelThatEndsByItself) {
     ASSERT_EQ(outcome, Outcome::Settled);
     EXPECT_LT(log.stageAt, 3.0f);
     EXPECT_EQ(out.find("终跳仍未开始"), std::string::npos);
+}
+
+// Where the first song's finish comes to rest: the car lands on the stage's deck, and the
+// finishing camera (its numbers as the game keeps them) frames the stage's gate whole in
+// a 9:21, a 1:2 and a 3:4 screen: no post or beam cut by the picture's edges, so the view
+// does not look out from inside the gate.
+TEST_F(LevelEnding, TheFirstSongsFinishLandsOnTheDeckWithTheGateWholeInView) {
+    std::ifstream file(kShare / "content" / "charts" / "1.json");
+    const nlohmann::json chart = nlohmann::json::parse(file);
+    std::vector<engine::Vector3> gate;
+    float carX = 0.0f, deckBack = 0.0f, deckFront = 0.0f;
+    engine::CameraView view;
+    bool landed = false;
+    auto atLanding = [&](SimSession& s) {
+        if (log.endGames != 1 || landed) return;
+        landed = true;
+        engine::Scene& scene = s.host.GetScene();
+        const std::vector<CarGame::StageEntity*> stages = Active<CarGame::StageEntity>(scene);
+        if (stages.size() != 1) return;
+        // What stands at the gate's end of the stage (past 9 ahead of its middle, above the
+        // deck and its trims), and the deck's extent along the road.
+        const engine::Transform& stage = stages[0]->GetTransform();
+        std::vector<engine::MeshFilter*> filters;
+        stage.GetGameObject().GetComponentsInChildren<engine::MeshFilter>(filters, true);
+        bool first = true;
+        for (const engine::MeshFilter* f : filters)
+            for (const engine::Vector3& local : f->sharedMesh->vertices) {
+                const engine::Vector3 v = f->GetTransform().TransformPoint(local);
+                if (v.y > 0.3f && v.x - stage.GetPosition().x > 9.0f) gate.push_back(v);
+                if (f->GetGameObject().GetName() != "StageDeck") continue;
+                deckBack = first ? v.x : std::min(deckBack, v.x);
+                deckFront = first ? v.x : std::max(deckFront, v.x);
+                first = false;
+            }
+        carX = s.root->m_CarCtrl->m_CurCarEntify->GetTransform().GetPosition().x;
+        const engine::Camera* camera = s.root->m_CameraCtrl->MainCamera;
+        view.position = camera->GetTransform().GetPosition();
+        view.rotation = camera->GetTransform().GetRotation();
+        view.fieldOfView = camera->fieldOfView;
+    };
+    SimOptions autoplay;
+    autoplay.autoplay = true;
+    ASSERT_EQ(Play(chart, /*safetyNet=*/false, autoplay, nullptr, atLanding, {}, 200.0), Outcome::Settled);
+    ASSERT_EQ(log.endGames, 1);
+    ASSERT_FALSE(gate.empty()) << "no stage, or nothing at its far end";
+    EXPECT_GT(carX, deckBack + 1.0f) << "the car lands on the deck, not on the road before it";
+    EXPECT_LT(carX, deckFront);
+    for (float aspect : {9.0f / 21.0f, 0.5f, 0.75f}) {
+        SCOPED_TRACE(aspect);
+        view.aspect = aspect;
+        float left = 1.0f, right = 0.0f, top = 0.0f, bottom = 1.0f;
+        for (const engine::Vector3& v : gate) {
+            const engine::Vector3 p = engine::CameraMath::WorldToViewport(view, v);
+            ASSERT_GT(p.z, 0.0f) << "the gate is ahead of the camera";
+            left = std::min(left, p.x);
+            right = std::max(right, p.x);
+            bottom = std::min(bottom, p.y);
+            top = std::max(top, p.y);
+        }
+        EXPECT_GT(left, 0.0f);
+        EXPECT_LT(right, 1.0f);
+        EXPECT_GT(bottom, 0.0f);
+        EXPECT_LT(top, 1.0f);
+    }
 }
 
 }  // namespace

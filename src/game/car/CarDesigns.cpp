@@ -8,23 +8,28 @@ namespace {
 
 using Role = CarDesign::Role;
 
-// The outlines below are drawn at a common sketch size; every car is scaled by this on
-// the way into the table, so no car is wider than a lane (0.6) and the road ahead of the
-// car stays in view over its roof.
-constexpr float kSketchScale = 0.62f;
+// The outlines below are drawn at a common sketch size; every car is scaled on the way
+// into the table: along and across the road so no car is wider than a lane (0.6) and each
+// car's length stays close to its reach (a prop within 0.5 of the car's position touches
+// it, so its footprint is about a metre long), and lower still in height, so that from the
+// driving view the car's roof stays below the road of its lane just past its nose.
+constexpr float kSketchScale = 0.56f;
+constexpr float kSketchScaleHeight = 0.56f * 0.85f;
 
 CarDesign Scaled(CarDesign d) {
     for (CarDesign::Piece& piece : d.pieces) {
         for (CarDesign::Point& p : piece.outline) {
             p.x *= kSketchScale;
-            p.y *= kSketchScale;
+            p.y *= kSketchScaleHeight;
         }
         piece.halfWidthBottom *= kSketchScale;
         piece.halfWidthTop *= kSketchScale;
     }
+    // Round wheels: the radius goes with the height, so each tyre still reaches into the
+    // body's underside and stands on the road.
     for (CarDesign::Axle& a : d.axles) {
         a.x *= kSketchScale;
-        a.radius *= kSketchScale;
+        a.radius *= kSketchScaleHeight;
         a.width *= kSketchScale;
     }
     return d;

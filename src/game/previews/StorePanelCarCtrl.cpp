@@ -164,8 +164,9 @@ StorePanelCarCtrl* StorePanelCarCtrl::Build(engine::Transform& parent) {
     if (engine::Layers::NameToLayer(kCarLayerName) < 0)
         engine::Layers::SetLayerName(kCarLayer, kCarLayerName);
     engine::Scene& scene = parent.GetGameObject().GetScene();
+    // Close enough that the car, about a metre long, fills a good part of the page's view.
     const CarPreviewView v =
-        CarPreviewView::Build(parent, "StoreCarView", kViewPosition, {0.5f, 1.4f, -5.5f},
+        CarPreviewView::Build(parent, "StoreCarView", kViewPosition, {0.5f, 0.8f, -2.8f},
                               engine::Camera::LayerBit(engine::Layers::NameToLayer(kCarLayerName)));
     engine::GameObject* view = v.view;
     engine::Camera* camera = v.camera;

@@ -1,5 +1,6 @@
 #include "game/road/RoadTemplates.h"
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -121,13 +122,19 @@ void RoadTemplates::Register(engine::AssetLoader& loader) {
         // The finishing stage the final jump lands on: a dark deck level with the road
         // (the stage stands kStagePlacedHeight up, so the deck is built that far down),
         // glowing rims and bars, gold lamp posts along both sides and a gate at the far
-        // end whose beam passes high over the finishing view. Nothing stands across the
-        // middle at the camera's height, so the view never ends inside the stage; its
-        // animator pulses it on landing.
+        // end. Nothing stands across the middle at the camera's height, so the view never
+        // ends inside the stage. The stage comes to rest with its middle about 11 ahead
+        // of the car: the deck reaches far back under the car and the camera, and the
+        // gate, about 26 ahead of the finishing camera, is narrow and low enough to stand
+        // whole in its view in every window shape from 9:21 to 3:4 (no post or beam cut
+        // by the picture's edges). Its animator pulses it on landing.
         const float down = -kStagePlacedHeight;
         // The deck stands this much above the ending road it covers, so the two never
         // fight over the same depth.
         constexpr float kDeckLift = 0.03f;
+        constexpr float kDeckBack = -24.0f, kDeckFront = 12.0f;
+        constexpr float kDeckLength = kDeckFront - kDeckBack, kDeckMiddle = (kDeckFront + kDeckBack) * 0.5f;
+        constexpr float kGateX = 10.5f, kGateSide = 3.2f, kGateHeight = 5.6f;
         const engine::Quaternion still = engine::Quaternion::Identity();
         const auto cube = engine::MeshPrimitives::Cube();
         const auto post = engine::MeshPrimitives::Cylinder(0.5f, 1.0f, 10);
@@ -135,25 +142,32 @@ void RoadTemplates::Register(engine::AssetLoader& loader) {
         mesh->name = "Stage";
         auto deck = std::make_shared<engine::Mesh>();
         deck->name = "StageDeck";
-        deck->Append(*cube, {0.0f, down + kDeckLift - 0.2f, 0.0f}, still, {24.0f, 0.4f, 12.0f});
-        for (float side : {-1.0f, 1.0f}) {
-            for (float x : {-9.0f, -3.0f, 3.0f})
+        deck->Append(*cube, {kDeckMiddle, down + kDeckLift - 0.2f, 0.0f}, still, {kDeckLength, 0.4f, 12.0f});
+        constexpr std::array<float, 5> kLampX{-21.0f, -15.0f, -9.0f, -3.0f, 3.0f};
+        for (float side : {-1.0f, 1.0f})
+            for (float x : kLampX)
                 mesh->Append(*post, {x, down + 2.0f, side * 5.6f}, still, {0.35f, 4.0f, 0.35f});
-            mesh->Append(*cube, {10.5f, down + 3.5f, side * 5.6f}, still, {1.2f, 7.0f, 1.2f});
-        }
-        mesh->Append(*cube, {10.5f, down + 7.4f, 0.0f}, still, {1.4f, 0.8f, 12.4f});
+        auto gate = std::make_shared<engine::Mesh>();
+        gate->name = "StageGate";
+        for (float side : {-1.0f, 1.0f})
+            gate->Append(*cube, {kGateX, down + kGateHeight * 0.5f, side * kGateSide}, still,
+                         {1.2f, kGateHeight, 1.2f});
+        gate->Append(*cube, {kGateX, down + kGateHeight + 0.4f, 0.0f}, still,
+                     {1.4f, 0.8f, 2.0f * kGateSide + 1.2f});
+        gate->Append(*cube, {kGateX - 0.75f, down + kGateHeight + 0.4f, 0.0f}, still,
+                     {0.1f, 0.4f, 2.0f * kGateSide - 0.6f});
         auto glow = std::make_shared<engine::Mesh>();
         glow->name = "StageGlow";
         for (float side : {-1.0f, 1.0f}) {
-            glow->Append(*cube, {0.0f, down + kDeckLift + 0.04f, side * 5.85f}, still, {24.0f, 0.1f, 0.3f});
-            for (float x : {-9.0f, -3.0f, 3.0f})
+            glow->Append(*cube, {kDeckMiddle, down + kDeckLift + 0.04f, side * 5.85f}, still,
+                         {kDeckLength, 0.1f, 0.3f});
+            for (float x : kLampX)
                 glow->Append(*post, {x, down + 4.15f, side * 5.6f}, still, {0.7f, 0.3f, 0.7f});
         }
-        glow->Append(*cube, {-11.9f, down + kDeckLift - 0.04f, 0.0f}, still, {0.3f, 0.1f, 12.0f});
+        glow->Append(*cube, {kDeckBack + 0.1f, down + kDeckLift - 0.04f, 0.0f}, still, {0.3f, 0.1f, 12.0f});
         // Bars across the deck, leading to the gate.
-        for (float x : {-8.0f, -4.0f, 0.0f, 4.0f, 8.0f})
+        for (float x = -20.0f; x <= 8.0f; x += 4.0f)
             glow->Append(*cube, {x, down + kDeckLift + 0.005f, 0.0f}, still, {0.25f, 0.02f, 10.0f});
-        glow->Append(*cube, {9.75f, down + 7.4f, 0.0f}, still, {0.1f, 0.4f, 11.0f});
         auto material = MakeMaterial(
             "Standard", "Stage",
             {{"_Color", Color(0.95f, 0.80f, 0.30f)}, {"_EmissionColor", Color(0.3f, 0.2f, 0.05f)}});
@@ -170,18 +184,20 @@ void RoadTemplates::Register(engine::AssetLoader& loader) {
         controller->AddState(StageEntity::kEndState, pulse);
         const std::string name(kStage);
         loader.RegisterTemplate(
-            name, engine::Prefab{name, [mesh, material, deck, deckMaterial, glow, glowMaterial,
-                                        controller](engine::GameObject& root) {
-                                     AddMesh(root, mesh, material);
-                                     AddMesh(
-                                         *root.GetScene().CreateGameObject("StageDeck", &root.GetTransform()),
-                                         deck, deckMaterial);
-                                     engine::GameObject* lights =
-                                         root.GetScene().CreateGameObject("StageGlow", &root.GetTransform());
-                                     AddMesh(*lights, glow, glowMaterial);
-                                     root.AddComponent<engine::Animator>()->SetController(controller);
-                                     root.AddComponent<StageEntity>();
-                                 }});
+            name,
+            engine::Prefab{name, [mesh, material, gate, deck, deckMaterial, glow, glowMaterial,
+                                  controller](engine::GameObject& root) {
+                               AddMesh(root, mesh, material);
+                               AddMesh(*root.GetScene().CreateGameObject("StageGate", &root.GetTransform()),
+                                       gate, material);
+                               AddMesh(*root.GetScene().CreateGameObject("StageDeck", &root.GetTransform()),
+                                       deck, deckMaterial);
+                               engine::GameObject* lights =
+                                   root.GetScene().CreateGameObject("StageGlow", &root.GetTransform());
+                               AddMesh(*lights, glow, glowMaterial);
+                               root.AddComponent<engine::Animator>()->SetController(controller);
+                               root.AddComponent<StageEntity>();
+                           }});
     }
 }
 
