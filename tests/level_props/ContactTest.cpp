@@ -58,6 +58,25 @@ TEST(SweptContactTest, ClosestDistanceAlongTheStretch) {
     EXPECT_FLOAT_EQ(SweptDistance({0, 0, 0}, {-3, 0, 0}, {-1.4f, 0, 0.3f}), 0.3f);
 }
 
+// Where along the frame's move the touch happened: the moment a note's sound belongs to.
+TEST(SweptContactTest, TheTouchIsWhereTheMoveFirstComesWithinReach) {
+    using engine::Vector3;
+    const Vector3 car{-0.7f, 0.0f, 0.0f};
+    struct Case {
+        Vector3 prev, cur;
+        float fraction;
+        const char* what;
+    } cases[] = {
+        {{0.8f, 0, 0}, {-0.2f, 0, 0}, 1.0f, "reaches -0.2 as the frame ends"},
+        {{0.8f, 0, 0}, {-1.2f, 0, 0}, 0.5f, "halfway"},
+        {{0.0f, 0, 0.3f}, {-1.0f, 0, 0.3f}, 0.3f, "a lane's part off: 0.4 from the car along the road"},
+        {{-0.5f, 0, 0}, {-1.5f, 0, 0}, 0.0f, "within reach from the start"},
+        {{0.0f, 0, 0.6f}, {-2.0f, 0, 0.6f}, 0.35f, "never within reach: the closest approach"},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(SweptContactFraction(c.prev, c.cur, car, 0.5f), c.fraction, 1e-5f) << c.what;
+}
+
 TEST_F(ContactTest, AnUntouchedPropAsksForTestsFromTwoAndAHalfUnitsWithItsReach) {
     car.position = {-1.4f, 0.0f, 5.0f};      // out of every reach: nothing is touched
     Place(Row(1, T(NT::CommonNote), 1000));  // 10 units ahead, 0.2 a frame
