@@ -145,6 +145,7 @@ std::vector<long> NoteSoundStarts(int fps) {
         testing::internal::GetCapturedStdout();
         GameScene::Install(nullptr);
     }
+    GameScene::ResetDataManagersForTests();  // the next test starts without this player
     fs::remove_all(dir);
     return starts;
 }
