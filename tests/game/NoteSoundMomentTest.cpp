@@ -1,8 +1,10 @@
 // A note's sound starts a fixed time after the moment the car touched it within the frame,
-// so the frame rate does not move it: the first level's chart replaced by notes in the
-// car's lane, played on a sound card whose output the test keeps, at two frame rates.
+// so the frame rate does not move it, and the car touches it on its beat: the first
+// level's chart replaced by notes in the car's lane, played on a sound card whose output
+// the test keeps, at two frame rates.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -18,6 +20,8 @@
 #include "engine/host/HeadlessHost.h"
 #include "foundation/EventManager.h"
 #include "foundation/GameScene.h"
+#include "game/car/CarCtrl.h"
+#include "game/car/CarEntity.h"
 #include "game/flow/GameDataMgr.h"
 #include "game/flow/GameRoot.h"
 #include "game/flow/GameSceneBuilder.h"
@@ -132,13 +136,17 @@ std::vector<long> NoteSoundStarts(int fps) {
         const std::string song = std::to_string(PlayerDataMgr::Instance()->CurPlayMusicId());
         const auto it = MusicAudioMgr::Instance()->NameToAudioDatas().find(song);
         EXPECT_NE(it, MusicAudioMgr::Instance()->NameToAudioDatas().end()) << "the song has loaded by 8 s";
-        const size_t runStart = card->recording.size();
+        // At its driving place, where the lead-in leaves it.
+        EXPECT_NE(root->m_CarCtrl->m_CurCarEntify, nullptr) << "the level is built by 8 s";
+        if (CarEntity* car = root->m_CarCtrl->m_CurCarEntify)
+            car->GetTransform().SetPosition({CarEntity::kDrivePosX, 0.0f, 0.0f});
+        const size_t runStart = static_cast<size_t>(8 * kRate);  // the sample of the run's start
         EventManager::OnBeginGame.BroadCastEvent();
         // The music is left out of the recording: only the effects are heard.
         if (it != MusicAudioMgr::Instance()->NameToAudioDatas().end() && it->second->AudioSource() != nullptr)
             it->second->AudioSource()->SetMute(true);
         GameDataMgr::Instance()->OnChangeHeartNum(1 << 20);
-        while (n < begin + 7L * fps) step();
+        while (n < begin + 13L * fps / 2) step();  // past the last note, before the ending
         EXPECT_EQ(GameDataMgr::Instance()->GameCombeNum(), static_cast<int>(kNoteTimes.size()))
             << fps << " fps: every note touched";
         starts = Onsets(card->recording, runStart);
@@ -150,19 +158,21 @@ std::vector<long> NoteSoundStarts(int fps) {
     return starts;
 }
 
-TEST(NoteSoundMoment, TheFrameRateDoesNotMoveANotesSound) {
+TEST(NoteSoundMoment, ANoteSoundsAFixedTimeAfterItsBeatAtAnyFrameRate) {
     const std::vector<long> at50 = NoteSoundStarts(50);
     const std::vector<long> at144 = NoteSoundStarts(144);
     ASSERT_EQ(at50.size(), kNoteTimes.size());
     ASSERT_EQ(at144.size(), kNoteTimes.size());
     for (size_t i = 0; i < kNoteTimes.size(); ++i) {
         EXPECT_NEAR(at50[i], at144[i], 2) << "note at " << kNoteTimes[i] << " ms: samples from the run's start";
-        // Each note sounds the same time after its beat (the song starts a period after
-        // the run begins, and the chart clock follows it).
-        if (i > 0) {
-            EXPECT_NEAR(at144[i] - at144[0], (kNoteTimes[i] - kNoteTimes[0]) * kRate / 1000, 3)
-                << "note at " << kNoteTimes[i] << " ms";
-        }
+        // The car meets the note on its beat; its sound is then due the look-back and a
+        // device period later. The song starts a period after the run begins and is heard
+        // (so the chart clock reads it) a buffer after it is mixed: its beat is mixed
+        // kNoteTimes[i] ms after the run's start, its note sound two periods and the
+        // look-back after that.
+        const long beat = kNoteTimes[i] * kRate / 1000;
+        const long delay = 2 * kBufferFrames + std::lround(engine::AudioSource::kMomentDelay * kRate);
+        EXPECT_NEAR(at144[i], beat + delay, 3) << "note at " << kNoteTimes[i] << " ms";
     }
 }
 
