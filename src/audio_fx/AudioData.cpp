@@ -21,11 +21,22 @@ void AudioData::Reset(std::shared_ptr<engine::AudioClip> clip_, bool loop_, floa
 }
 
 void AudioData::Play() {
+    Start(false, 0.0);
+}
+
+void AudioData::PlayAsOf(double secondsAgo) {
+    Start(true, secondsAgo);
+}
+
+void AudioData::Start(bool atMoment, double secondsAgo) {
     audioSource->SetClip(clip);
     audioSource->SetLoop(loop);
     audioSource->SetVolume(volume);
     audioSource->SetTime(0.0f);
-    audioSource->Play();
+    if (atMoment)
+        audioSource->PlayAsOf(secondsAgo);
+    else
+        audioSource->Play();
     if (!loop) {
         if (TimeMgr* timer = TimeMgr::Instance()) timer->AddTask(clip->GetLength(), false, EndTimer(), false);
         stop = false;

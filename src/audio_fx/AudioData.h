@@ -34,6 +34,9 @@ public:
     bool IsStopped() const { return stop; }
 
     void Play();
+    // Plays the sound of a moment secondsAgo before this frame's start (see
+    // engine::AudioSource::PlayAsOf).
+    void PlayAsOf(double secondsAgo);
     void Pauce();
     void Resume();
     void Stop();
@@ -43,6 +46,7 @@ public:
     Action<> callBack;
 
 private:
+    void Start(bool atMoment, double secondsAgo);
     Action<> EndTimer() { return Action<>::Bind(this, &AudioData::PlayEnd); }
 
     EffectsAudioMgr& m_Owner;

@@ -95,13 +95,27 @@ const std::vector<AudioData*>* EffectsAudioMgr::PlayingEffects(const engine::Aud
     return it == m_AudioToAudioDatas.end() ? nullptr : &it->second;
 }
 
-void EffectsAudioMgr::Play(const std::string& path, bool loop, float volume, const Action<>& callBack) {
+AudioData* EffectsAudioMgr::PrepareEffect(const std::string& path, bool loop, float volume,
+                                          const Action<>& callBack) {
     std::shared_ptr<engine::AudioClip> clip = GetClip(path);
-    if (!clip) return;
-    if (!PlayerDataMgr::Instance()->IsOpenEffectSound()) return;
+    if (!clip) return nullptr;
+    if (!PlayerDataMgr::Instance()->IsOpenEffectSound()) return nullptr;
     AudioData* data = DataOf(GetFreeAudioSource());
     data->Reset(std::move(clip), loop, volume, callBack);
+    return data;
+}
+
+void EffectsAudioMgr::Play(const std::string& path, bool loop, float volume, const Action<>& callBack) {
+    AudioData* data = PrepareEffect(path, loop, volume, callBack);
+    if (data == nullptr) return;
     data->Play();
+    m_AudioToAudioDatas[data->Clip().get()].push_back(data);
+}
+
+void EffectsAudioMgr::PlayAsOf(GlobalEnum::EffectAudioType type, double secondsAgo) {
+    AudioData* data = PrepareEffect(PathOf(type), false, 1.0f, {});
+    if (data == nullptr) return;
+    data->PlayAsOf(secondsAgo);
     m_AudioToAudioDatas[data->Clip().get()].push_back(data);
 }
 

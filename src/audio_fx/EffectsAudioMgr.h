@@ -39,6 +39,10 @@ public:
     // source is held by an effect nobody hears).
     void Play(const std::string& path, bool loop = false, float volume = 1.0f, const Action<>& callBack = {});
     void Play(GlobalEnum::EffectAudioType type) { Play(PathOf(type)); }
+    // Plays effect sound type for a moment secondsAgo before this frame's start (a
+    // contact within the frame), so its delay after that moment is the same whatever the
+    // frame rate.
+    void PlayAsOf(GlobalEnum::EffectAudioType type, double secondsAgo);
 
     // The oldest free source, or a new one on the manager's object.
     engine::AudioSource* GetFreeAudioSource();
@@ -58,6 +62,9 @@ protected:
     void OnDestroy() override;
 
 private:
+    // The effect's data on a free source, ready to play; null without its clip or with
+    // effect sounds off.
+    AudioData* PrepareEffect(const std::string& path, bool loop, float volume, const Action<>& callBack);
     std::shared_ptr<engine::AudioClip> GetClip(const std::string& path);
     AudioData* DataOf(engine::AudioSource* source);
     engine::AudioSource* MakeSource();

@@ -45,11 +45,12 @@ TEST_F(GameDataMgrTest, ChartMomentsAndDistancesConvertAtTheClock) {
     SetBpm(120);
     root->PropMoveSpeed = 10;  // 5 units per second
     root->GameTimer = 1.0f;
-    EXPECT_FLOAT_EQ(data->GetPosX(1500), 2.5f);
-    EXPECT_FLOAT_EQ(data->GetPosX(1000), 0.0f);
-    EXPECT_LT(data->GetPosX(500), 0.0f);
-    EXPECT_EQ(data->GetFrameTime(2.5f), 1500);
-    EXPECT_EQ(data->GetFrameTime(2.4995f), 1499) << "truncated toward zero";
+    constexpr float kBeat = GameDataMgr::kBeatPosX;
+    EXPECT_FLOAT_EQ(data->GetPosX(1500), 2.5f + kBeat);
+    EXPECT_FLOAT_EQ(data->GetPosX(1000), kBeat) << "a row due now stands where the car meets it";
+    EXPECT_LT(data->GetPosX(500), kBeat);
+    EXPECT_EQ(data->GetFrameTime(2.5f + kBeat), 1500);
+    EXPECT_EQ(data->GetFrameTime(2.4995f + kBeat), 1499) << "truncated toward zero";
     for (int ms : {0, 1000, 1234, 60000}) EXPECT_NEAR(data->GetFrameTime(data->GetPosX(ms)), ms, 1);
 }
 

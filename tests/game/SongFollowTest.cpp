@@ -12,12 +12,15 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/SimulatedAudioDevice.h"
+#include "engine/core/GameObject.h"
 #include "engine/host/HeadlessHost.h"
+#include "engine/render/Material.h"
 #include "foundation/EventManager.h"
 #include "foundation/GameScene.h"
 #include "game/flow/GameDataMgr.h"
 #include "game/flow/GameRoot.h"
 #include "game/flow/GameSceneBuilder.h"
+#include "game/road/Move_UV.h"
 #include "progress/PlayerDataMgr.h"
 #include "support/LogCapture.h"
 
@@ -119,6 +122,49 @@ TEST_F(SongFollowTest, APauseAndResumeLeavesTheClockOnTheSong) {
             previous = root->GameTimer;
         }
     }
+}
+
+// The scrolled texture of the scenery moves with the road, not with time: through a stall
+// the chart clock (and so the road) catches up with the song in one frame, and the
+// texture goes with it; while the run is paused both stand.
+TEST_F(SongFollowTest, TheScrolledTextureFollowsTheRoadThroughAStallAndAPause) {
+    Build(0.0, 30.0);
+    auto material = std::make_shared<engine::Material>("Unlit");
+    engine::GameObject* band = host->GetScene().CreateGameObject("Band");
+    auto* uv = band->AddComponent<Move_UV>();
+    uv->uv_x_Speed = 0.5f;
+    uv->uv_y_Speed = -0.25f;
+    uv->move_uv_material = {material};
+    auto offsetIsTheRoads = [&](const char* when) {
+        const engine::Vector4 st = material->GetVector(Move_UV::MainTexST);
+        EXPECT_NEAR(st.z, root->RoadDistance * 0.5, 1e-4) << when;
+        EXPECT_NEAR(st.w, root->RoadDistance * -0.25, 1e-4) << when;
+        EXPECT_FLOAT_EQ(st.x, 1.0f) << when << ": the tiling is kept";
+    };
+    for (int i = 0; i < 120; ++i) Frame(kFrame);
+    offsetIsTheRoads("two seconds in");
+    Frame(0.5);  // the engine's frame is clamped to a third of a second; the clock snaps on
+    offsetIsTheRoads("the frame that ends a stall");
+    const double timeSince = host->GetScene().GetTime().GetTimeSinceStart();
+    EXPECT_GT(root->RoadDistance - GameDataMgr::Instance()->MoveSpeed() * (timeSince - 2 * kFrame), 1.0)
+        << "the road went further than the engine's clock: a scroll by time would lag it";
+
+    EventManager::OnApplicationPauseNotify.BroadCastEvent();
+    const engine::Vector4 paused = material->GetVector(Move_UV::MainTexST);
+    for (int i = 0; i < 30; ++i) Frame(kFrame);
+    EXPECT_EQ(material->GetVector(Move_UV::MainTexST), paused) << "the road stands while paused";
+    EventManager::OnRegainGameNotify.BroadCastEvent();
+    for (int i = 0; i < 30; ++i) Frame(kFrame);
+    offsetIsTheRoads("after the resume");
+
+    uv->m_IsPlay = false;
+    const engine::Vector4 stopped = material->GetVector(Move_UV::MainTexST);
+    for (int i = 0; i < 10; ++i) Frame(kFrame);
+    EXPECT_EQ(material->GetVector(Move_UV::MainTexST), stopped) << "stopped";
+    host->GetScene().Destroy(band);
+    Frame(kFrame);
+    EXPECT_EQ(material->GetVector(Move_UV::MainTexST), engine::Vector4(1.0f, 1.0f, 0.0f, 0.0f))
+        << "put back when the object goes";
 }
 
 // A player's offset of 40 ms (their headphones are late): the chart runs that far behind

@@ -104,8 +104,8 @@ TEST_F(CarCtrlTest, EntranceAndReadyMovesBringTheCarToItsPlaces) {
     EventManager::OnReadyGame.BroadCastEvent();
     Frames(120);  // 2 s: still waiting at the show position
     EXPECT_NEAR(CarPos().x, -2.72f, 1e-4f);
-    Frames(70);  // 3.17 s: arrived
-    EXPECT_NEAR(CarPos().x, -1.4f, 1e-4f);
+    Frames(70);  // 3.17 s: arrived at its driving place
+    EXPECT_NEAR(CarPos().x, CarEntity::kDrivePosX, 1e-4f);
 
     EventManager::OnBeginGame.BroadCastEvent();
     EXPECT_FALSE(Car()->m_MoveLightAnimator->IsEnabled()) << "moving light off as the run begins";

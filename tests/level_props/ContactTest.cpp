@@ -58,13 +58,32 @@ TEST(SweptContactTest, ClosestDistanceAlongTheStretch) {
     EXPECT_FLOAT_EQ(SweptDistance({0, 0, 0}, {-3, 0, 0}, {-1.4f, 0, 0.3f}), 0.3f);
 }
 
+// Where along the frame's move the touch happened: the moment a note's sound belongs to.
+TEST(SweptContactTest, TheTouchIsWhereTheMoveFirstComesWithinReach) {
+    using engine::Vector3;
+    const Vector3 car{-0.7f, 0.0f, 0.0f};
+    struct Case {
+        Vector3 prev, cur;
+        float fraction;
+        const char* what;
+    } cases[] = {
+        {{0.8f, 0, 0}, {-0.2f, 0, 0}, 1.0f, "reaches -0.2 as the frame ends"},
+        {{0.8f, 0, 0}, {-1.2f, 0, 0}, 0.5f, "halfway"},
+        {{0.0f, 0, 0.3f}, {-1.0f, 0, 0.3f}, 0.3f, "a lane's part off: 0.4 from the car along the road"},
+        {{-0.5f, 0, 0}, {-1.5f, 0, 0}, 0.0f, "within reach from the start"},
+        {{0.0f, 0, 0.6f}, {-2.0f, 0, 0.6f}, 0.35f, "never within reach: the closest approach"},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(SweptContactFraction(c.prev, c.cur, car, 0.5f), c.fraction, 1e-5f) << c.what;
+}
+
 TEST_F(ContactTest, AnUntouchedPropAsksForTestsFromTwoAndAHalfUnitsWithItsReach) {
     car.position = {-1.4f, 0.0f, 5.0f};      // out of every reach: nothing is touched
-    Place(Row(1, T(NT::CommonNote), 1000));  // 10 units ahead, 0.2 a frame
+    Place(Row(1, T(NT::CommonNote), 1000));  // 10 units ahead of x -0.2, 0.2 a frame
     Begin();
-    host->RunFrames(36);  // x = 2.8
+    host->RunFrames(36);  // x = 2.6
     EXPECT_EQ(car.asked, 0);
-    host->RunFrames(2);  // x = 2.4
+    host->RunFrames(1);  // x = 2.4
     EXPECT_EQ(car.asked, 1) << "every frame from x <= 2.5";
     host->RunFrames(10);
     EXPECT_EQ(car.asked, 11);
@@ -104,9 +123,10 @@ TEST_F(ContactTest, ANoteOnTheCarsLaneIsTouchedOnceAndACarInTheAirMissesIt) {
 
 TEST_F(ContactTest, APropFastEnoughToJumpPastTheCarBetweenFramesIsStillTouched) {
     root->PropMoveSpeed = 300.0f;  // 150 units a second: 3 a frame
-    // From 9 units: 6, 3, 0, then -3 -- never within 0.5 of the car at a frame instant.
+    // From 8.8 units: 5.8, 2.8, -0.2, then -3.2 -- never within 0.5 of the car at a frame
+    // instant.
     Place(Row(1, T(NT::CommonNote), 60));
-    ASSERT_NEAR(Prop(1)->GetTransform().GetPosition().x, 9.0f, 1e-4f);
+    ASSERT_NEAR(Prop(1)->GetTransform().GetPosition().x, 9.0f + GameDataMgr::kBeatPosX, 1e-4f);
     Begin();
     host->RunFrames(5);
     EXPECT_EQ(car.touchedByPointTest, 0) << "the fault: a point test would have missed it";

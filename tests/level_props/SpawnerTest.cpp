@@ -25,7 +25,8 @@ TEST_F(SpawnerTest, PropsStandAtTheirRowsPositionLaneAndSize) {
         int lane;
         float x, y, z, scale, reach;
     } cases[] = {
-        // 10 units a second: 2000 ms is 20 units ahead at clock 0.
+        // 10 units a second: 2000 ms is 20 units beyond where the car meets a prop
+        // (GameDataMgr::kBeatPosX) at clock 0.
         {NT::CommonNote, 1, 20, 0, -1.2f, 1, 0.5f},
         {NT::CommonNote, 2, 20, 0, -0.6f, 1, 0.5f},
         {NT::RedObstacles, 3, 20, 0, 0, 1, 0.5f},
@@ -50,7 +51,7 @@ TEST_F(SpawnerTest, PropsStandAtTheirRowsPositionLaneAndSize) {
         PropEntity* p = Prop(id);
         ASSERT_NE(p, nullptr) << static_cast<int>(c.type);
         const engine::Vector3 pos = p->GetTransform().GetPosition();
-        EXPECT_NEAR(pos.x, c.x, 1e-4f) << static_cast<int>(c.type) << " lane " << c.lane;
+        EXPECT_NEAR(pos.x, c.x + GameDataMgr::kBeatPosX, 1e-4f) << static_cast<int>(c.type) << " lane " << c.lane;
         EXPECT_NEAR(pos.z, c.z, 1e-6f) << static_cast<int>(c.type) << " lane " << c.lane;
         EXPECT_FLOAT_EQ(p->GetTransform().GetLocalScale().y, c.scale) << static_cast<int>(c.type);
         EXPECT_FLOAT_EQ(p->m_Dis, c.reach) << static_cast<int>(c.type);
@@ -64,7 +65,7 @@ TEST_F(SpawnerTest, PropsStandAtTheirRowsPositionLaneAndSize) {
     // Height comes from the row; x follows the clock.
     root->GameTimer = 1.0f;
     ctrl->CreateProp_(Row(100, T(NT::CommonNote), 2000, 3, 0, 0, 0, 2));
-    EXPECT_NEAR(Prop(100)->GetTransform().GetPosition().x, 10.0f, 1e-4f);
+    EXPECT_NEAR(Prop(100)->GetTransform().GetPosition().x, 10.0f + GameDataMgr::kBeatPosX, 1e-4f);
     EXPECT_FLOAT_EQ(Prop(100)->GetTransform().GetPosition().y, 2.0f);
 }
 
@@ -97,7 +98,7 @@ TEST_F(SpawnerTest, ALatePassStillPlacesRowsAlreadyDueBehindTheCar) {
     root->GameTimer = 10.0f;  // the pass at 6 s was missed
     ctrl->OnCreate(15000);
     ASSERT_NE(Prop(2), nullptr);
-    EXPECT_NEAR(Prop(2)->GetTransform().GetPosition().x, -20.0f, 1e-4f);
+    EXPECT_NEAR(Prop(2)->GetTransform().GetPosition().x, -20.0f + GameDataMgr::kBeatPosX, 1e-4f);
 }
 
 TEST_F(SpawnerTest, TheEndingIsFivePlatformsAfterTheLastRowLaidOnce) {

@@ -1,13 +1,9 @@
-// The ending run-out's arithmetic, the scenery table's colour texts, and the texture
-// scroll of decorated scenery.
+// The ending run-out's arithmetic and the scenery table's colour texts.
 #include <gtest/gtest.h>
 
 #include <array>
 
-#include "engine/core/GameObject.h"
-#include "engine/host/HeadlessHost.h"
 #include "game/road/HtmlColor.h"
-#include "game/road/Move_UV.h"
 #include "game/road/ending/EndRoadLayout.h"
 
 namespace CarGame {
@@ -72,31 +68,6 @@ TEST(HtmlColorTest, ParsesTheTablesColourTexts) {
     EXPECT_EQ(HtmlColor::TryParse("#ff000080"), engine::Color(1.0f, 0.0f, 0.0f, 0x80 / 255.0f));
     for (const char* bad : {"", "3B6EA8", "#3B6EA", "#3B6EAG", "#3B6EA8F", "red"})
         EXPECT_FALSE(HtmlColor::TryParse(bad).has_value()) << bad;
-}
-
-TEST(MoveUVTest, ScrollsItsMaterialsOverTimeAndResetsThemWhenDestroyed) {
-    engine::HeadlessHost host{{.framesPerSecond = 50}};
-    auto material = std::make_shared<engine::Material>("Unlit");
-    engine::GameObject* go = host.GetScene().CreateGameObject("Band");
-    auto* uv = go->AddComponent<Move_UV>();
-    uv->uv_x_Speed = 0.5f;
-    uv->uv_y_Speed = -0.25f;
-    uv->move_uv_material = {material};
-    host.RunFrames(50);
-    const double t = host.GetScene().GetTime().GetTimeSinceStart();
-    const engine::Vector4 st = material->GetVector(Move_UV::MainTexST);
-    // Written during the last frame, whose time is at most one frame before now.
-    EXPECT_NEAR(st.z, t * 0.5, 0.5 * 0.02 + 1e-4);
-    EXPECT_NEAR(st.w, -t * 0.25, 0.25 * 0.02 + 1e-4);
-    EXPECT_GT(st.z, 0.45f);
-    EXPECT_FLOAT_EQ(st.x, 1.0f) << "the tiling is kept";
-
-    uv->m_IsPlay = false;
-    host.RunFrames(10);
-    EXPECT_EQ(material->GetVector(Move_UV::MainTexST), st) << "stopped";
-    host.GetScene().Destroy(go);
-    host.RunFrame();
-    EXPECT_EQ(material->GetVector(Move_UV::MainTexST), engine::Vector4(1.0f, 1.0f, 0.0f, 0.0f));
 }
 
 }  // namespace

@@ -70,8 +70,8 @@ TEST_F(RoadCtrlTest, TheEndingLaysTheRunOutWithBoardsAndStretchesTheLastSegment)
     RoadEntity* last = road->m_LastChunk->GetComponent<RoadEntity>();
     EventManager::OnCreateEndingNotify.BroadCastEvent();
 
-    // The last row is 10 s ahead at 20 units a second: the run-out starts at 200 + 7.
-    const float start = kLastRowMs / 1000.0f * kMoveSpeed + 7.0f;
+    // The last row is 10 s ahead at 20 units a second: the run-out starts 7 beyond it.
+    const float start = kLastRowMs / 1000.0f * kMoveSpeed + GameDataMgr::kBeatPosX + 7.0f;
     const float f = (start - 80.0f) / 35.0f;
     EXPECT_FLOAT_EQ(last->GetTransform().GetLocalScale().x, 8.0f * f);
     EXPECT_FLOAT_EQ(last->EndPosX, -40.0f * f);
@@ -121,7 +121,7 @@ TEST_F(RoadCtrlTest, TheStageAppearsOnItsEventAndCelebratesTheLanding) {
     EventManager::OnCreateStageNotify.BroadCastEvent();
     std::vector<StageEntity*> stages = Below<StageEntity>(*road);
     ASSERT_EQ(stages.size(), 1u);
-    const float x = kLastRowMs / 1000.0f * kMoveSpeed + 375.0f;
+    const float x = kLastRowMs / 1000.0f * kMoveSpeed + GameDataMgr::kBeatPosX + 375.0f;
     EXPECT_EQ(stages[0]->GetTransform().GetLocalPosition(), engine::Vector3(x, 1.2f, 0.0f));
 
     auto* animator = stages[0]->GetGameObject().GetComponent<engine::Animator>();

@@ -95,6 +95,27 @@ void AudioSource::RestartHeardTime() {
 }
 
 void AudioSource::Play() {
+    if (m_System == nullptr) {
+        Start(0.0);
+        return;
+    }
+    // Due one mix period from now: whenever in the device's cycle a sound is started, it
+    // is heard the same time later.
+    const double now = m_System->GetDevice().Now();
+    Start(now > 0.0 ? now + m_System->GetMixer().GetMixPeriod() : 0.0);
+}
+
+void AudioSource::PlayAsOf(double secondsAgo) {
+    if (m_System == nullptr) {
+        Start(0.0);
+        return;
+    }
+    const double frameNow = m_System->GetFrameNow();
+    const double ago = std::isfinite(secondsAgo) ? std::clamp(secondsAgo, 0.0, kMomentLookBack) : 0.0;
+    Start(frameNow > 0.0 ? frameNow - ago + kMomentDelay + m_System->GetMixer().GetMixPeriod() : 0.0);
+}
+
+void AudioSource::Start(double dueAt) {
     if (!m_Clip) {
         Log(LogLevel::Debug, "audio: '" + GetGameObject().GetName() + "' has no clip to play");
         return;
@@ -121,10 +142,7 @@ void AudioSource::Play() {
     mixer.SetVoiceClip(m_Voice, m_Clip);
     mixer.SetVoiceSettings(m_Voice, m_Settings);
     mixer.SeekVoice(m_Voice, start);
-    // Due one mix period from now: whenever in the device's cycle a sound is started, it
-    // is heard the same time later.
-    const double now = m_System->GetDevice().Now();
-    if (now > 0.0) mixer.StartVoiceAt(m_Voice, now + mixer.GetMixPeriod());
+    mixer.StartVoiceAt(m_Voice, dueAt);
     mixer.SetVoiceState(m_Voice, VoiceState::Playing);
     m_System->WakeDecoder();
     m_State = VoiceState::Playing;

@@ -39,6 +39,18 @@ public:
 
     // From the start (or from a time set since the last play), restarting if playing.
     void Play();
+    // As Play, for a sound that belongs to a moment within the frame just run, secondsAgo
+    // before this frame's start (when the heard positions it sees were read). It is due
+    // kMomentDelay plus one device period after that moment, so sounds of moments within
+    // frames keep their spacing whatever the frame rate; a moment further back than
+    // kMomentLookBack counts as that far back. Without a device clock, as Play.
+    void PlayAsOf(double secondsAgo);
+
+    // How far back within a frame a sound's moment is honoured: a frame at 50 fps.
+    static constexpr double kMomentLookBack = 0.02;
+    // How long after its moment such a sound is due, besides the device period: enough
+    // that the moment furthest back is still ahead of the next mix.
+    static constexpr double kMomentDelay = kMomentLookBack;
     // Holds the position; UnPause carries on from it.
     void Pause();
     void UnPause();
@@ -55,6 +67,9 @@ protected:
 
 private:
     friend class AudioSystem;
+    // Play's work; dueAt: when its first sample is mixed on the device's clock (0: the
+    // next mix).
+    void Start(double dueAt);
     void SyncFromMixer(double deviceNow = 0.0);
     // The position is about to jump (play, seek, unpause): the heard time starts afresh.
     void RestartHeardTime();

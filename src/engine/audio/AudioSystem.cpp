@@ -39,8 +39,8 @@ AudioSystem::~AudioSystem() {
 void AudioSystem::OnFrame(FramePhase phase, float dt) {
     if (phase != FramePhase::FrameStart) return;
     m_Device->OnEngineFrame(*m_Mixer, dt);
-    const double now = m_Device->Now();
-    for (AudioSource* s : m_Sources) s->SyncFromMixer(now);
+    m_FrameNow = m_Device->Now();
+    for (AudioSource* s : m_Sources) s->SyncFromMixer(m_FrameNow);
 }
 
 void AudioSystem::WakeDecoder() {

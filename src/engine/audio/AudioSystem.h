@@ -41,6 +41,9 @@ public:
 
     // Asks the decoder thread to fill the streams now (after a play or a seek).
     void WakeDecoder();
+    // The device's clock as this frame started (the moment the sources' heard positions
+    // were read for): 0 without a device clock.
+    double GetFrameNow() const { return m_FrameNow; }
 
 private:
     friend class AudioSource;
@@ -51,6 +54,7 @@ private:
     std::unique_ptr<AudioMixer> m_Mixer;
     std::unique_ptr<IAudioDevice> m_Device;
     std::vector<AudioSource*> m_Sources;
+    double m_FrameNow = 0.0;
 
     std::thread m_Decoder;
     std::mutex m_WakeLock;

@@ -32,7 +32,9 @@ public:
     static constexpr float kEntranceTime = 0.5f;
     static constexpr float kReadyDelay = 2.25f;
     static constexpr float kReadyMoveTime = 0.75f;
-    static constexpr float kReadyEndX = -1.4f;
+    // Where the lead-in leaves the car: its driving place (CarEntity::kDrivePosX), so the
+    // notes met before the first steer are met on their beats too.
+    static constexpr float kReadyEndX = -0.7f;
     static constexpr int kDefaultCarSpeed = 100;
 
     // One template per car, named after the car's id in decimal.

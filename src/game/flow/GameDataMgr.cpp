@@ -133,11 +133,13 @@ float GameDataMgr::MoveSpeedFor(float bpm, float propMoveSpeed) {
 
 float GameDataMgr::PosXAt(int frameTime, float gameTimer, float moveSpeed) {
     return (static_cast<float>(frameTime) / static_cast<float>(GameConfig::MillisecondsToSeconds) - gameTimer) *
-           moveSpeed;
+               moveSpeed +
+           kBeatPosX;
 }
 
 int GameDataMgr::FrameTimeAt(float posX, float gameTimer, float moveSpeed) {
-    return Saturating::FromFloat((posX / moveSpeed + gameTimer) * static_cast<float>(GameConfig::MillisecondsToSeconds));
+    return Saturating::FromFloat(((posX - kBeatPosX) / moveSpeed + gameTimer) *
+                                 static_cast<float>(GameConfig::MillisecondsToSeconds));
 }
 
 float GameDataMgr::MoveSpeed() const {

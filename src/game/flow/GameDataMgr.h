@@ -65,6 +65,9 @@ public:
     float MoveSpeed() const;
     float GetPosX(int frameTime) const;
     int GetFrameTime(float posX) const;
+    // Where a row stands at its time: where a car at its driving place (x -0.7) first
+    // touches a prop of its lane (reach 0.5), so the car meets every prop on its beat.
+    static constexpr float kBeatPosX = -0.2f;
     // The same conversions at a given clock and speed: the one place the formula lives.
     static float PosXAt(int frameTime, float gameTimer, float moveSpeed);
     static int FrameTimeAt(float posX, float gameTimer, float moveSpeed);

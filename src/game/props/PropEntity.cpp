@@ -16,6 +16,7 @@
 #include "game/flow/LevelClock.h"
 #include "game/props/PropFeedback.h"
 #include "game/props/PropLanes.h"
+#include "game/props/SweptContact.h"
 #include "progress/PlayerDataMgr.h"
 
 namespace CarGame {
@@ -46,11 +47,26 @@ void AddScore(GameDataMgr& data, int points) {
 }
 }  // namespace
 
-bool PropEntity::IsBehindCar() const {
+namespace {
+const CarEntity* LevelCar() {
     const GameRoot* root = GameRoot::Instance();
     const CarCtrl* cars = root != nullptr ? root->m_CarCtrl : nullptr;
-    const CarEntity* car = cars != nullptr ? cars->m_CurCarEntify : nullptr;
+    return cars != nullptr ? cars->m_CurCarEntify : nullptr;
+}
+}  // namespace
+
+bool PropEntity::IsBehindCar() const {
+    const CarEntity* car = LevelCar();
     return car != nullptr && GetTransform().GetPosition().x < car->GetTransform().GetPosition().x;
+}
+
+double PropEntity::TouchSecondsAgo() const {
+    const CarEntity* car = LevelCar();
+    const float speed = GameDataMgr::Instance()->MoveSpeed();
+    if (car == nullptr || !(speed > 0.0f)) return 0.0;
+    const engine::Vector3 now = GetTransform().GetPosition();
+    const float along = SweptContactFraction(m_LastPosition, now, car->GetTransform().GetPosition(), m_Dis);
+    return (1.0 - along) * engine::Vector3::Distance(m_LastPosition, now) / speed;
 }
 
 int PropEntity::LastChartId() {
@@ -170,28 +186,31 @@ void PropEntity::OnPropCollidedNotify(int obj) {
         if (Id <= lastId && IsBehindCar()) return;
     }
     m_IsCollision = true;
+    // A touch of this prop sounds from its moment within the frame; one made by an
+    // ending platform's, from now.
+    const double ago = obj == Id ? TouchSecondsAgo() : 0.0;
     GameDataMgr& data = *GameDataMgr::Instance();
     switch (NoteType()) {
         case NoteType::Cup:
             data.OnChangeGameCupNum(Saturating::Add(data.GameCupNum(), 1));
             AddScore(data, kCupScore);
-            PropFeedback::PlaySound(Sound::Collect);
+            PropFeedback::PlaySoundAsOf(Sound::Collect, ago);
             break;
         case NoteType::Keys: {
             PlayerDataMgr& player = *PlayerDataMgr::Instance();
             player.OnChangeHasKeysNum(Saturating::Add(player.HasKeysNum(), 1));
-            PropFeedback::PlaySound(Sound::Collect);
+            PropFeedback::PlaySoundAsOf(Sound::Collect, ago);
             break;
         }
         case NoteType::CommonNote:
             AddScore(data, kNoteScore);
-            PropFeedback::PlaySound(Sound::Note);
+            PropFeedback::PlaySoundAsOf(Sound::Note, ago);
             PropFeedback::VibrateIfOn();
             break;
         case NoteType::Gold:
             data.OnAddGoldNum(Saturating::Add(data.GoldNum(), 1));
             AddScore(data, kGoldScore);
-            PropFeedback::PlaySound(Sound::Gold);
+            PropFeedback::PlaySoundAsOf(Sound::Gold, ago);
             break;
         default:
             break;

@@ -84,6 +84,9 @@ private:
     void ApplyLooks();
     // Whether the level's car has already passed this prop; false without a car.
     bool IsBehindCar() const;
+    // Seconds of the chart clock from the touch (where this frame's sweep first came
+    // within reach of the car) to this frame; 0 without a car.
+    double TouchSecondsAgo() const;
 
     engine::Vector3 m_LastPosition;
 };

@@ -27,6 +27,11 @@ void PropFeedback::PlaySound(GlobalEnum::EffectAudioType type) {
     if (EffectsAudioMgr* effects = EffectsAudioMgr::Instance()) effects->Play(type);
 }
 
+void PropFeedback::PlaySoundAsOf(GlobalEnum::EffectAudioType type, double secondsAgo) {
+    if (s_Listener != nullptr) s_Listener->OnSound(type);
+    if (EffectsAudioMgr* effects = EffectsAudioMgr::Instance()) effects->PlayAsOf(type, secondsAgo);
+}
+
 void PropFeedback::VibrateIfOn(int milliseconds) {
     if (!PlayerDataMgr::Instance()->OpenVibrate()) return;
     if (s_Listener != nullptr) s_Listener->OnVibrate(milliseconds);

@@ -1,6 +1,6 @@
-// The sounds and vibrations props ask for when touched. For now they go nowhere but to an
-// optional listener: wired to EffectsAudioMgr::Play(SoundPath(n), no loop, volume 1, no
-// completion) and to the device tools' 30 ms vibration when those land.
+// The sounds and vibrations props ask for when touched: EffectsAudioMgr::Play(SoundPath(n),
+// no loop, volume 1, no completion) and the device tools' 30 ms vibration, and an optional
+// listener that follows them.
 #pragma once
 
 #include <string_view>
@@ -23,6 +23,9 @@ public:
 
     // "sound N": the effect sound of that number.
     static void PlaySound(GlobalEnum::EffectAudioType type);
+    // The sound of a touch made secondsAgo before this frame's start (its moment within
+    // the frame), so it follows the touch by the same delay at any frame rate.
+    static void PlaySoundAsOf(GlobalEnum::EffectAudioType type, double secondsAgo);
     // A short vibration, only when the player has vibration on.
     static void VibrateIfOn(int milliseconds = kVibrateMilliseconds);
     // "Audio/N" for sound N, built once so playing a sound never builds a string.

@@ -16,4 +16,10 @@ float SweptDistance(const engine::Vector3& prevPos, const engine::Vector3& curPo
 bool SweptContact(const engine::Vector3& prevPos, const engine::Vector3& curPos,
                   const engine::Vector3& carPos, float reach);
 
+// How far along that segment (0 at prevPos, 1 at curPos) the prop first came within reach
+// of carPos: the moment of the touch within the frame. 0 when it was within reach from
+// the start; the closest approach's fraction when it never came within reach.
+float SweptContactFraction(const engine::Vector3& prevPos, const engine::Vector3& curPos,
+                           const engine::Vector3& carPos, float reach);
+
 }  // namespace CarGame

@@ -2,6 +2,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/render/ShaderProperty.h"
+#include "game/flow/GameRoot.h"
 
 namespace CarGame {
 
@@ -21,8 +22,11 @@ void Move_UV::SetOffset(float x, float y) {
 
 void Move_UV::Update() {
     if (move_uv_material.empty() || !m_IsPlay) return;
-    const float t = static_cast<float>(GetScene().GetTime().GetTimeSinceStart());
-    SetOffset(t * uv_x_Speed, t * uv_y_Speed);
+    GameRoot* root = GameRoot::Instance();
+    if (root == nullptr) return;
+    root->AdvanceClock();  // this frame's move counted, whoever updates first
+    const float d = static_cast<float>(root->RoadDistance);
+    SetOffset(d * uv_x_Speed, d * uv_y_Speed);
 }
 
 void Move_UV::OnDestroy() {

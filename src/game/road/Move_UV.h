@@ -1,5 +1,7 @@
-// Scrolls the main texture of a few shared materials over time (water, light bands), and
-// puts the offsets back when the object goes.
+// Scrolls the main texture of a few shared materials (water, light bands) with the road:
+// by the distance the road has moved this run (GameRoot::RoadDistance), so the texture
+// stays with the road and the notes when the chart clock is slewed or snapped onto the
+// song, and stands while the road stands. Puts the offsets back when the object goes.
 #pragma once
 
 #include <memory>
@@ -17,6 +19,7 @@ public:
     static const int MainTex;
     static const int MainTexST;
 
+    // Texture offset per road unit the road moves.
     float uv_x_Speed = 0.0f;
     float uv_y_Speed = 0.0f;
     std::vector<std::shared_ptr<engine::Material>> move_uv_material;

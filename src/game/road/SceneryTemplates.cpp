@@ -207,7 +207,8 @@ void RegisterScenery(engine::AssetLoader& loader, const Look& look) {
                                  band->GetTransform().SetLocalEulerAngles({0.0f, -90.0f, 0.0f});
                                  AddMesh(*band, bandMesh, bandMat);
                                  auto* uv = band->AddComponent<Move_UV>();
-                                 uv->uv_x_Speed = 0.02f;
+                                 // 0.02 a second at a 120 BPM song's 15 units a second.
+                                 uv->uv_x_Speed = 0.02f / 15.0f;
                                  uv->move_uv_material = {bandMat};
                                  AddBuildings(root, scenery->m_BuildingTransList, shapes, buildingMat,
                                               windowMat, variant);
