@@ -52,37 +52,67 @@ protected:
     engine::BloomPass bloom;
 };
 
-// A small glowing cube in the middle (about 11 pixels across) on black, and a dull one
-// in a corner that must not glow.
-TEST_F(LightAndColourTest, BloomSpreadsABrightObjectsLightAroundItAndLeavesDullAndBlackAlone) {
-    AddMesh(MeshPrimitives::Cube(), {0, 0, 5}, Glowing("Unlit", Color::White(), {1.0f, 1.0f, 1.0f}));
-    AddMesh(MeshPrimitives::Cube(), {-4.0f, 0, 10}, Color(0.4f, 0.4f, 0.4f));
-    // A ring of pixels 5 to 11 beyond the glowing cube's edges (26 to 40 across, 28 to
-    // 37 down) all round it.
-    auto ring = [](const Frame& f) { return Light(f, 15, 17, 51, 48) - Light(f, 21, 23, 45, 42); };
+// A small glowing cube in the middle (about 56 by 36 pixels) on black, and a dull one to
+// its left that must not glow. A larger frame than the other tests': the glow reaches
+// about 6 of the small buffers' pixels, 48 of these.
+TEST(BloomPassTest, SpreadsABrightObjectsLightAroundItAndLeavesDullAndBlackAlone) {
+    constexpr int kSide = 256;
+    GlContext ctx(kSide, kSide);
+    REQUIRE_GL(ctx);
+    engine::GlTextureCache textures;
+    engine::SceneRenderer scene3d(textures);
+    engine::UiRenderer ui(textures);
+    engine::SceneTarget target;
+    engine::BloomPass bloom;
+    std::string error;
+    ASSERT_TRUE(scene3d.Init(error) && ui.Init(error) && target.Init(error) && bloom.Init(error)) << error;
+    engine::Scene scene;
+    engine::RenderSettings settings;
+    scene.GetScreen().SetSize(kSide, kSide);
+    scene.SetService<engine::RenderSettings>(&settings);
+    auto* camera = scene.CreateGameObject("Camera")->AddComponent<engine::Camera>();
+    camera->clearFlags = engine::CameraClearFlags::SolidColor;
+    camera->backgroundColor = kBlack;
+    auto add = [&](const Vector3& at, std::shared_ptr<engine::Material> material) {
+        engine::GameObject* go = scene.CreateGameObject("Mesh");
+        go->GetTransform().SetPosition(at);
+        go->AddComponent<engine::MeshFilter>()->sharedMesh = MeshPrimitives::Cube();
+        go->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(std::move(material));
+    };
+    add({0, 0, 5}, Glowing("Unlit", Color::White(), {1.0f, 1.0f, 1.0f}));
+    add({-4.0f, 0, 10}, Glowing("Unlit", Color(0.4f, 0.4f, 0.4f), kBlack));
+    auto draw = [&](float scale) {
+        target.DrawFrame(scene3d, ui, scene, kSide, kSide, scale);
+        return Frame::Read(kSide, kSide);
+    };
+    // A ring of pixels 20 to 44 beyond the glowing cube's edges (104 to 160 across, 112
+    // to 148 down) all round it.
+    auto ring = [](const Frame& f) { return Light(f, 60, 68, 204, 192) - Light(f, 84, 92, 180, 168); };
+    constexpr long kRingPixels = 144L * 124L - 96L * 76L;
     for (float scale : {0.5f, 1.0f}) {
         SCOPED_TRACE(scale);
         target.SetBloom(nullptr);
-        const Frame plain = DrawAt(scale);
+        const Frame plain = draw(scale);
         target.SetBloom(&bloom);
-        const Frame bloomed = DrawAt(scale);
-        EXPECT_TRUE(bloomed.Is(32, 32, Color::White())) << Describe(bloomed, 32, 32);
+        const Frame bloomed = draw(scale);
+        EXPECT_TRUE(bloomed.Is(128, 128, Color::White())) << Describe(bloomed, 128, 128);
         EXPECT_EQ(ring(plain), 0) << "without bloom the cube's edge is sharp";
-        EXPECT_GT(ring(bloomed), (36L * 31L - 24L * 19L) * 10L)
-            << "with it the light spreads: " << Describe(bloomed, 19, 32) << ", "
-            << Describe(bloomed, 32, 17);
+        EXPECT_GT(ring(bloomed), kRingPixels * 8)
+            << "with it the light spreads: " << Describe(bloomed, 80, 128) << ", "
+            << Describe(bloomed, 128, 80);
     }
-    // The dull cube (about 6 to 12 across) does not glow, and black far from the light
-    // stays black.
+    // At full scale (the glow's reach in window pixels is largest at lower scales): the
+    // dull cube does not glow, and black far from the light stays black.
     target.SetBloom(nullptr);
-    const Frame plain = DrawAt(1.0f);
+    const Frame plain = draw(1.0f);
     target.SetBloom(&bloom);
-    const Frame f = DrawAt(1.0f);
-    EXPECT_TRUE(f.Is(9, 32, Color(0.4f, 0.4f, 0.4f), 4)) << Describe(f, 9, 32);
-    EXPECT_EQ(Light(f, 0, 20, 6, 44), Light(plain, 0, 20, 6, 44)) << "no glow around the dull cube";
-    EXPECT_EQ(Light(f, 0, 0, 6, 6), 0);
-    EXPECT_EQ(Light(f, 0, 58, 6, 64), 0);
-    EXPECT_EQ(bloom.GetWidth(), kWidth / engine::BloomPass::kDivisor);
+    const Frame bloomed = draw(1.0f);
+    EXPECT_TRUE(bloomed.Is(36, 128, Color(0.4f, 0.4f, 0.4f), 2)) << Describe(bloomed, 36, 128);
+    EXPECT_EQ(Light(bloomed, 0, 100, 40, 156), Light(plain, 0, 100, 40, 156))
+        << "no glow around the dull cube";
+    EXPECT_EQ(Light(bloomed, 0, 0, 24, 24), 0);
+    EXPECT_EQ(Light(bloomed, 0, 232, 24, 256), 0);
+    EXPECT_EQ(bloom.GetWidth(), kSide / engine::BloomPass::kDivisor);
 }
 
 TEST_F(LightAndColourTest, ToneMappingRollsBrightLightOffBelowWhiteAndLeavesBlackBlack) {

@@ -1,5 +1,5 @@
 // The glow around bright things: what of the 3D picture is brighter than a threshold is
-// taken down to a quarter of the picture's size, blurred there in a few passes, and added
+// taken down to an eighth of the picture's sides, blurred there in a few passes, and added
 // back over the picture with a screen blend (which never passes white and leaves black
 // black). Applied to the scene's picture before the UI, which stays sharp and unbloomed.
 // Its two small buffers are made at the first use and remade when the picture's size
@@ -16,8 +16,9 @@ namespace engine {
 
 class BloomPass {
 public:
-    // The buffers' sides are the picture's divided by this (rounded up).
-    static constexpr int kDivisor = 4;
+    // The buffers' sides are the picture's divided by this (rounded up): small enough that
+    // the blur costs next to nothing beside the one pass over the picture.
+    static constexpr int kDivisor = 8;
 
     BloomPass() = default;
     BloomPass(const BloomPass&) = delete;
@@ -32,6 +33,7 @@ public:
     // Gives its buffers back; the next Apply makes them again.
     void Release();
 
+    // The small buffers' size.
     int GetWidth() const { return m_Width; }
     int GetHeight() const { return m_Height; }
 
@@ -47,13 +49,16 @@ private:
     GlProgram m_Blur;     // one direction of a five-tap blur, optionally keeping the bright part
     GlProgram m_Combine;  // the blurred glow over the picture
     GLuint m_VertexArray = 0;
-    GLuint m_Texture[2] = {0, 0};
-    GLuint m_Framebuffer[2] = {0, 0};
+    // Two small buffers the blur goes back and forth between, and the half-way one.
+    static constexpr int kBuffers = 3;
+    static constexpr int kHalfWay = 2;
+    GLuint m_Texture[kBuffers] = {0, 0, 0};
+    GLuint m_Framebuffer[kBuffers] = {0, 0, 0};
     int m_Width = 0;
     int m_Height = 0;
     int m_SourceWidth = 0;
     int m_SourceHeight = 0;
-    GLint m_UStep = -1, m_UThreshold = -1, m_UKeepBright = -1, m_UIntensity = -1;
+    GLint m_UStep = -1, m_UThreshold = -1, m_UKeepBright = -1, m_UIntensity = -1, m_ULast = -1;
     bool m_Warned = false;
 };
 
