@@ -34,7 +34,8 @@ public:
     void DrawFrame(SceneRenderer& scene3d, UiRenderer& ui, Scene& scene, int windowWidth, int windowHeight,
                    float scale);
 
-    // The glow applied to the 3D picture before its world canvases (never owned); null: none.
+    // The glow applied to the 3D picture before its world canvases, when anything was
+    // drawn (never owned); null: none.
     void SetBloom(BloomPass* bloom) { m_Bloom = bloom; }
 
     // The target's size for a window of windowWidth x windowHeight at the scale: each side
