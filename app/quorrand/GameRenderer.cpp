@@ -7,7 +7,10 @@ GameRenderer::GameRenderer(std::optional<float> fixedScale) : m_Scene(m_Textures
 }
 
 bool GameRenderer::Init(std::string& error) {
-    return m_Scene.Init(error) && m_Ui.Init(error) && m_Target.Init(error);
+    if (!(m_Scene.Init(error) && m_Ui.Init(error) && m_Target.Init(error) && m_Bloom.Init(error)))
+        return false;
+    m_Target.SetBloom(&m_Bloom);
+    return true;
 }
 
 void GameRenderer::Render(engine::Scene& scene, int width, int height) {

@@ -3,8 +3,9 @@
 // render texture drawn by a camera is the one a raw image shows. Below full render scale
 // the scene (with the world-space canvases that belong to it) is drawn into a smaller
 // target and filtered up to the window before the screen's UI is drawn at the window's
-// own resolution. The scale follows the frames' times unless it was fixed. Before each
-// frame the one before last is waited for, so the driver never queues more.
+// own resolution; the scene's picture is bloomed before its world canvases. The scale
+// follows the frames' times unless it was fixed. Before each frame the one before last is
+// waited for, so the driver never queues more.
 #pragma once
 
 #include <optional>
@@ -12,6 +13,7 @@
 
 #include "engine/render/IFrameRenderer.h"
 #include "engine/render/RenderScaleController.h"
+#include "engine/render/gl/BloomPass.h"
 #include "engine/render/gl/GlFrameFence.h"
 #include "engine/render/gl/GlTextureCache.h"
 #include "engine/render/gl/SceneRenderer.h"
@@ -36,6 +38,7 @@ private:
     engine::SceneRenderer m_Scene;
     engine::UiRenderer m_Ui;
     engine::SceneTarget m_Target;
+    engine::BloomPass m_Bloom;
     engine::GlFrameFence m_Fence;
     engine::RenderScaleController m_Scale;
 };

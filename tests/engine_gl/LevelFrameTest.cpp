@@ -1,9 +1,10 @@
 // The real level, built headless by the game, drawn by both renderers: the frame must
 // show a picture (not one flat colour). It is written as a PNG under the build folder
-// so a person can look at it.
+// so a person can look at it. The road must read as a dark road under its lights.
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <vector>
 
 #include "GlTestContext.h"
 #include "LevelScene.h"
@@ -44,6 +45,20 @@ TEST(LevelFrame, BuiltLevelDrawsAPictureAndIsSavedAsPng) {
     // The sky at the top is not the road at the bottom.
     const uint8_t* sky = f.At(kW / 2, 10);
     EXPECT_FALSE(f.Is(kW / 2, kH * 2 / 3, {sky[0] / 255.0f, sky[1] / 255.0f, sky[2] / 255.0f}, 8));
+
+    // The road reads as a dark road with lights: the lower half (road and car) is mostly
+    // dark, and next to none of it is washed out to white.
+    std::vector<int> lower;
+    int washed = 0;
+    for (int y = kH / 2; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            const uint8_t* p = f.At(x, y);
+            lower.push_back(std::max({p[0], p[1], p[2]}));
+            washed += p[0] > 215 && p[1] > 215 && p[2] > 215 ? 1 : 0;
+        }
+    std::nth_element(lower.begin(), lower.begin() + lower.size() / 2, lower.end());
+    EXPECT_LT(lower[lower.size() / 2], 70) << "the road's median brightness";
+    EXPECT_LT(washed, kW * kH / 2 / 50) << "pixels washed out to white";
 
     const std::filesystem::path out = std::filesystem::path(QUORRAND_TEST_SHARE_DIR).parent_path().parent_path() /
                                       "engine_gl" / "level_frame.png";

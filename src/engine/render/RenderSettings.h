@@ -1,4 +1,5 @@
-// Scene-wide look settings: fog and ambient light.
+// Scene-wide look settings: fog, ambient light, the pulse of pulsing emission and the
+// bend of the world toward the horizon.
 //
 // A plain struct owned by whoever owns the scene (the host) and registered as a scene
 // service, `scene.SetService<RenderSettings>(&settings)`; code reaches it through
@@ -25,6 +26,15 @@ struct RenderSettings {
     Color ambientLight{0.2f, 0.2f, 0.2f, 1.0f};
     float ambientIntensity = 1.0f;
     float reflectionIntensity = 1.0f;
+    // 0 to 1 and beyond: how lit the pulsing emission is now. A material's emission is
+    // scaled by 1 + its _EmissionPulse x this (Material::kEmissionPulse).
+    float emissionPulse = 0.0f;
+    // The world bends away from the camera: a point d ahead of it (along its level view
+    // direction, d up to bendRange) is drawn bendDown x d² lower and bendSide x d² to the
+    // camera's right. 0 keeps the world flat.
+    float bendDown = 0.0f;
+    float bendSide = 0.0f;
+    float bendRange = 250.0f;
 
     // How much of a surface at this distance from the camera shows through the fog:
     // 1 clear, 0 fully fogged; always 1 with fog off.

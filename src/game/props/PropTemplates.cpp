@@ -41,9 +41,11 @@ struct Part {
     Vector3 euler;
 };
 
-std::shared_ptr<engine::Material> MakeMaterial(std::string name, const Color& color) {
+std::shared_ptr<engine::Material> MakeMaterial(std::string name, const Color& color,
+                                               const Color& emission = Color::Black()) {
     auto m = std::make_shared<engine::Material>(std::string(kShader), std::move(name));
     m->SetColor(PropEntity::kColorPropertyName, color);
+    m->SetColor(PropEntity::kEmissionColorPropertyName, emission);
     return m;
 }
 
@@ -79,11 +81,13 @@ engine::Text* AddLabel(engine::GameObject& root, const Vector3& position, float 
 engine::Prefab SmallProp(int propId, int kind, std::shared_ptr<engine::Mesh> mesh, Vector3 offset,
                          Vector3 euler, std::vector<Part> extras = {}) {
     const Color color = PropTemplates::ColorOf(kind);
-    Part body{std::move(mesh), MakeMaterial(std::to_string(propId), color), offset, euler};
-    return {std::to_string(propId), [body, extras, color](engine::GameObject& root) {
+    const Color emission = PropTemplates::EmissionOf(kind);
+    Part body{std::move(mesh), MakeMaterial(std::to_string(propId), color, emission), offset, euler};
+    return {std::to_string(propId), [body, extras, color, emission](engine::GameObject& root) {
                 auto* prop = root.AddComponent<PropEntity>();
                 prop->m_Rnderer = AddPart(root, "Body", body);
                 prop->m_Color = color;
+                prop->m_EmissionColor = emission;
                 for (const Part& extra : extras) AddPart(root, "Detail", extra);
             }};
 }
@@ -97,7 +101,8 @@ engine::Prefab Door(int propId, int kind, bool picture) {
     auto post = engine::MeshPrimitives::Cube({0.08f, height, 0.08f});
     auto bar = engine::MeshPrimitives::Cube({0.08f, 0.08f, width + 0.08f});
     auto face = engine::MeshPrimitives::Quad(width, height);
-    auto frame = MakeMaterial(std::to_string(propId), frameColor);
+    const Color frameGlow = PropTemplates::EmissionOf(kind);
+    auto frame = MakeMaterial(std::to_string(propId), frameColor, frameGlow);
     Color faceTint = frameColor;
     faceTint.a = picture ? 1.0f : 0.45f;
     auto faceMaterial = MakeMaterial(std::to_string(propId) + "_face", picture ? Color::White() : faceTint);
@@ -110,6 +115,7 @@ engine::Prefab Door(int propId, int kind, bool picture) {
                 auto* door = root.AddComponent<PropDoorEntity>();
                 door->m_Rnderer = AddPart(root, "PostLeft", left);
                 door->m_Color = frameColor;
+                door->m_EmissionColor = frameGlow;
                 AddPart(root, "PostRight", right);
                 AddPart(root, "Top", top);
                 engine::MeshRenderer* faceRenderer = AddPart(root, "Face", facePart);
@@ -147,13 +153,13 @@ int PropTemplates::KindOf(int propId) {
 Color PropTemplates::ColorOf(int kind) {
     switch (static_cast<NoteType>(kind)) {
         case NoteType::CommonNote:
-            return {0.2f, 0.85f, 1.0f, 1.0f};
+            return {0.3f, 0.95f, 1.0f, 1.0f};
         case NoteType::RedObstacles:
             return {0.95f, 0.08f, 0.08f, 1.0f};
         case NoteType::DivingPlatform:
             return DivingPlatformPropEntity::GameColor;
         case NoteType::Cup:
-            return {0.85f, 0.87f, 0.92f, 1.0f};
+            return {1.0f, 0.92f, 0.55f, 1.0f};
         case NoteType::Gold:
             return {1.0f, 0.84f, 0.0f, 1.0f};
         case NoteType::RoadBreak:
@@ -176,6 +182,36 @@ Color PropTemplates::ColorOf(int kind) {
     return Color::White();
 }
 
+Color PropTemplates::EmissionOf(int kind) {
+    switch (static_cast<NoteType>(kind)) {
+        case NoteType::CommonNote:
+            return {0.35f, 1.5f, 1.8f, 1.0f};
+        case NoteType::RedObstacles:
+            return {0.9f, 0.0f, 0.02f, 1.0f};
+        case NoteType::Cup:
+            return {1.2f, 1.1f, 0.6f, 1.0f};
+        case NoteType::Gold:
+            return {1.6f, 1.1f, 0.1f, 1.0f};
+        case NoteType::Keys:
+            return {1.6f, 0.8f, 0.15f, 1.0f};
+        case NoteType::OneChangeCar:
+        case NoteType::TwoChangeCar:
+        case NoteType::OneChangeCarColor:
+        case NoteType::TwoChangeCarColor:
+        case NoteType::SpeedUp:
+        case NoteType::SpeedUpMultiply:
+        case NoteType::SlowDown:
+        case NoteType::SlowDownDivide: {
+            const Color c = ColorOf(kind);
+            return {c.r * 0.6f, c.g * 0.6f, c.b * 0.6f, 1.0f};
+        }
+        case NoteType::DivingPlatform:
+        case NoteType::RoadBreak:
+            break;
+    }
+    return Color::Black();
+}
+
 engine::Prefab PropTemplates::MakePropTemplate(int propId) {
     const int kind = KindOf(propId);
     using engine::MeshPrimitives;
@@ -188,7 +224,7 @@ engine::Prefab PropTemplates::MakePropTemplate(int propId) {
             return Platform(propId);
         case NoteType::Cup: {
             Part base{MeshPrimitives::Cube({0.3f, 0.06f, 0.3f}),
-                      MakeMaterial("2004_base", ColorOf(kind)),
+                      MakeMaterial("2004_base", ColorOf(kind), EmissionOf(kind)),
                       {0.0f, 0.03f, 0.0f},
                       {}};
             return SmallProp(propId, kind, MeshPrimitives::Cylinder(0.16f, 0.4f, 16), {0.0f, 0.26f, 0.0f}, {},
@@ -211,7 +247,7 @@ engine::Prefab PropTemplates::MakePropTemplate(int propId) {
             return Door(propId, kind, false);
         case NoteType::Keys: {
             Part shaft{MeshPrimitives::Cube({0.06f, 0.3f, 0.06f}),
-                       MakeMaterial("2015_shaft", ColorOf(kind)),
+                       MakeMaterial("2015_shaft", ColorOf(kind), EmissionOf(kind)),
                        {0.0f, 0.18f, 0.0f},
                        {}};
             return SmallProp(propId, kind, MeshPrimitives::Cylinder(0.12f, 0.05f, 12), {0.0f, 0.42f, 0.0f},

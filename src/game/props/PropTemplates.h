@@ -1,7 +1,9 @@
 // The object templates of the props and of the ending road's smashable board, built from
 // primitive meshes with one shared material per template and per-renderer colours, so a
 // renderer can draw them: obstacles are red blocks, notes cyan cylinders, doors framed
-// faces carrying their text (a world-space UI text child) or their picture.
+// faces carrying their text (a world-space UI text child) or their picture. What is to be
+// collected glows in its own bright colour, so it stands out of the dark road far ahead
+// (and blooms in a window); obstacles glow a deep red.
 #pragma once
 
 #include <array>
@@ -36,6 +38,8 @@ public:
     static int KindOf(int propId);
     // The body colour of a kind.
     static engine::Color ColorOf(int kind);
+    // The light a kind's body gives off itself (black: none); may pass 1.
+    static engine::Color EmissionOf(int kind);
 
     // The template of a prop record, named after its id in decimal; invalid for an
     // unknown id.

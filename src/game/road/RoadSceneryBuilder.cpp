@@ -10,10 +10,12 @@
 #include "engine/render/ParticleSystem.h"
 #include "foundation/Tools.h"
 #include "game/flow/GameRoot.h"
+#include "game/road/BeatPulse.h"
 #include "game/road/RoadCtrl.h"
 #include "game/road/RoadTemplates.h"
 #include "game/road/SceneryTemplates.h"
 #include "game/road/SenceCtrl.h"
+#include "game/road/WorldBend.h"
 
 namespace CarGame {
 
@@ -79,6 +81,8 @@ void RoadSceneryBuilder::Build(engine::Scene& scene, GameRoot& root) {
     curved->AddParameter(scenery->m_CurvedAnimtorParam, engine::AnimatorControllerParameterType::Int, 0.0f);
     scenery->m_CurvedAnimator = sceneryObj->AddComponent<engine::Animator>();
     scenery->m_CurvedAnimator->SetController(curved);
+    sceneryObj->AddComponent<WorldBend>()->m_Animator = scenery->m_CurvedAnimator;
+    sceneryObj->AddComponent<BeatPulse>();
     scenery->m_FxSpeedWind = Wind(*sceneryObj, "FxSpeedWind", 60.0f, engine::Color(0.8f, 0.95f, 1.0f, 0.8f));
     scenery->m_FxEndSpeedWind =
         Wind(*sceneryObj, "FxEndSpeedWind", 80.0f, engine::Color(1.0f, 0.9f, 0.5f, 0.8f));

@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Animator.h"
+#include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshPrimitives.h"
 #include "engine/render/MeshRenderer.h"
@@ -76,9 +77,10 @@ void RegisterSegment(engine::AssetLoader& loader, int roadId, Color asphaltBase,
                             Color(0.75f, 0.62f, 1.00f)};
     std::vector<std::shared_ptr<engine::Texture>> textures;
     for (int i = 0; i < 3; ++i) {
-        const Color asphalt = Color::Lerp(asphaltBase, tints[i], 0.25f);
+        // A dark road under the lights: a hint of the set's tint, lines well below white.
+        const Color asphalt = Color::Lerp(asphaltBase, tints[i], 0.06f);
         textures.push_back(
-            RoadTexture(name + "_" + std::to_string(i), asphalt, Color::Lerp(lineBase, tints[i], 0.5f)));
+            RoadTexture(name + "_" + std::to_string(i), asphalt, Color::Lerp(lineBase, tints[i], 0.3f)));
     }
     material->SetTexture("_MainTex", textures[0]);
     loader.RegisterTemplate(name, engine::Prefab{name, [mesh, material, textures](engine::GameObject& root) {
@@ -92,8 +94,8 @@ void RegisterSegment(engine::AssetLoader& loader, int roadId, Color asphaltBase,
 }  // namespace
 
 void RoadTemplates::Register(engine::AssetLoader& loader) {
-    RegisterSegment(loader, kRoadIds[0], Color(0.16f, 0.17f, 0.22f), Color(0.95f, 0.95f, 1.0f));
-    RegisterSegment(loader, kRoadIds[1], Color(0.12f, 0.08f, 0.16f), Color(0.40f, 1.0f, 0.85f));
+    RegisterSegment(loader, kRoadIds[0], Color(0.07f, 0.075f, 0.10f), Color(0.45f, 0.47f, 0.52f));
+    RegisterSegment(loader, kRoadIds[1], Color(0.065f, 0.05f, 0.09f), Color(0.28f, 0.70f, 0.60f));
 
     {
         auto mesh = engine::MeshPrimitives::RoadStrip(kEndPieceLength, kRoadWidth, 1, kEndPieceLength);
@@ -105,10 +107,13 @@ void RoadTemplates::Register(engine::AssetLoader& loader) {
                                                      }});
     }
     {
-        // A thin glowing band across the road, 1 long (the road scales it to 7).
+        // A thin glowing band across the road, 1 long (the road scales it to 7): it gives
+        // off its colour set's light, brighter on each beat.
         auto mesh = engine::MeshPrimitives::Cube({1.0f, 0.05f, kRoadWidth});
-        auto material = MakeMaterial("Additive", "RoadLight",
-                                     {{"_Color", Color(1, 1, 1, 0.6f)}, {"_EmissionColor", kLightColors[0]}});
+        auto material =
+            MakeMaterial("Additive", "RoadLight",
+                         {{"_Color", Color(0, 0, 0, 0.45f)}, {"_EmissionColor", kLightColors[0]}});
+        material->SetFloat(engine::Material::kEmissionPulse, kLightPulse);
         material->renderQueue = engine::Material::kTransparentQueue;
         const std::string name(kRoadLight);
         loader.RegisterTemplate(name, engine::Prefab{name, [mesh, material](engine::GameObject& root) {

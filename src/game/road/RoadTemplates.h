@@ -36,6 +36,8 @@ public:
     static constexpr std::array<engine::Color, 3> kLightColors = {engine::Color(0.45f, 0.80f, 1.00f),
                                                                   engine::Color(1.00f, 0.60f, 0.40f),
                                                                   engine::Color(0.80f, 0.60f, 1.00f)};
+    // How much a road light brightens on a beat (its emission x (1 + this x the pulse)).
+    static constexpr float kLightPulse = 1.5f;
     // Road length in mesh units: a segment scaled 8 along x covers the 32 between segments.
     static constexpr float kSegmentMeshLength = 4.0f;
     static constexpr float kRoadWidth = 7.0f;

@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Animator.h"
+#include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshPrimitives.h"
 #include "engine/render/MeshRenderer.h"
@@ -182,9 +183,14 @@ void RegisterScenery(engine::AssetLoader& loader, const Look& look) {
     }
 
     const int variant = look.id % 10;
+    // The lit windows give off their light, brighter on each beat; the buildings' own
+    // glow follows the beat a little.
     auto windowMat = std::make_shared<engine::Material>("Unlit", "Windows_" + name);
-    windowMat->SetColor("_Color", look.windows);
-    windowMat->SetColor("_EmissionColor", look.windows);
+    const Color half(look.windows.r * 0.5f, look.windows.g * 0.5f, look.windows.b * 0.5f);
+    windowMat->SetColor("_Color", half);
+    windowMat->SetColor(engine::Material::kEmissionColor, half);
+    windowMat->SetFloat(engine::Material::kEmissionPulse, SceneryTemplates::kWindowPulse);
+    buildingMat->SetFloat(engine::Material::kEmissionPulse, SceneryTemplates::kBuildingPulse);
     std::vector<BuildingShape> shapes;
     for (int level = 0; level < 5; ++level)
         shapes.push_back(MakeBuildingShape(level + variant,

@@ -19,6 +19,10 @@ public:
     static constexpr float kBuildingEndPosX = -60.0f;
     static constexpr float kBuildingStartPosX = 220.0f;
     static constexpr int kBuildingsPerSide = 6;
+    // How much the lit windows and the buildings' glow brighten on a beat (emission x
+    // (1 + this x the pulse)).
+    static constexpr float kWindowPulse = 1.2f;
+    static constexpr float kBuildingPulse = 0.4f;
 
     static void Register(engine::AssetLoader& loader);
 };

@@ -32,12 +32,21 @@ uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat3 uNormalMat;
 uniform vec4 uTexST;
+uniform vec3 uCameraPos;
+uniform vec3 uBend;  // down, side (per distance squared), range
+uniform vec3 uBendForward;
+uniform vec3 uBendRight;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
+    // The world bends away from the camera: lower and aside with the square of the
+    // distance ahead.
+    float ahead = clamp(dot(world.xyz - uCameraPos, uBendForward), 0.0, uBend.z);
+    float bend = ahead * ahead;
+    world.xyz += vec3(0.0, -uBend.x * bend, 0.0) + uBendRight * (uBend.y * bend);
     vWorld = world.xyz;
     vNormal = uNormalMat * aNormal;
     vUv = aUv * uTexST.xy + uTexST.zw;
@@ -64,14 +73,19 @@ uniform vec3 uFogParams;
 uniform vec3 uFogColor;
 uniform vec3 uCameraPos;
 out vec4 oColor;
+// A filmic curve (the ACES fit): black stays black, the mid-tones keep their contrast,
+// and light far above 1 rolls off toward white instead of clipping flat.
+vec3 ToneMap(vec3 x) {
+    return clamp((x * (2.51 * x + 0.03)) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0);
+}
 void main() {
     vec4 albedo = texture(uTex, vUv) * uColor * vColor;
-    vec3 c = albedo.rgb;
+    vec3 c = albedo.rgb + uEmission;
     if (uLit == 1) {
         vec3 n = normalize(vNormal);
         if (!gl_FrontFacing) n = -n;
         float diffuse = max(dot(n, -uLightDir), 0.0);
-        c = albedo.rgb * (uAmbient + uLightColor * diffuse) + uEmission;
+        c = ToneMap(albedo.rgb * (uAmbient + uLightColor * diffuse) + uEmission);
     }
     if (uFogMode != 0) {
         float d = length(vWorld - uCameraPos);
@@ -98,7 +112,8 @@ struct PropertyIds {
     int color = ShaderProperty::ToId("_Color");
     int mainTex = ShaderProperty::ToId("_MainTex");
     int mainTexST = ShaderProperty::ToId("_MainTex_ST");
-    int emission = ShaderProperty::ToId("_EmissionColor");
+    int emission = ShaderProperty::ToId(Material::kEmissionColor);
+    int emissionPulse = ShaderProperty::ToId(Material::kEmissionPulse);
     int tint = ShaderProperty::ToId("_TintColor");
 };
 
@@ -182,6 +197,9 @@ bool SceneRenderer::Init(std::string& error) {
     m_U.fogParams = m_Program.Uniform("uFogParams");
     m_U.fogColor = m_Program.Uniform("uFogColor");
     m_U.cameraPos = m_Program.Uniform("uCameraPos");
+    m_U.bend = m_Program.Uniform("uBend");
+    m_U.bendForward = m_Program.Uniform("uBendForward");
+    m_U.bendRight = m_Program.Uniform("uBendRight");
     m_Stream.Init();
     m_ParticleDot = MakeParticleDot();
     m_Cameras.reserve(8);
@@ -287,6 +305,11 @@ void SceneRenderer::Render(Scene& scene, int width, int height) {
     } else {
         glUniform1i(m_U.fogMode, 0);
     }
+    m_Pulse = m_Settings != nullptr ? m_Settings->emissionPulse : 0.0f;
+    if (m_Settings != nullptr)
+        glUniform3f(m_U.bend, m_Settings->bendDown, m_Settings->bendSide, std::max(0.0f, m_Settings->bendRange));
+    else
+        glUniform3f(m_U.bend, 0.0f, 0.0f, 0.0f);
     for (const Camera* camera : m_Cameras) DrawCamera(*camera, width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(m_Target));
     glDisable(GL_SCISSOR_TEST);
@@ -331,6 +354,15 @@ void SceneRenderer::DrawCamera(const Camera& camera, int screenWidth, int screen
     const CameraMatrices matrices = CameraMatricesOf(camera, vp.Aspect());
     glUniformMatrix4fv(m_U.viewProj, 1, GL_FALSE, matrices.viewProj.m);
     glUniform3f(m_U.cameraPos, matrices.position.x, matrices.position.y, matrices.position.z);
+    // The bend follows the camera's level heading, so looking down at the road bends it
+    // as much as looking along it.
+    const Quaternion heading = camera.GetTransform().GetRotation();
+    Vector3 forward = heading * Vector3::Forward();
+    forward.y = 0.0f;
+    forward = forward.Magnitude() > 1e-4f ? forward.Normalized() : Vector3::Forward();
+    const Vector3 right{forward.z, 0.0f, -forward.x};
+    glUniform3f(m_U.bendForward, forward.x, forward.y, forward.z);
+    glUniform3f(m_U.bendRight, right.x, right.y, right.z);
 
     m_Opaque.clear();
     m_Transparent.clear();
@@ -409,9 +441,11 @@ void SceneRenderer::SetMaterialUniforms(const Renderer& r, int materialIndex, bo
     Color emission = Color::Black();
     if (const ShaderPropertyValue* e = r.GetEffectiveProperty(ids.emission, materialIndex)) emission = e->GetColor();
     // Emission lifts a lit surface; at full strength the game's glow colours flatten its shape.
-    constexpr float kEmissionStrength = 0.5f;
-    glUniform3f(m_U.emission, emission.r * kEmissionStrength, emission.g * kEmissionStrength,
-                emission.b * kEmissionStrength);
+    constexpr float kLitEmissionStrength = 0.5f;
+    float strength = lit ? kLitEmissionStrength : 1.0f;
+    if (const ShaderPropertyValue* p = r.GetEffectiveProperty(ids.emissionPulse, materialIndex))
+        strength *= 1.0f + p->GetFloat() * m_Pulse;
+    glUniform3f(m_U.emission, emission.r * strength, emission.g * strength, emission.b * strength);
     Vector4 st{1.0f, 1.0f, 0.0f, 0.0f};
     if (const ShaderPropertyValue* v = r.GetEffectiveProperty(ids.mainTexST, materialIndex)) st = v->vector;
     glUniform4f(m_U.texST, st.x, st.y, st.z, st.w);

@@ -2,14 +2,16 @@
 // its render texture, with the mesh, sprite and particle renderers on the layers it
 // sees. Lighting is kept simple so shapes read: one directional light (the first
 // active Light of that type, or a fixed key light from above when the scene has none),
-// ambient light and fog from the scene's RenderSettings. Opaque things draw first in
+// ambient light, fog, the emission pulse and the world's bend from the scene's
+// RenderSettings. Lit colour is tone-mapped (a filmic curve) before the fog. Opaque things draw first in
 // scene order, then transparent ones (render queue 2500 and up, sprites, particles)
 // from far to near.
 //
 // Shaders are chosen by the material's shader name: names containing "Additive" add
 // their colour unlit, "Unlit" draws its colour unlit, every other name is lit. Each draw
-// reads _Color, _MainTex, _MainTex_ST, _EmissionColor (and _TintColor for particles)
-// from the renderer's property block over its material.
+// reads _Color, _MainTex, _MainTex_ST, _EmissionColor, _EmissionPulse (and _TintColor
+// for particles) from the renderer's property block over its material; emission is
+// added to unlit and additive colour too.
 #pragma once
 
 #include <memory>
@@ -97,11 +99,12 @@ private:
     Vector3 m_LightColor;
     Vector3 m_Ambient;
     const RenderSettings* m_Settings = nullptr;
+    float m_Pulse = 0.0f;  // the scene's emission pulse this frame
     int m_DrawCount = 0;
 
     struct Uniforms {
         GLint model, viewProj, normalMat, texST, tex, color, emission, lit, lightDir, lightColor, ambient;
-        GLint fogMode, fogParams, fogColor, cameraPos, additive;
+        GLint fogMode, fogParams, fogColor, cameraPos, additive, bend, bendForward, bendRight;
     } m_U{};
 };
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/render/gl/BloomPass.h"
 #include "engine/render/gl/SceneRenderer.h"
 #include "engine/render/gl/UiRenderer.h"
 
@@ -52,12 +53,16 @@ void SceneTarget::DrawFrame(SceneRenderer& scene3d, UiRenderer& ui, Scene& scene
     m_Outer = static_cast<GLuint>(outer);
     if (scale < 1.0f && Bind(windowWidth, windowHeight, scale)) {
         scene3d.Render(scene, m_Width, m_Height);
+        if (m_Bloom != nullptr && scene3d.GetLastDrawCount() > 0)
+            m_Bloom->Apply(m_Framebuffer, m_Width, m_Height);
         ui.RenderWorldCanvases(scene, m_Width, m_Height);
         Present(windowWidth, windowHeight);
         return;
     }
     Release();
     scene3d.Render(scene, windowWidth, windowHeight);
+    if (m_Bloom != nullptr && scene3d.GetLastDrawCount() > 0)
+        m_Bloom->Apply(m_Outer, windowWidth, windowHeight);
     ui.RenderWorldCanvases(scene, windowWidth, windowHeight);
 }
 

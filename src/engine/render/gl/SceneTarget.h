@@ -13,6 +13,7 @@
 
 namespace engine {
 
+class BloomPass;
 class Scene;
 class SceneRenderer;
 class UiRenderer;
@@ -32,6 +33,10 @@ public:
     // the target's memory given back). The screen's canvases go over it afterwards.
     void DrawFrame(SceneRenderer& scene3d, UiRenderer& ui, Scene& scene, int windowWidth, int windowHeight,
                    float scale);
+
+    // The glow applied to the 3D picture before its world canvases, when anything was
+    // drawn (never owned); null: none.
+    void SetBloom(BloomPass* bloom) { m_Bloom = bloom; }
 
     // The target's size for a window of windowWidth x windowHeight at the scale: each side
     // rounded, at least one pixel.
@@ -56,6 +61,7 @@ private:
     bool Make(int width, int height);
 
     GlProgram m_Program;
+    BloomPass* m_Bloom = nullptr;
     GLuint m_VertexArray = 0;
     GLuint m_Framebuffer = 0;
     GLuint m_Color = 0;
