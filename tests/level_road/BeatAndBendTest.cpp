@@ -75,10 +75,10 @@ TEST_F(BeatAndBendTest, TheScenePulsesOnTheSongsBeatsAndOnAFlashOnDemand) {
     EXPECT_GE(nearBeats, 5);
     EXPECT_GE(betweenBeats, 50);
 
-    // A milestone's flash on top of the beat, gone within a second.
-    pulse->Kick(2.0f);
+    // A combo milestone's flash on top of the beat, gone within a second.
+    EventManager::OnComboMilestoneNotify.BroadCastEvent(10);
     host.RunFrame();
-    EXPECT_GT(settings->emissionPulse, 1.5f);
+    EXPECT_GT(settings->emissionPulse, BeatPulse::kMilestoneKick * 0.9f);
     for (int frame = 0; frame < 50; ++frame) host.RunFrame();
     EXPECT_LT(settings->emissionPulse - BeatPulse::BeatAt(root->GameTimer, kBpm, 1.25), 0.02f);
 

@@ -27,13 +27,20 @@ void BeatPulse::Kick(float strength) {
 
 void BeatPulse::OnEnable() {
     EventManager::OnBeginGame.AddEventHandler(Action<>::Bind(this, &BeatPulse::OnBeginGame));
+    EventManager::OnComboMilestoneNotify.AddEventHandler(Action<int>::Bind(this, &BeatPulse::OnComboMilestone));
 }
 
 void BeatPulse::OnDisable() {
     EventManager::OnBeginGame.RemoveEventHandler(Action<>::Bind(this, &BeatPulse::OnBeginGame));
+    EventManager::OnComboMilestoneNotify.RemoveEventHandler(Action<int>::Bind(this, &BeatPulse::OnComboMilestone));
     m_Kick = m_Level = 0.0f;
     if (engine::RenderSettings* settings = engine::RenderSettings::Of(GetScene()))
         settings->emissionPulse = 0.0f;
+}
+
+void BeatPulse::OnComboMilestone(int combo) {
+    (void)combo;
+    Kick(kMilestoneKick);
 }
 
 void BeatPulse::OnBeginGame() {

@@ -16,6 +16,8 @@ public:
     static constexpr float kBeatFade = 5.0f;
     // How fast a flash on demand fades, per second.
     static constexpr float kKickFade = 5.0f;
+    // A combo milestone's flash: stronger than a beat's, so it reads over the beats.
+    static constexpr float kMilestoneKick = 1.6f;
 
     // The beat's flash at clock seconds: 1 on each beat (firstBeat + k x 60 / bpm, k any
     // whole number), fading toward 0 until the next; 0 without a tempo.
@@ -36,6 +38,7 @@ protected:
 
 private:
     void OnBeginGame();
+    void OnComboMilestone(int combo);
 
     double m_FirstBeat = 0.0;
     float m_Kick = 0.0f;
