@@ -294,12 +294,13 @@ void WorldFxCtrl::OnClearGameNotify() {
 }
 
 void WorldFxCtrl::SetStreaks(float seconds) {
-    const bool wasOn = StreaksOn();
     m_StreakTime = seconds > 0.0f ? std::max(m_StreakTime, seconds) : 0.0f;
-    if (wasOn == StreaksOn()) return;
+    const bool on = StreaksOn();
+    if (on == m_StreaksPlaying) return;
+    m_StreaksPlaying = on;
     for (engine::ParticleSystem* ps : m_Streaks) {
         if (ps == nullptr) continue;
-        if (StreaksOn())
+        if (on)
             ps->Play();
         else
             ps->Stop();  // the lines already out finish their run
@@ -316,7 +317,7 @@ void WorldFxCtrl::LateUpdate() {
     const GameRoot* root = GameRoot::Instance();
     if (StreaksOn() && root != nullptr && root->IsBeginGame) {
         m_StreakTime -= dt;
-        if (m_StreakTime <= 0.0f) SetStreaks(0.0f);
+        if (!StreaksOn()) SetStreaks(0.0f);
     }
     m_PadFlash = std::max(0.0f, m_PadFlash - dt / kPadFlashSeconds);
     FollowCar(Car());

@@ -86,6 +86,7 @@ private:
     engine::MaterialPropertyBlock m_PadBlock;
     float m_PadFlash = 0.0f;
     float m_StreakTime = 0.0f;
+    bool m_StreaksPlaying = false;
     bool m_ShieldShown = false;
     bool m_PoolDryLogged = false;
 };
