@@ -41,6 +41,7 @@ nlohmann::json Row(int id, GlobalEnum::NoteType kind, int st, int lane = 3, int 
 struct Sighting {
     float clock = -1.0f;
     Vector3 at;           // the effect's position
+    Vector3 playedAt;     // the point it was played at (its position less its own offset)
     Vector3 particle;     // one of its live particles
     Vector3 carAt;        // the car then
     int particles = 0;
@@ -83,6 +84,7 @@ struct FxWatch {
             if (first.clock >= 0.0f) continue;
             first.clock = static_cast<float>(s.root->GameTimer);
             first.at = fx->m_Par->GetTransform().GetPosition();
+            first.playedAt = first.at - fx->m_Offset;
             first.particle = fx->m_Par->GetParticles()[0].position;
             first.particles = fx->m_Par->GetParticleCount();
             if (car != nullptr) first.carAt = car->GetTransform().GetPosition();
@@ -202,8 +204,9 @@ TEST_F(WorldFx, EveryEventOfARunPlaysItsEffectWhereItHappened) {
         EXPECT_NEAR(s.clock, c.at, 0.1f) << "as the car met the prop";
         EXPECT_GT(s.particles, 0);
         EXPECT_LT(Vector3::Distance(s.particle, s.at), 1.5f) << "its particles come out where it plays";
+        EXPECT_GT(s.at.y, 0.2f) << "above the road, not half under it";
         if (c.expected != nullptr) {
-            EXPECT_LT(Vector3::Distance(s.at, *c.expected), 1e-3f);
+            EXPECT_LT(Vector3::Distance(s.playedAt, *c.expected), 1e-3f);
         } else {
             // Where the car met the prop: at its nose, in its lane.
             EXPECT_NEAR(s.at.x, s.carAt.x, 1.0f);
@@ -242,7 +245,8 @@ TEST_F(WorldFx, TheFatalHitWrecksTheCarAndLeavesTheObstacleStanding) {
     ASSERT_EQ(watch.diePositions.size(), 1u);
     const Sighting& wreck = watch.seen["DieFx"];
     ASSERT_GE(wreck.clock, 0.0f) << "the wreck plays";
-    EXPECT_LT(Vector3::Distance(wreck.at, watch.diePositions[0]), 1e-3f) << "on the car";
+    EXPECT_LT(Vector3::Distance(wreck.playedAt, watch.diePositions[0]), 1e-3f) << "on the car";
+    EXPECT_GT(wreck.at.y, watch.diePositions[0].y) << "on its body, above the road";
     EXPECT_GT(wreckAliveAfterFail, 2.0f) << "and goes on in the scene behind the fail screen";
     EXPECT_EQ(watch.seen.count("ObstacleFx"), 0u) << "the fatal obstacle is not broken";
 }

@@ -124,8 +124,8 @@ engine::ParticleSystem* FxLooks::AddSystem(engine::GameObject& go, const FxSyste
     return ps;
 }
 
-engine::Prefab FxLooks::OneShot(const char* name, std::vector<FxSystemLook> looks) {
-    return engine::Prefab{name, [looks = std::move(looks)](engine::GameObject& root) {
+engine::Prefab FxLooks::OneShot(const char* name, std::vector<FxSystemLook> looks, float lift) {
+    return engine::Prefab{name, [looks = std::move(looks), lift](engine::GameObject& root) {
                               engine::ParticleSystem* first = nullptr;
                               for (size_t i = 0; i < looks.size(); ++i) {
                                   engine::GameObject* go = &root;
@@ -139,6 +139,7 @@ engine::Prefab FxLooks::OneShot(const char* name, std::vector<FxSystemLook> look
                               }
                               auto* fx = root.AddComponent<FxEntity>();
                               fx->m_Par = first;
+                              fx->m_Offset = {0.0f, lift, 0.0f};
                           }};
 }
 

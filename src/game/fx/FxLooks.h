@@ -63,8 +63,8 @@ public:
     // Adds a particle system with its renderer to go, as the look says.
     static engine::ParticleSystem* AddSystem(engine::GameObject& go, const FxSystemLook& look);
     // A pooled one-shot effect under name: the first look on the root (the one FxEntity
-    // tints), the others on children.
-    static engine::Prefab OneShot(const char* name, std::vector<FxSystemLook> looks);
+    // tints), the others on children; it shows lift above the point it is played at.
+    static engine::Prefab OneShot(const char* name, std::vector<FxSystemLook> looks, float lift = 0.0f);
     // The picture of a sprite (null for the dot: the renderer's own).
     static std::shared_ptr<engine::Texture> SpriteTexture(FxSprite sprite);
     // The shared particle material of a blend and a sprite.

@@ -28,9 +28,9 @@ struct Firework {
     engine::Color color;
     float time;
 };
-constexpr std::array<Firework, 3> kFireworks{{{{5.0f, 5.5f, 2.2f}, {1.0f, 0.75f, 0.3f, 1.0f}, 0.1f},
-                                              {{6.0f, 6.5f, -2.0f}, {1.0f, 0.4f, 0.75f, 1.0f}, 0.8f},
-                                              {{4.0f, 7.0f, 0.3f}, {0.4f, 0.9f, 1.0f, 1.0f}, 1.5f}}};
+constexpr std::array<Firework, 3> kFireworks{{{{5.0f, 3.5f, 2.2f}, {1.0f, 0.75f, 0.3f, 1.0f}, 0.1f},
+                                              {{6.0f, 4.2f, -2.0f}, {1.0f, 0.4f, 0.75f, 1.0f}, 0.8f},
+                                              {{4.0f, 4.8f, 0.3f}, {0.4f, 0.9f, 1.0f, 1.0f}, 1.5f}}};
 
 }  // namespace
 
@@ -40,12 +40,12 @@ engine::GameObject* StageConfetti::Build(engine::Scene& scene, engine::Transform
     uint32_t seed = 111;
     for (const engine::Color& c : kConfettiColors) {
         engine::GameObject* go = scene.CreateGameObject("Confetti", &root->GetTransform());
-        go->GetTransform().SetLocalPosition({0.0f, 4.5f, 0.0f});
+        go->GetTransform().SetLocalPosition({0.0f, 3.0f, 0.0f});
         go->GetTransform().SetLocalEulerAngles({90.0f, 0.0f, 0.0f});  // thrown downward
         FxLooks::AddSystem(*go, {.name = "Confetti", .blend = FxBlend::Matter, .sprite = FxSprite::Square, .color = c,
                                  .burst = 6, .rate = 7.0f, .duration = 3.0f, .lifetime = {2.2f, 3.0f},
-                                 .speed = {0.5f, 1.5f}, .size = {0.1f, 0.18f}, .gravity = 0.12f, .drag = 0.8f,
-                                 .shape = Shape::Box, .box = {6.0f, 4.0f, 0.5f},
+                                 .speed = {0.5f, 1.5f}, .size = {0.06f, 0.12f}, .gravity = 0.12f, .drag = 0.8f,
+                                 .shape = Shape::Box, .box = {7.0f, 5.0f, 0.5f},
                                  .colorEnd = {1.0f, 1.0f, 1.0f, 0.0f}, .sizeEnd = 0.7f, .seed = seed++});
     }
     for (const Firework& f : kFireworks) {

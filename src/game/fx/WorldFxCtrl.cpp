@@ -38,6 +38,8 @@ constexpr float kUntilEnded = std::numeric_limits<float>::infinity();
 constexpr float kDoorNumberHeight = 1.2f;
 const engine::Vector3 kShieldFallbackOffset{0.0f, 0.4f, 0.0f};
 const engine::Vector3 kPadLift{0.0f, 0.01f, 0.0f};
+// Bursts where the car meets a prop show at the car's body, above the road.
+constexpr float kBodyLift = 0.45f;
 
 int ColorId() {
     static const int id = engine::ShaderProperty::ToId("_Color");
@@ -60,7 +62,8 @@ engine::Prefab CupBurst() {
           .lifetime = {0.45f, 0.7f}, .speed = {1.5f, 3.0f}, .size = {0.35f, 0.55f}, .gravity = -0.1f, .drag = 3.0f,
           .radius = 0.2f, .colorEnd = {1.0f, 0.85f, 0.4f, 0.0f}, .sizeEnd = 0.4f, .seed = 52},
          {.name = "Flash", .sprite = FxSprite::Star, .color = {1.0f, 0.95f, 0.7f, 1.0f}, .burst = 1,
-          .lifetime = 0.3f, .speed = 0.0f, .size = 1.2f, .radius = 0.0f, .sizeEnd = 2.4f, .seed = 53}});
+          .lifetime = 0.3f, .speed = 0.0f, .size = 1.2f, .radius = 0.0f, .sizeEnd = 2.4f, .seed = 53}},
+        kBodyLift);
 }
 
 engine::Prefab KeyGlow() {
@@ -74,7 +77,8 @@ engine::Prefab KeyGlow() {
           .speed = 0.0f, .size = 0.6f, .radius = 0.0f, .sizeEnd = 3.2f, .seed = 62},
          {.name = "Motes", .color = Brighter(key, 0.4f, 1.0f), .burst = 12, .lifetime = {0.4f, 0.7f},
           .speed = {0.5f, 1.5f}, .size = {0.08f, 0.14f}, .gravity = -0.25f, .drag = 1.5f, .radius = 0.35f,
-          .seed = 63}});
+          .seed = 63}},
+        kBodyLift);
 }
 
 engine::Prefab ObstaclePieces() {
@@ -83,15 +87,16 @@ engine::Prefab ObstaclePieces() {
     // and a short red flash.
     return FxLooks::OneShot(
         "ObstacleFx",
-        {{.name = "Pieces", .blend = FxBlend::Matter, .sprite = FxSprite::Square, .color = red, .burst = 16,
-          .lifetime = {0.55f, 0.85f}, .speed = {3.0f, 6.0f}, .size = {0.12f, 0.26f}, .gravity = 1.6f,
+        {{.name = "Pieces", .blend = FxBlend::Matter, .sprite = FxSprite::Square, .color = red, .burst = 18,
+          .lifetime = {0.55f, 0.85f}, .speed = {3.0f, 6.0f}, .size = {0.06f, 0.14f}, .gravity = 1.6f,
           .shape = Shape::Cone, .angle = 55.0f, .radius = 0.35f, .euler = {-60.0f, -90.0f, 0.0f},
           .colorEnd = {0.6f, 0.6f, 0.6f, 0.0f}, .sizeEnd = 0.6f, .seed = 71},
          {.name = "Sparks", .color = {1.0f, 0.45f, 0.25f, 1.0f}, .burst = 14, .lifetime = {0.25f, 0.45f},
           .speed = {4.0f, 7.0f}, .size = {0.05f, 0.09f}, .gravity = 0.8f, .drag = 2.0f, .radius = 0.25f,
           .colorEnd = {1.0f, 0.2f, 0.1f, 0.0f}, .stretched = true, .lengthScale = 0.04f, .seed = 72},
          {.name = "Flash", .color = {1.0f, 0.25f, 0.15f, 0.9f}, .burst = 1, .lifetime = 0.22f, .speed = 0.0f,
-          .size = 1.3f, .radius = 0.0f, .sizeEnd = 2.2f, .seed = 73}});
+          .size = 1.3f, .radius = 0.0f, .sizeEnd = 2.2f, .seed = 73}},
+        kBodyLift);
 }
 
 engine::Prefab DoorBurst() {
@@ -114,19 +119,19 @@ engine::Prefab DoorBurst() {
 // all following the car (simulated in the shield's own space).
 void BuildShield(engine::GameObject& shield) {
     const engine::Color blue{0.45f, 0.8f, 1.0f, 1.0f};
-    FxLooks::AddSystem(shield, {.name = "Bubble", .color = {blue.r, blue.g, blue.b, 0.35f}, .burst = 1,
-                                .duration = 0.5f, .loop = true, .lifetime = 0.5f, .speed = 0.0f, .size = 2.2f,
+    FxLooks::AddSystem(shield, {.name = "Bubble", .color = {blue.r, blue.g, blue.b, 0.22f}, .burst = 1,
+                                .duration = 0.5f, .loop = true, .lifetime = 0.5f, .speed = 0.0f, .size = 1.6f,
                                 .radius = 0.0f, .colorEnd = {1.0f, 1.0f, 1.0f, 0.7f}, .sizeEnd = 1.08f,
                                 .world = false, .seed = 91});
     auto* rings = shield.GetScene().CreateGameObject("Rings", &shield.GetTransform());
     FxLooks::AddSystem(*rings, {.name = "Rings", .sprite = FxSprite::Ring, .color = {blue.r, blue.g, blue.b, 0.8f},
                                 .burst = 1, .rate = 4.0f, .duration = 1.0f, .loop = true, .lifetime = 0.5f,
-                                .speed = 0.0f, .size = 1.7f, .radius = 0.0f, .sizeEnd = 1.4f, .world = false,
+                                .speed = 0.0f, .size = 1.3f, .radius = 0.0f, .sizeEnd = 1.4f, .world = false,
                                 .seed = 92});
     auto* sparkles = shield.GetScene().CreateGameObject("Sparkles", &shield.GetTransform());
     FxLooks::AddSystem(*sparkles, {.name = "Sparkles", .sprite = FxSprite::Star, .color = {0.8f, 0.95f, 1.0f, 1.0f},
                                    .rate = 14.0f, .duration = 1.0f, .loop = true, .lifetime = {0.3f, 0.5f},
-                                   .speed = {0.1f, 0.3f}, .size = {0.12f, 0.2f}, .radius = 0.9f, .sizeEnd = 0.2f,
+                                   .speed = {0.1f, 0.3f}, .size = {0.1f, 0.16f}, .radius = 0.7f, .sizeEnd = 0.2f,
                                    .world = false, .seed = 93});
 }
 

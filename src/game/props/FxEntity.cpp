@@ -21,7 +21,7 @@ void FxEntity::Awake() {
 
 void FxEntity::OnInit(const engine::Vector3& pos) {
     if (m_Par == nullptr) return;
-    m_Par->GetTransform().SetPosition(pos);
+    m_Par->GetTransform().SetPosition(pos + m_Offset);
     m_Par->Simulate(0.0f, true, true);
     m_Par->Play();
 }

@@ -23,6 +23,9 @@ public:
 
     // The effect's particle system; found on the object or below it when not set.
     engine::ParticleSystem* m_Par = nullptr;
+    // Where the effect stands from the point it is played at: a burst asked for at the
+    // car's foot on the road shows at its body, not half under the road.
+    engine::Vector3 m_Offset;
 
 protected:
     void Awake() override;
