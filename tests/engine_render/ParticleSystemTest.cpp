@@ -453,3 +453,19 @@ TEST(StretchedParticleQuadTest, AStreakReachesBackAlongItsMotionAndFacesTheCamer
     EXPECT_NEAR(std::abs(side.right.y), 0.25f, 1e-4f);
     EXPECT_NEAR(side.up.x, -1.25f, 1e-4f);
 }
+
+TEST_F(ParticleTest, APreparedSystemHoldsItsOwnSizeAndItsFirstPlayAllocatesNothing) {
+    // Set up after AddComponent (whose waking made the default slots), as effect
+    // templates are, then prepared before the run.
+    ParticleSystem* ps = MakeSystem();
+    ps->main.maxParticles = 8;
+    ps->emission.bursts = {{0.0f, 20, 1, 0.0f}};
+    ps->Prepare();
+    RunFrames(2);
+    testing_support::CountAllocations counter;
+    ps->Simulate(0.0f, true, true);
+    ps->Play();
+    RunFrames(2);
+    EXPECT_EQ(counter.Stop(), 0);
+    EXPECT_EQ(ps->GetParticleCount(), 8) << "no more than its slots";
+}
