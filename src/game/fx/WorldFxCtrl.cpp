@@ -104,15 +104,16 @@ engine::Prefab DoorBurst() {
     // per door), with white sparks and a ring.
     return FxLooks::OneShot(
         "DoorFx",
-        {{.name = "Pieces", .sprite = FxSprite::Square, .color = engine::Color::White(), .burst = 22,
-          .lifetime = {0.45f, 0.7f}, .speed = {2.0f, 5.0f}, .size = {0.1f, 0.2f}, .gravity = 0.9f, .drag = 1.0f,
+        {{.name = "Pieces", .blend = FxBlend::Matter, .sprite = FxSprite::Square, .color = engine::Color::White(),
+          .burst = 20, .lifetime = {0.45f, 0.7f}, .speed = {1.5f, 3.5f}, .size = {0.06f, 0.12f}, .gravity = 0.9f,
+          .drag = 1.0f,
           .shape = Shape::Box, .box = {1.2f, 0.5f, 0.1f}, .euler = {0.0f, -90.0f, 0.0f},
           .colorEnd = {1.0f, 1.0f, 1.0f, 0.0f}, .sizeEnd = 0.5f, .seed = 81},
          {.name = "Sparks", .color = {1.0f, 1.0f, 1.0f, 1.0f}, .burst = 12, .lifetime = {0.25f, 0.4f},
           .speed = {4.0f, 7.0f}, .size = {0.05f, 0.08f}, .drag = 3.0f, .radius = 0.4f, .stretched = true,
           .lengthScale = 0.04f, .seed = 82},
          {.name = "Ring", .sprite = FxSprite::Ring, .color = {1.0f, 1.0f, 1.0f, 0.7f}, .burst = 1, .lifetime = 0.3f,
-          .speed = 0.0f, .size = 1.0f, .radius = 0.0f, .sizeEnd = 3.0f, .seed = 83}});
+          .speed = 0.0f, .size = 0.8f, .radius = 0.0f, .sizeEnd = 2.2f, .seed = 83}});
 }
 
 // The shield: a pale bubble that breathes, rings pulsing out of it and sparkles on it,
