@@ -440,16 +440,24 @@ TEST(StretchedParticleQuadTest, AStreakReachesBackAlongItsMotionAndFacesTheCamer
         // Moving along -x at 40, seen from above: 40 * 0.05 = 2 long, plus half the size each end.
         {"across the view", {-40, 0, 0}, {0, 10, 0}, {1, 0, 0}, {0, 0, -0.25f}, {-1.25f, 0, 0}},
         {"still: a plain billboard", {0, 0, 0}, {0, 10, 0}, {0, 0, 0}, {0.25f, 0, 0}, {0, 0.25f, 0}},
-        {"straight at the camera: a plain billboard", {0, 5, 0}, {0, 10, 0}, {0, 0, 0}, {0.25f, 0, 0}, {0, 0.25f, 0}},
+        {"straight at the camera: a plain billboard",
+         {0, 5, 0},
+         {0, 10, 0},
+         {0, 0, 0},
+         {0.25f, 0, 0},
+         {0, 0.25f, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const ParticleQuadAxes q = StretchedParticleQuad({0, 0, 0}, c.velocity, 0.5f, 0.05f, c.camera, right, up);
-        for (auto [got, want] : {std::pair{q.center, c.center}, std::pair{q.right, c.halfRight}, std::pair{q.up, c.halfUp}})
+        const ParticleQuadAxes q =
+            StretchedParticleQuad({0, 0, 0}, c.velocity, 0.5f, 0.05f, c.camera, right, up);
+        for (auto [got, want] :
+             {std::pair{q.center, c.center}, std::pair{q.right, c.halfRight}, std::pair{q.up, c.halfUp}})
             EXPECT_LT((got - want).Magnitude(), 1e-4f) << got.x << " " << got.y << " " << got.z;
     }
     // Seen from the side the streak's width turns to face the camera, its length does not.
-    const ParticleQuadAxes side = StretchedParticleQuad({0, 0, 0}, {-40, 0, 0}, 0.5f, 0.05f, {0, 0, -10}, right, up);
+    const ParticleQuadAxes side =
+        StretchedParticleQuad({0, 0, 0}, {-40, 0, 0}, 0.5f, 0.05f, {0, 0, -10}, right, up);
     EXPECT_NEAR(std::abs(side.right.y), 0.25f, 1e-4f);
     EXPECT_NEAR(side.up.x, -1.25f, 1e-4f);
 }

@@ -34,16 +34,17 @@ using engine::Vector3;
 using Outcome = LevelRunner::Outcome;
 
 nlohmann::json Row(int id, GlobalEnum::NoteType kind, int st, int lane = 3, int v = 0) {
-    return {{"ID", id}, {"t", static_cast<int>(kind)}, {"st", st}, {"et", 0}, {"v", v}, {"b", 0}, {"l", lane}, {"y", 0}};
+    return {{"ID", id}, {"t", static_cast<int>(kind)}, {"st", st}, {"et", 0}, {"v", v}, {"b", 0}, {"l", lane},
+            {"y", 0}};
 }
 
 // Where an effect was first seen with live particles, and what else the frame showed.
 struct Sighting {
     float clock = -1.0f;
-    Vector3 at;           // the effect's position
-    Vector3 playedAt;     // the point it was played at (its position less its own offset)
-    Vector3 particle;     // one of its live particles
-    Vector3 carAt;        // the car then
+    Vector3 at;        // the effect's position
+    Vector3 playedAt;  // the point it was played at (its position less its own offset)
+    Vector3 particle;  // one of its live particles
+    Vector3 carAt;     // the car then
     int particles = 0;
 };
 
@@ -104,8 +105,8 @@ struct WorldFx : ::testing::Test {
     // Plays the chart as a new player's first song with nobody steering (the car keeps
     // the middle lane), hearts set when the run begins; eachFrame runs after every frame.
     // With stayOnFail a fail ends the play kFailScreenSeconds later, nothing pressed.
-    Outcome Play(const nlohmann::json& chart, int hearts, const std::function<void(SimSession&)>& eachFrame = {},
-                 bool stayOnFail = false) {
+    Outcome Play(const nlohmann::json& chart, int hearts,
+                 const std::function<void(SimSession&)>& eachFrame = {}, bool stayOnFail = false) {
         WriteContentWithChart(content, chart);
         SimSession s(data, content);
         LevelRunner runner(s.host.GetScene(), *s.root, s.ads.get(), SimOptions{}, nullptr);
@@ -115,7 +116,8 @@ struct WorldFx : ::testing::Test {
             // After a fail the fail screen stays up, as while a player makes up their mind.
             if (watch.fails > 0 && stayOnFail) {
                 if (i > failFrames) return Outcome::TimedOut;
-                failFrames = std::min(failFrames, i + static_cast<long long>(kFailScreenSeconds / s.host.GetFrameTime()));
+                failFrames = std::min(failFrames,
+                                      i + static_cast<long long>(kFailScreenSeconds / s.host.GetFrameTime()));
             } else if (std::optional<Outcome> outcome = runner.BeforeFrame()) {
                 report = runner.Report();
                 return *outcome;
@@ -135,8 +137,9 @@ struct WorldFx : ::testing::Test {
 
 TEST_F(WorldFx, EveryEventOfARunPlaysItsEffectWhereItHappened) {
     using K = GlobalEnum::NoteType;
-    const nlohmann::json chart = {Row(1, K::CommonNote, 1000), Row(2, K::Gold, 2000),      Row(3, K::Cup, 3000),
-                                  Row(4, K::Keys, 4000),       Row(5, K::RedObstacles, 5000), Row(6, K::SpeedUp, 7000, 3, 20)};
+    const nlohmann::json chart = {Row(1, K::CommonNote, 1000),   Row(2, K::Gold, 2000),
+                                  Row(3, K::Cup, 3000),          Row(4, K::Keys, 4000),
+                                  Row(5, K::RedObstacles, 5000), Row(6, K::SpeedUp, 7000, 3, 20)};
     // The light pad, the shield and the speed lines, frame by frame.
     float padSeenAt = -1.0f, padCarDistance = 1e9f;
     float shieldFrom = -1.0f, shieldUntil = -1.0f, shieldCarDistance = 1e9f;
@@ -188,7 +191,7 @@ TEST_F(WorldFx, EveryEventOfARunPlaysItsEffectWhereItHappened) {
     ASSERT_EQ(watch.goldPositions.size(), 1u);
     struct Case {
         const char* name;
-        float at;             // the row's moment, seconds
+        float at;                 // the row's moment, seconds
         const Vector3* expected;  // the announced place, or null: at the car
     };
     const Case cases[] = {{"CommonNoteFx", 1.0f, &watch.notePositions[0]},
@@ -238,7 +241,8 @@ TEST_F(WorldFx, TheFatalHitWrecksTheCarAndLeavesTheObstacleStanding) {
         if (watch.fails == 0) return;
         sinceFail = sinceFail < 0.0f ? 0.0f : sinceFail + s.host.GetFrameTime();
         for (const auto& o : s.host.GetScene().GetObjects())
-            if (!o->IsDestroyed() && o->ActiveInHierarchy() && o->GetName() == "DieFx") wreckAliveAfterFail = sinceFail;
+            if (!o->IsDestroyed() && o->ActiveInHierarchy() && o->GetName() == "DieFx")
+                wreckAliveAfterFail = sinceFail;
     };
     Play(chart, 1, eachFrame, /*stayOnFail=*/true);
     EXPECT_EQ(watch.fails, 1);

@@ -255,7 +255,8 @@ void ParticleSystem::EmitOne() {
 }
 
 void ParticleSystem::ApplyLifetimeLooks(Particle& p) const {
-    const float age = p.startLifetime > 0.0f ? std::clamp(1.0f - p.remainingLifetime / p.startLifetime, 0.0f, 1.0f) : 1.0f;
+    const float age =
+        p.startLifetime > 0.0f ? std::clamp(1.0f - p.remainingLifetime / p.startLifetime, 0.0f, 1.0f) : 1.0f;
     p.color = p.startColor;
     if (colorOverLifetime.enabled) {
         const Color& a = colorOverLifetime.start;

@@ -54,8 +54,8 @@ struct ParticleBurst {
 struct Particle {
     Vector3 position;  // in the simulation space
     Vector3 velocity;
-    Color color;       // now: the start colour times the colour over lifetime
-    float size = 1.0f; // now: the start size times the size over lifetime
+    Color color;        // now: the start colour times the colour over lifetime
+    float size = 1.0f;  // now: the start size times the size over lifetime
     Color startColor;
     float startSize = 1.0f;
     float startLifetime = 1.0f;
@@ -88,8 +88,8 @@ public:
     struct ShapeModule {
         bool enabled = true;
         ParticleSystemShapeType shapeType = ParticleSystemShapeType::Cone;
-        float angle = 25.0f;  // cone: the widest angle from local +z, degrees
-        float radius = 1.0f;  // cone: base radius; sphere: radius
+        float angle = 25.0f;              // cone: the widest angle from local +z, degrees
+        float radius = 1.0f;              // cone: base radius; sphere: radius
         Vector3 scale{1.0f, 1.0f, 1.0f};  // box: its size, centred on the object; particles fly along +z
     };
     // Linear over each particle's life, from start (at birth) to end (at death).

@@ -2,8 +2,9 @@
 
 namespace engine {
 
-ParticleQuadAxes StretchedParticleQuad(const Vector3& pos, const Vector3& velocity, float size, float lengthScale,
-                                       const Vector3& cameraPos, const Vector3& camRight, const Vector3& camUp) {
+ParticleQuadAxes StretchedParticleQuad(const Vector3& pos, const Vector3& velocity, float size,
+                                       float lengthScale, const Vector3& cameraPos, const Vector3& camRight,
+                                       const Vector3& camUp) {
     const float half = size * 0.5f;
     ParticleQuadAxes q{pos, camRight * half, camUp * half};
     const float speed = velocity.Magnitude();

@@ -28,7 +28,8 @@ struct ParticleQuadAxes {
 // cameraPos: a quad from the particle back along its motion, as wide as its size and
 // turned about that line to face the camera. A still particle, or one moving straight at
 // or away from the camera, falls back to the plain billboard of camRight and camUp.
-ParticleQuadAxes StretchedParticleQuad(const Vector3& pos, const Vector3& velocity, float size, float lengthScale,
-                                       const Vector3& cameraPos, const Vector3& camRight, const Vector3& camUp);
+ParticleQuadAxes StretchedParticleQuad(const Vector3& pos, const Vector3& velocity, float size,
+                                       float lengthScale, const Vector3& cameraPos, const Vector3& camRight,
+                                       const Vector3& camUp);
 
 }  // namespace engine

@@ -76,8 +76,8 @@ std::shared_ptr<engine::Material> FxLooks::Material(FxBlend blend, FxSprite spri
     static std::shared_ptr<engine::Material> cache[2][5];
     auto& m = cache[static_cast<int>(blend)][static_cast<int>(sprite)];
     if (m) return m;
-    m = std::make_shared<engine::Material>(blend == FxBlend::Light ? "Particles/Additive" : "Particles/Alpha Blended",
-                                           "LevelFx");
+    m = std::make_shared<engine::Material>(
+        blend == FxBlend::Light ? "Particles/Additive" : "Particles/Alpha Blended", "LevelFx");
     m->renderQueue = engine::Material::kTransparentQueue;
     // The particle shaders double the tint: half grey draws the particles' own colours.
     m->SetColor("_TintColor", {0.5f, 0.5f, 0.5f, 0.5f});
@@ -102,8 +102,8 @@ engine::ParticleSystem* FxLooks::AddSystem(engine::GameObject& go, const FxSyste
     ps->main.startColor = look.color;
     ps->main.gravityModifier = look.gravity;
     ps->main.maxParticles = Capacity(look);
-    ps->main.simulationSpace =
-        look.world ? engine::ParticleSystemSimulationSpace::World : engine::ParticleSystemSimulationSpace::Local;
+    ps->main.simulationSpace = look.world ? engine::ParticleSystemSimulationSpace::World
+                                          : engine::ParticleSystemSimulationSpace::Local;
     ps->emission.rateOverTime = look.rate;
     if (look.burst > 0) ps->emission.bursts = {engine::ParticleBurst{0.0f, look.burst, 1, 0.01f}};
     ps->shape.shapeType = look.shape;
@@ -130,7 +130,8 @@ engine::Prefab FxLooks::OneShot(const char* name, std::vector<FxSystemLook> look
                               for (size_t i = 0; i < looks.size(); ++i) {
                                   engine::GameObject* go = &root;
                                   if (i > 0) {
-                                      go = root.GetScene().CreateGameObject(looks[i].name, &root.GetTransform());
+                                      go = root.GetScene().CreateGameObject(looks[i].name,
+                                                                            &root.GetTransform());
                                       go->GetTransform().SetLocalPosition(looks[i].offset);
                                   }
                                   go->GetTransform().SetLocalEulerAngles(looks[i].euler);

@@ -17,7 +17,7 @@ namespace engine {
 class GameObject;
 class Material;
 struct Texture;
-}
+}  // namespace engine
 
 namespace CarGame {
 
@@ -33,8 +33,8 @@ struct FxSystemLook {
     FxBlend blend = FxBlend::Light;
     FxSprite sprite = FxSprite::Dot;
     engine::Color color = engine::Color::White();
-    int burst = 0;        // particles at the start
-    float rate = 0.0f;    // and per second while it emits
+    int burst = 0;      // particles at the start
+    float rate = 0.0f;  // and per second while it emits
     float duration = 0.1f;
     bool loop = false;
     engine::ParticleRange lifetime = 0.5f;
@@ -43,11 +43,11 @@ struct FxSystemLook {
     float gravity = 0.0f;  // times 9.81 down; negative rises
     float drag = 0.0f;
     engine::ParticleSystemShapeType shape = engine::ParticleSystemShapeType::Sphere;
-    float angle = 25.0f;   // cone
-    float radius = 0.2f;   // cone, sphere
+    float angle = 25.0f;  // cone
+    float radius = 0.2f;  // cone, sphere
     engine::Vector3 box{1.0f, 1.0f, 1.0f};
-    engine::Vector3 euler{0.0f, 0.0f, 0.0f};  // the shape's turn (a cone opens along its +z)
-    engine::Vector3 offset{0.0f, 0.0f, 0.0f}; // from the effect's position
+    engine::Vector3 euler{0.0f, 0.0f, 0.0f};   // the shape's turn (a cone opens along its +z)
+    engine::Vector3 offset{0.0f, 0.0f, 0.0f};  // from the effect's position
     // Over each particle's life: the colour is multiplied from white to colorEnd, the size
     // from 1 to sizeEnd.
     engine::Color colorEnd{1.0f, 1.0f, 1.0f, 0.0f};

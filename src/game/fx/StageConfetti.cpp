@@ -42,21 +42,41 @@ engine::GameObject* StageConfetti::Build(engine::Scene& scene, engine::Transform
         engine::GameObject* go = scene.CreateGameObject("Confetti", &root->GetTransform());
         go->GetTransform().SetLocalPosition({0.0f, 3.0f, 0.0f});
         go->GetTransform().SetLocalEulerAngles({90.0f, 0.0f, 0.0f});  // thrown downward
-        FxLooks::AddSystem(*go, {.name = "Confetti", .blend = FxBlend::Matter, .sprite = FxSprite::Square, .color = c,
-                                 .burst = 6, .rate = 7.0f, .duration = 3.0f, .lifetime = {2.2f, 3.0f},
-                                 .speed = {0.5f, 1.5f}, .size = {0.06f, 0.12f}, .gravity = 0.12f, .drag = 0.8f,
-                                 .shape = Shape::Box, .box = {7.0f, 5.0f, 0.5f},
-                                 .colorEnd = {1.0f, 1.0f, 1.0f, 0.0f}, .sizeEnd = 0.7f, .seed = seed++});
+        FxLooks::AddSystem(*go, {.name = "Confetti",
+                                 .blend = FxBlend::Matter,
+                                 .sprite = FxSprite::Square,
+                                 .color = c,
+                                 .burst = 6,
+                                 .rate = 7.0f,
+                                 .duration = 3.0f,
+                                 .lifetime = {2.2f, 3.0f},
+                                 .speed = {0.5f, 1.5f},
+                                 .size = {0.06f, 0.12f},
+                                 .gravity = 0.12f,
+                                 .drag = 0.8f,
+                                 .shape = Shape::Box,
+                                 .box = {7.0f, 5.0f, 0.5f},
+                                 .colorEnd = {1.0f, 1.0f, 1.0f, 0.0f},
+                                 .sizeEnd = 0.7f,
+                                 .seed = seed++});
     }
     for (const Firework& f : kFireworks) {
         engine::GameObject* go = scene.CreateGameObject("Firework", &root->GetTransform());
         go->GetTransform().SetLocalPosition(f.at);
-        engine::ParticleSystem* ps =
-            FxLooks::AddSystem(*go, {.name = "Firework", .color = f.color, .burst = 30, .duration = 2.0f,
-                                     .lifetime = {0.8f, 1.2f}, .speed = {3.5f, 5.0f}, .size = {0.07f, 0.11f},
-                                     .gravity = 0.25f, .drag = 1.6f, .radius = 0.1f,
-                                     .colorEnd = {1.0f, 0.6f, 0.5f, 0.0f}, .stretched = true, .lengthScale = 0.06f,
-                                     .seed = seed++});
+        engine::ParticleSystem* ps = FxLooks::AddSystem(*go, {.name = "Firework",
+                                                              .color = f.color,
+                                                              .burst = 30,
+                                                              .duration = 2.0f,
+                                                              .lifetime = {0.8f, 1.2f},
+                                                              .speed = {3.5f, 5.0f},
+                                                              .size = {0.07f, 0.11f},
+                                                              .gravity = 0.25f,
+                                                              .drag = 1.6f,
+                                                              .radius = 0.1f,
+                                                              .colorEnd = {1.0f, 0.6f, 0.5f, 0.0f},
+                                                              .stretched = true,
+                                                              .lengthScale = 0.06f,
+                                                              .seed = seed++});
         ps->emission.bursts[0].time = f.time;
     }
     root->AddComponent<StageConfetti>();
@@ -70,13 +90,17 @@ void StageConfetti::Awake() {
 
 void StageConfetti::OnEnable() {
     const GameRoot* root = GameRoot::Instance();
-    const CarEntity* car = root != nullptr && root->m_CarCtrl != nullptr ? root->m_CarCtrl->m_CurCarEntify : nullptr;
-    if (car != nullptr) GetTransform().SetPosition(car->GetTransform().GetPosition() + engine::Vector3{kAheadOfCar, 0.0f, 0.0f});
+    const CarEntity* car =
+        root != nullptr && root->m_CarCtrl != nullptr ? root->m_CarCtrl->m_CurCarEntify : nullptr;
+    if (car != nullptr)
+        GetTransform().SetPosition(car->GetTransform().GetPosition() +
+                                   engine::Vector3{kAheadOfCar, 0.0f, 0.0f});
     m_Started = false;
 }
 
 bool StageConfetti::IsPlaying() const {
-    return std::any_of(m_Systems.begin(), m_Systems.end(), [](const engine::ParticleSystem* ps) { return ps->IsAlive(); });
+    return std::any_of(m_Systems.begin(), m_Systems.end(),
+                       [](const engine::ParticleSystem* ps) { return ps->IsAlive(); });
 }
 
 void StageConfetti::Update() {

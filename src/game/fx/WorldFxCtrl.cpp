@@ -47,93 +47,221 @@ int ColorId() {
 }
 
 engine::Color Brighter(const engine::Color& c, float towardWhite, float alpha) {
-    return {c.r + (1.0f - c.r) * towardWhite, c.g + (1.0f - c.g) * towardWhite, c.b + (1.0f - c.b) * towardWhite,
-            alpha};
+    return {c.r + (1.0f - c.r) * towardWhite, c.g + (1.0f - c.g) * towardWhite,
+            c.b + (1.0f - c.b) * towardWhite, alpha};
 }
 
 engine::Prefab CupBurst() {
     // A star burst: white-gold rays shooting out, star twinkles that hang and a flash.
-    return FxLooks::OneShot(
-        "CupFx",
-        {{.name = "Rays", .color = {1.0f, 0.92f, 0.55f, 1.0f}, .burst = 20, .lifetime = {0.3f, 0.45f},
-          .speed = {5.0f, 8.0f}, .size = {0.07f, 0.11f}, .drag = 4.0f, .radius = 0.1f,
-          .colorEnd = {1.0f, 0.8f, 0.4f, 0.0f}, .stretched = true, .lengthScale = 0.05f, .seed = 51},
-         {.name = "Stars", .sprite = FxSprite::Star, .color = {1.0f, 1.0f, 0.9f, 1.0f}, .burst = 8,
-          .lifetime = {0.45f, 0.7f}, .speed = {1.5f, 3.0f}, .size = {0.35f, 0.55f}, .gravity = -0.1f, .drag = 3.0f,
-          .radius = 0.2f, .colorEnd = {1.0f, 0.85f, 0.4f, 0.0f}, .sizeEnd = 0.4f, .seed = 52},
-         {.name = "Flash", .sprite = FxSprite::Star, .color = {1.0f, 0.95f, 0.7f, 1.0f}, .burst = 1,
-          .lifetime = 0.3f, .speed = 0.0f, .size = 1.2f, .radius = 0.0f, .sizeEnd = 2.4f, .seed = 53}},
-        kBodyLift);
+    return FxLooks::OneShot("CupFx",
+                            {{.name = "Rays",
+                              .color = {1.0f, 0.92f, 0.55f, 1.0f},
+                              .burst = 20,
+                              .lifetime = {0.3f, 0.45f},
+                              .speed = {5.0f, 8.0f},
+                              .size = {0.07f, 0.11f},
+                              .drag = 4.0f,
+                              .radius = 0.1f,
+                              .colorEnd = {1.0f, 0.8f, 0.4f, 0.0f},
+                              .stretched = true,
+                              .lengthScale = 0.05f,
+                              .seed = 51},
+                             {.name = "Stars",
+                              .sprite = FxSprite::Star,
+                              .color = {1.0f, 1.0f, 0.9f, 1.0f},
+                              .burst = 8,
+                              .lifetime = {0.45f, 0.7f},
+                              .speed = {1.5f, 3.0f},
+                              .size = {0.35f, 0.55f},
+                              .gravity = -0.1f,
+                              .drag = 3.0f,
+                              .radius = 0.2f,
+                              .colorEnd = {1.0f, 0.85f, 0.4f, 0.0f},
+                              .sizeEnd = 0.4f,
+                              .seed = 52},
+                             {.name = "Flash",
+                              .sprite = FxSprite::Star,
+                              .color = {1.0f, 0.95f, 0.7f, 1.0f},
+                              .burst = 1,
+                              .lifetime = 0.3f,
+                              .speed = 0.0f,
+                              .size = 1.2f,
+                              .radius = 0.0f,
+                              .sizeEnd = 2.4f,
+                              .seed = 53}},
+                            kBodyLift);
 }
 
 engine::Prefab KeyGlow() {
     const engine::Color key = PropTemplates::ColorOf(static_cast<int>(NoteType::Keys));
     // A warm glow that swells and fades, with motes rising out of it.
-    return FxLooks::OneShot(
-        "KeyFx",
-        {{.name = "Glow", .color = Brighter(key, 0.3f, 0.9f), .burst = 1, .lifetime = 0.45f, .speed = 0.0f,
-          .size = 0.9f, .radius = 0.0f, .sizeEnd = 2.6f, .seed = 61},
-         {.name = "Ring", .sprite = FxSprite::Ring, .color = Brighter(key, 0.5f, 0.9f), .burst = 1, .lifetime = 0.35f,
-          .speed = 0.0f, .size = 0.6f, .radius = 0.0f, .sizeEnd = 3.2f, .seed = 62},
-         {.name = "Motes", .color = Brighter(key, 0.4f, 1.0f), .burst = 12, .lifetime = {0.4f, 0.7f},
-          .speed = {0.5f, 1.5f}, .size = {0.08f, 0.14f}, .gravity = -0.25f, .drag = 1.5f, .radius = 0.35f,
-          .seed = 63}},
-        kBodyLift);
+    return FxLooks::OneShot("KeyFx",
+                            {{.name = "Glow",
+                              .color = Brighter(key, 0.3f, 0.9f),
+                              .burst = 1,
+                              .lifetime = 0.45f,
+                              .speed = 0.0f,
+                              .size = 0.9f,
+                              .radius = 0.0f,
+                              .sizeEnd = 2.6f,
+                              .seed = 61},
+                             {.name = "Ring",
+                              .sprite = FxSprite::Ring,
+                              .color = Brighter(key, 0.5f, 0.9f),
+                              .burst = 1,
+                              .lifetime = 0.35f,
+                              .speed = 0.0f,
+                              .size = 0.6f,
+                              .radius = 0.0f,
+                              .sizeEnd = 3.2f,
+                              .seed = 62},
+                             {.name = "Motes",
+                              .color = Brighter(key, 0.4f, 1.0f),
+                              .burst = 12,
+                              .lifetime = {0.4f, 0.7f},
+                              .speed = {0.5f, 1.5f},
+                              .size = {0.08f, 0.14f},
+                              .gravity = -0.25f,
+                              .drag = 1.5f,
+                              .radius = 0.35f,
+                              .seed = 63}},
+                            kBodyLift);
 }
 
 engine::Prefab ObstaclePieces() {
     const engine::Color red = PropTemplates::ColorOf(static_cast<int>(NoteType::RedObstacles));
     // The obstacle flies apart: red chunks thrown up and back with the road, hot sparks
     // and a short red flash.
-    return FxLooks::OneShot(
-        "ObstacleFx",
-        {{.name = "Pieces", .blend = FxBlend::Matter, .sprite = FxSprite::Square, .color = red, .burst = 18,
-          .lifetime = {0.55f, 0.85f}, .speed = {3.0f, 6.0f}, .size = {0.06f, 0.14f}, .gravity = 1.6f,
-          .shape = Shape::Cone, .angle = 55.0f, .radius = 0.35f, .euler = {-60.0f, -90.0f, 0.0f},
-          .colorEnd = {0.6f, 0.6f, 0.6f, 0.0f}, .sizeEnd = 0.6f, .seed = 71},
-         {.name = "Sparks", .color = {1.0f, 0.45f, 0.25f, 1.0f}, .burst = 14, .lifetime = {0.25f, 0.45f},
-          .speed = {4.0f, 7.0f}, .size = {0.05f, 0.09f}, .gravity = 0.8f, .drag = 2.0f, .radius = 0.25f,
-          .colorEnd = {1.0f, 0.2f, 0.1f, 0.0f}, .stretched = true, .lengthScale = 0.04f, .seed = 72},
-         {.name = "Flash", .color = {1.0f, 0.25f, 0.15f, 0.9f}, .burst = 1, .lifetime = 0.22f, .speed = 0.0f,
-          .size = 1.3f, .radius = 0.0f, .sizeEnd = 2.2f, .seed = 73}},
-        kBodyLift);
+    return FxLooks::OneShot("ObstacleFx",
+                            {{.name = "Pieces",
+                              .blend = FxBlend::Matter,
+                              .sprite = FxSprite::Square,
+                              .color = red,
+                              .burst = 18,
+                              .lifetime = {0.55f, 0.85f},
+                              .speed = {3.0f, 6.0f},
+                              .size = {0.06f, 0.14f},
+                              .gravity = 1.6f,
+                              .shape = Shape::Cone,
+                              .angle = 55.0f,
+                              .radius = 0.35f,
+                              .euler = {-60.0f, -90.0f, 0.0f},
+                              .colorEnd = {0.6f, 0.6f, 0.6f, 0.0f},
+                              .sizeEnd = 0.6f,
+                              .seed = 71},
+                             {.name = "Sparks",
+                              .color = {1.0f, 0.45f, 0.25f, 1.0f},
+                              .burst = 14,
+                              .lifetime = {0.25f, 0.45f},
+                              .speed = {4.0f, 7.0f},
+                              .size = {0.05f, 0.09f},
+                              .gravity = 0.8f,
+                              .drag = 2.0f,
+                              .radius = 0.25f,
+                              .colorEnd = {1.0f, 0.2f, 0.1f, 0.0f},
+                              .stretched = true,
+                              .lengthScale = 0.04f,
+                              .seed = 72},
+                             {.name = "Flash",
+                              .color = {1.0f, 0.25f, 0.15f, 0.9f},
+                              .burst = 1,
+                              .lifetime = 0.22f,
+                              .speed = 0.0f,
+                              .size = 1.3f,
+                              .radius = 0.0f,
+                              .sizeEnd = 2.2f,
+                              .seed = 73}},
+                            kBodyLift);
 }
 
 engine::Prefab DoorBurst() {
     // The door's number flies apart in the door's colour (the root's pieces are tinted
     // per door), with white sparks and a ring.
-    return FxLooks::OneShot(
-        "DoorFx",
-        {{.name = "Pieces", .blend = FxBlend::Matter, .sprite = FxSprite::Square, .color = engine::Color::White(),
-          .burst = 20, .lifetime = {0.45f, 0.7f}, .speed = {1.5f, 3.5f}, .size = {0.06f, 0.12f}, .gravity = 0.9f,
-          .drag = 1.0f,
-          .shape = Shape::Box, .box = {1.2f, 0.5f, 0.1f}, .euler = {0.0f, -90.0f, 0.0f},
-          .colorEnd = {1.0f, 1.0f, 1.0f, 0.0f}, .sizeEnd = 0.5f, .seed = 81},
-         {.name = "Sparks", .color = {1.0f, 1.0f, 1.0f, 1.0f}, .burst = 12, .lifetime = {0.25f, 0.4f},
-          .speed = {4.0f, 7.0f}, .size = {0.05f, 0.08f}, .drag = 3.0f, .radius = 0.4f, .stretched = true,
-          .lengthScale = 0.04f, .seed = 82},
-         {.name = "Ring", .sprite = FxSprite::Ring, .color = {1.0f, 1.0f, 1.0f, 0.7f}, .burst = 1, .lifetime = 0.3f,
-          .speed = 0.0f, .size = 0.8f, .radius = 0.0f, .sizeEnd = 2.2f, .seed = 83}});
+    return FxLooks::OneShot("DoorFx", {{.name = "Pieces",
+                                        .blend = FxBlend::Matter,
+                                        .sprite = FxSprite::Square,
+                                        .color = engine::Color::White(),
+                                        .burst = 20,
+                                        .lifetime = {0.45f, 0.7f},
+                                        .speed = {1.5f, 3.5f},
+                                        .size = {0.06f, 0.12f},
+                                        .gravity = 0.9f,
+                                        .drag = 1.0f,
+                                        .shape = Shape::Box,
+                                        .box = {1.2f, 0.5f, 0.1f},
+                                        .euler = {0.0f, -90.0f, 0.0f},
+                                        .colorEnd = {1.0f, 1.0f, 1.0f, 0.0f},
+                                        .sizeEnd = 0.5f,
+                                        .seed = 81},
+                                       {.name = "Sparks",
+                                        .color = {1.0f, 1.0f, 1.0f, 1.0f},
+                                        .burst = 12,
+                                        .lifetime = {0.25f, 0.4f},
+                                        .speed = {4.0f, 7.0f},
+                                        .size = {0.05f, 0.08f},
+                                        .drag = 3.0f,
+                                        .radius = 0.4f,
+                                        .stretched = true,
+                                        .lengthScale = 0.04f,
+                                        .seed = 82},
+                                       {.name = "Ring",
+                                        .sprite = FxSprite::Ring,
+                                        .color = {1.0f, 1.0f, 1.0f, 0.7f},
+                                        .burst = 1,
+                                        .lifetime = 0.3f,
+                                        .speed = 0.0f,
+                                        .size = 0.8f,
+                                        .radius = 0.0f,
+                                        .sizeEnd = 2.2f,
+                                        .seed = 83}});
 }
 
 // The shield: a pale bubble that breathes, rings pulsing out of it and sparkles on it,
 // all following the car (simulated in the shield's own space).
 void BuildShield(engine::GameObject& shield) {
     const engine::Color blue{0.45f, 0.8f, 1.0f, 1.0f};
-    FxLooks::AddSystem(shield, {.name = "Bubble", .color = {blue.r, blue.g, blue.b, 0.22f}, .burst = 1,
-                                .duration = 0.5f, .loop = true, .lifetime = 0.5f, .speed = 0.0f, .size = 1.6f,
-                                .radius = 0.0f, .colorEnd = {1.0f, 1.0f, 1.0f, 0.7f}, .sizeEnd = 1.08f,
-                                .world = false, .seed = 91});
+    FxLooks::AddSystem(shield, {.name = "Bubble",
+                                .color = {blue.r, blue.g, blue.b, 0.22f},
+                                .burst = 1,
+                                .duration = 0.5f,
+                                .loop = true,
+                                .lifetime = 0.5f,
+                                .speed = 0.0f,
+                                .size = 1.6f,
+                                .radius = 0.0f,
+                                .colorEnd = {1.0f, 1.0f, 1.0f, 0.7f},
+                                .sizeEnd = 1.08f,
+                                .world = false,
+                                .seed = 91});
     auto* rings = shield.GetScene().CreateGameObject("Rings", &shield.GetTransform());
-    FxLooks::AddSystem(*rings, {.name = "Rings", .sprite = FxSprite::Ring, .color = {blue.r, blue.g, blue.b, 0.8f},
-                                .burst = 1, .rate = 4.0f, .duration = 1.0f, .loop = true, .lifetime = 0.5f,
-                                .speed = 0.0f, .size = 1.3f, .radius = 0.0f, .sizeEnd = 1.4f, .world = false,
+    FxLooks::AddSystem(*rings, {.name = "Rings",
+                                .sprite = FxSprite::Ring,
+                                .color = {blue.r, blue.g, blue.b, 0.8f},
+                                .burst = 1,
+                                .rate = 4.0f,
+                                .duration = 1.0f,
+                                .loop = true,
+                                .lifetime = 0.5f,
+                                .speed = 0.0f,
+                                .size = 1.3f,
+                                .radius = 0.0f,
+                                .sizeEnd = 1.4f,
+                                .world = false,
                                 .seed = 92});
     auto* sparkles = shield.GetScene().CreateGameObject("Sparkles", &shield.GetTransform());
-    FxLooks::AddSystem(*sparkles, {.name = "Sparkles", .sprite = FxSprite::Star, .color = {0.8f, 0.95f, 1.0f, 1.0f},
-                                   .rate = 14.0f, .duration = 1.0f, .loop = true, .lifetime = {0.3f, 0.5f},
-                                   .speed = {0.1f, 0.3f}, .size = {0.1f, 0.16f}, .radius = 0.7f, .sizeEnd = 0.2f,
-                                   .world = false, .seed = 93});
+    FxLooks::AddSystem(*sparkles, {.name = "Sparkles",
+                                   .sprite = FxSprite::Star,
+                                   .color = {0.8f, 0.95f, 1.0f, 1.0f},
+                                   .rate = 14.0f,
+                                   .duration = 1.0f,
+                                   .loop = true,
+                                   .lifetime = {0.3f, 0.5f},
+                                   .speed = {0.1f, 0.3f},
+                                   .size = {0.1f, 0.16f},
+                                   .radius = 0.7f,
+                                   .sizeEnd = 0.2f,
+                                   .world = false,
+                                   .seed = 93});
 }
 
 // Speed lines: thin streaks racing back along one side of the road.
@@ -141,10 +269,18 @@ engine::ParticleSystem* BuildStreaks(engine::GameObject& parent, const char* nam
     engine::GameObject* go = parent.GetScene().CreateGameObject(name, &parent.GetTransform());
     go->GetTransform().SetPosition({10.0f, 0.45f, z});
     go->GetTransform().SetEulerAngles({0.0f, -90.0f, 0.0f});  // along -x, toward the car
-    return FxLooks::AddSystem(*go, {.name = name, .color = {0.75f, 0.9f, 1.0f, 0.9f}, .rate = 45.0f,
-                                    .duration = 1.0f, .loop = true, .lifetime = {0.3f, 0.45f},
-                                    .speed = {28.0f, 38.0f}, .size = {0.04f, 0.07f}, .shape = Shape::Box,
-                                    .box = {0.6f, 0.8f, 18.0f}, .stretched = true, .lengthScale = 0.06f,
+    return FxLooks::AddSystem(*go, {.name = name,
+                                    .color = {0.75f, 0.9f, 1.0f, 0.9f},
+                                    .rate = 45.0f,
+                                    .duration = 1.0f,
+                                    .loop = true,
+                                    .lifetime = {0.3f, 0.45f},
+                                    .speed = {28.0f, 38.0f},
+                                    .size = {0.04f, 0.07f},
+                                    .shape = Shape::Box,
+                                    .box = {0.6f, 0.8f, 18.0f},
+                                    .stretched = true,
+                                    .lengthScale = 0.06f,
                                     .seed = seed});
 }
 
@@ -189,7 +325,8 @@ void WorldFxCtrl::OnEnable() {
     s_Current = this;
     EventManager::OnCommonNoteNotify.AddEventHandler(
         Action<engine::Vector3>::Bind(this, &WorldFxCtrl::OnCommonNoteNotify));
-    EventManager::OnCarUiSpeedUpNotify.AddEventHandler(Action<>::Bind(this, &WorldFxCtrl::OnCarUiSpeedUpNotify));
+    EventManager::OnCarUiSpeedUpNotify.AddEventHandler(
+        Action<>::Bind(this, &WorldFxCtrl::OnCarUiSpeedUpNotify));
     EventManager::OnCarSpeedUpEndNotify.AddEventHandler(
         Action<float>::Bind(this, &WorldFxCtrl::OnCarSpeedUpEndNotify));
     EventManager::OnDoorChangeCarSpeedUpNotify.AddEventHandler(
@@ -239,8 +376,10 @@ void WorldFxCtrl::Touched(const PropEntity& prop) {
         case NoteType::TwoChangeCar:
         case NoteType::TwoChangeCarColor: {
             // The burst stands where the door's number (or picture) is.
-            engine::Vector3 number = at + engine::Vector3{0.0f, kDoorNumberHeight * prop.GetTransform().GetLocalScale().y, 0.0f};
-            if (const auto* door = dynamic_cast<const PropDoorEntity*>(&prop); door != nullptr && door->m_Text != nullptr)
+            engine::Vector3 number =
+                at + engine::Vector3{0.0f, kDoorNumberHeight * prop.GetTransform().GetLocalScale().y, 0.0f};
+            if (const auto* door = dynamic_cast<const PropDoorEntity*>(&prop);
+                door != nullptr && door->m_Text != nullptr)
                 number = door->m_Text->GetTransform().GetPosition();
             const engine::Color tint = Brighter(prop.m_Color, 0.25f, 1.0f);
             PlayBurst(m_DoorFx.name, number, &tint);
@@ -251,7 +390,8 @@ void WorldFxCtrl::Touched(const PropEntity& prop) {
     }
 }
 
-void WorldFxCtrl::PlayBurst(std::string_view objName, const engine::Vector3& pos, const engine::Color* color) {
+void WorldFxCtrl::PlayBurst(std::string_view objName, const engine::Vector3& pos,
+                            const engine::Color* color) {
     ObjectPoolMgr* pools = ObjectPoolMgr::Instance();
     engine::GameObject* fx = pools != nullptr ? pools->GetObjectFromPool(objName) : nullptr;
     if (fx == nullptr) {
@@ -340,7 +480,8 @@ void WorldFxCtrl::FollowCar(CarEntity* car) {
             pad.SetPosition(shape.GetPosition() + kPadLift);
             pad.SetRotation(shape.GetRotation());
             if (const auto* filter = car->m_LightFx->GetComponent<engine::MeshFilter>())
-                if (auto* mine = m_LightPad->GetComponent<engine::MeshFilter>(); mine->sharedMesh != filter->sharedMesh)
+                if (auto* mine = m_LightPad->GetComponent<engine::MeshFilter>();
+                    mine->sharedMesh != filter->sharedMesh)
                     mine->sharedMesh = filter->sharedMesh;
         } else {
             pad.SetPosition(car->GetTransform().GetPosition() + kPadLift);
@@ -366,8 +507,9 @@ void WorldFxCtrl::FollowCar(CarEntity* car) {
     if (!shieldOn) return;
     const engine::GameObject* anchor =
         car->m_FxReviveAnimator != nullptr ? &car->m_FxReviveAnimator->GetGameObject() : nullptr;
-    m_Shield->GetTransform().SetPosition(anchor != nullptr ? anchor->GetTransform().GetPosition()
-                                                           : car->GetTransform().GetPosition() + kShieldFallbackOffset);
+    m_Shield->GetTransform().SetPosition(anchor != nullptr
+                                             ? anchor->GetTransform().GetPosition()
+                                             : car->GetTransform().GetPosition() + kShieldFallbackOffset);
 }
 
 }  // namespace CarGame

@@ -55,7 +55,8 @@ public:
     std::array<engine::ParticleSystem*, 2> m_Streaks{};
 
     // Plays a pooled burst at pos, in color when given (the burst's own colour otherwise).
-    void PlayBurst(std::string_view objName, const engine::Vector3& pos, const engine::Color* color = nullptr);
+    void PlayBurst(std::string_view objName, const engine::Vector3& pos,
+                   const engine::Color* color = nullptr);
     // Speed lines on for seconds (longer of this and what is left), or off.
     void SetStreaks(float seconds);
     bool StreaksOn() const { return m_StreakTime > 0.0f; }

@@ -34,7 +34,8 @@ void FxEntity::OnInit(const engine::Vector3& pos, const engine::Color& color) {
 void FxEntity::OnParticleSystemStopped() {
     if (!GetGameObject().ActiveSelf()) return;
     // The effect is over when the last of its systems has finished.
-    if (std::any_of(m_Systems.begin(), m_Systems.end(), [](const engine::ParticleSystem* ps) { return ps->IsAlive(); }))
+    if (std::any_of(m_Systems.begin(), m_Systems.end(),
+                    [](const engine::ParticleSystem* ps) { return ps->IsAlive(); }))
         return;
     if (ObjectPoolMgr* pool = ObjectPoolMgr::Instance())
         pool->ReturnObjectToPool(&GetGameObject());
