@@ -162,8 +162,9 @@ TEST_F(WorldFx, EveryEventOfARunPlaysItsEffectWhereItHappened) {
             shieldUntil = clock;
             shieldCarDistance = Vector3::Distance(fx->m_Shield->GetTransform().GetPosition(), carAt);
             // Switched on after this frame's particle step: its bubble is out from the next.
-            if (clock > shieldFrom)
+            if (clock > shieldFrom) {
                 EXPECT_GT(fx->m_Shield->GetComponent<engine::ParticleSystem>()->GetParticleCount(), 0);
+            }
         }
         if (fx->m_Streaks[0]->IsEmitting()) {
             if (streaksFrom < 0.0f) streaksFrom = clock;
