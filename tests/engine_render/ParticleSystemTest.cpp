@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 #include "engine/core/MainLoop.h"
 #include "engine/core/Scene.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/ParticleSystemRenderer.h"
 #include "support/AllocationCounter.h"
 
 using namespace engine;
@@ -362,4 +364,116 @@ TEST_F(ParticleTest, FramesAllocateNothing) {
     EXPECT_EQ(counter.Stop(), 0);
     EXPECT_EQ(stops, 1);
     EXPECT_EQ(ps->GetParticleCount(), 0);
+}
+
+TEST_F(ParticleTest, SizeColourAndSpeedChangeOverEachParticlesLife) {
+    ParticleSystem* ps = MakeSystem();
+    ps->shape.enabled = false;
+    ps->main.startLifetime = 1.0f;
+    ps->main.startSpeed = 10.0f;
+    ps->main.startSize = 2.0f;
+    ps->main.startColor = {1.0f, 0.5f, 0.2f, 1.0f};
+    ps->colorOverLifetime = {true, {1, 1, 1, 1}, {0, 1, 1, 0}};
+    ps->sizeOverLifetime = {true, 1.0f, 0.0f};
+    ps->limitVelocityOverLifetime = {true, 2.0f};
+    ps->emission.bursts = {{0.0f, 1, 1, 0.0f}};
+    ps->Play();
+    RunFrames(1);
+    ASSERT_EQ(ps->GetParticleCount(), 1);
+    // Born this frame: the start looks.
+    EXPECT_NEAR(ps->GetParticles()[0].size, 2.0f, 1e-4f);
+    EXPECT_NEAR(ps->GetParticles()[0].color.a, 1.0f, 1e-4f);
+    RunSeconds(0.5f);
+    const Particle& half = ps->GetParticles()[0];
+    EXPECT_NEAR(half.size, 1.0f, 0.05f);
+    EXPECT_NEAR(half.color.r, 0.5f, 0.03f) << "red fades to 0 from the start colour's 1";
+    EXPECT_NEAR(half.color.g, 0.5f, 1e-4f) << "a channel kept at 1 keeps the start colour";
+    EXPECT_NEAR(half.color.a, 0.5f, 0.03f);
+    // Drag 2: after half a second the speed is e^-1 of what it was.
+    EXPECT_NEAR(half.velocity.Magnitude(), 10.0f * std::exp(-1.0f), 0.2f);
+    EXPECT_LT(half.position.z, 10.0f * 0.5f) << "the drag slowed it down on its way";
+
+    // Switched off, the looks are the start ones again for the next particles.
+    ps->colorOverLifetime.enabled = false;
+    ps->sizeOverLifetime.enabled = false;
+    ps->Simulate(0.0f, true, true);
+    ps->Play();
+    RunSeconds(0.5f);
+    EXPECT_EQ(ps->GetParticles()[0].size, 2.0f);
+    EXPECT_EQ(ps->GetParticles()[0].color, Color(1.0f, 0.5f, 0.2f, 1.0f));
+}
+
+TEST_F(ParticleTest, ABoxShapeEmitsInsideItsVolumeAlongZ) {
+    ParticleSystem* ps = MakeSystem();
+    ps->main.startSpeed = 3.0f;
+    ps->main.simulationSpace = ParticleSystemSimulationSpace::World;
+    ps->shape.shapeType = ParticleSystemShapeType::Box;
+    ps->shape.scale = {4.0f, 0.0f, 1.0f};
+    ps->GetTransform().SetPosition({10.0f, 2.0f, 0.0f});
+    ps->GetTransform().SetEulerAngles({0.0f, -90.0f, 0.0f});  // +z turned to -x
+    ps->emission.bursts = {{0.0f, 50, 1, 0.0f}};
+    ps->Play();
+    RunFrames(1);
+    ASSERT_EQ(ps->GetParticleCount(), 50);
+    float minZ = 1e9f, maxZ = -1e9f;
+    for (const Particle& p : ps->GetParticles()) {
+        // The box's local x (4 long) lies along the world's z after the turn.
+        EXPECT_NEAR(p.position.y, 2.0f, 1e-4f);
+        EXPECT_NEAR(p.position.x, 10.0f, 0.5f + 1e-4f);
+        EXPECT_LE(std::abs(p.position.z), 2.0f + 1e-4f);
+        EXPECT_NEAR(p.velocity.x, -3.0f, 1e-4f);
+        minZ = std::min(minZ, p.position.z);
+        maxZ = std::max(maxZ, p.position.z);
+    }
+    EXPECT_GT(maxZ - minZ, 3.0f) << "spread over the box, not bunched";
+}
+
+TEST(StretchedParticleQuadTest, AStreakReachesBackAlongItsMotionAndFacesTheCamera) {
+    const Vector3 right = Vector3::Right(), up = Vector3::Up();
+    struct Case {
+        const char* what;
+        Vector3 velocity;
+        Vector3 camera;
+        Vector3 center, halfRight, halfUp;
+    };
+    const Case cases[] = {
+        // Moving along -x at 40, seen from above: 40 * 0.05 = 2 long, plus half the size each end.
+        {"across the view", {-40, 0, 0}, {0, 10, 0}, {1, 0, 0}, {0, 0, -0.25f}, {-1.25f, 0, 0}},
+        {"still: a plain billboard", {0, 0, 0}, {0, 10, 0}, {0, 0, 0}, {0.25f, 0, 0}, {0, 0.25f, 0}},
+        {"straight at the camera: a plain billboard",
+         {0, 5, 0},
+         {0, 10, 0},
+         {0, 0, 0},
+         {0.25f, 0, 0},
+         {0, 0.25f, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ParticleQuadAxes q =
+            StretchedParticleQuad({0, 0, 0}, c.velocity, 0.5f, 0.05f, c.camera, right, up);
+        for (auto [got, want] :
+             {std::pair{q.center, c.center}, std::pair{q.right, c.halfRight}, std::pair{q.up, c.halfUp}})
+            EXPECT_LT((got - want).Magnitude(), 1e-4f) << got.x << " " << got.y << " " << got.z;
+    }
+    // Seen from the side the streak's width turns to face the camera, its length does not.
+    const ParticleQuadAxes side =
+        StretchedParticleQuad({0, 0, 0}, {-40, 0, 0}, 0.5f, 0.05f, {0, 0, -10}, right, up);
+    EXPECT_NEAR(std::abs(side.right.y), 0.25f, 1e-4f);
+    EXPECT_NEAR(side.up.x, -1.25f, 1e-4f);
+}
+
+TEST_F(ParticleTest, APreparedSystemHoldsItsOwnSizeAndItsFirstPlayAllocatesNothing) {
+    // Set up after AddComponent (whose waking made the default slots), as effect
+    // templates are, then prepared before the run.
+    ParticleSystem* ps = MakeSystem();
+    ps->main.maxParticles = 8;
+    ps->emission.bursts = {{0.0f, 20, 1, 0.0f}};
+    ps->Prepare();
+    RunFrames(2);
+    testing_support::CountAllocations counter;
+    ps->Simulate(0.0f, true, true);
+    ps->Play();
+    RunFrames(2);
+    EXPECT_EQ(counter.Stop(), 0);
+    EXPECT_EQ(ps->GetParticleCount(), 8) << "no more than its slots";
 }

@@ -135,8 +135,12 @@ void ParticleSystem::ResetToStart() {
 
 void ParticleSystem::EnsureCapacity() {
     const size_t want = static_cast<size_t>(std::max(main.maxParticles, 0));
-    if (m_Particles.size() != want) m_Particles.resize(want);
+    if (m_Particles.size() == want) return;
+    // Made anew rather than resized, so a smaller count also gives the memory back.
     m_Count = std::min(m_Count, static_cast<int>(want));
+    std::vector<Particle> slots(want);
+    std::copy_n(m_Particles.begin(), m_Count, slots.begin());
+    m_Particles.swap(slots);
 }
 
 void ParticleSystem::Step(float dt) {
@@ -150,6 +154,9 @@ void ParticleSystem::Advance(float dt) {
     Vector3 gravity{0.0f, -kGravity * main.gravityModifier, 0.0f};
     if (main.simulationSpace == ParticleSystemSimulationSpace::Local)
         gravity = GetTransform().GetRotation().Inverse() * gravity;
+    const float keep = limitVelocityOverLifetime.enabled
+                           ? std::exp(-std::max(limitVelocityOverLifetime.drag, 0.0f) * dt)
+                           : 1.0f;
     for (int i = 0; i < m_Count;) {
         Particle& p = m_Particles[static_cast<size_t>(i)];
         p.remainingLifetime -= dt;
@@ -157,8 +164,9 @@ void ParticleSystem::Advance(float dt) {
             p = m_Particles[static_cast<size_t>(--m_Count)];  // the last one takes the slot
             continue;
         }
-        p.velocity += gravity * dt;
+        p.velocity = (p.velocity + gravity * dt) * keep;
         p.position += p.velocity * dt;
+        ApplyLifetimeLooks(p);
         ++i;
     }
     if (m_Emitting) EmitOverInterval(dt);
@@ -220,6 +228,9 @@ void ParticleSystem::EmitOne() {
             const float r = shape.radius * frac;
             pos = {r * std::cos(around), r * std::sin(around), 0.0f};
             dir = {std::cos(around) * std::sin(lean), std::sin(around) * std::sin(lean), std::cos(lean)};
+        } else if (shape.shapeType == ParticleSystemShapeType::Box) {
+            pos = {shape.scale.x * (Random01() - 0.5f), shape.scale.y * (Random01() - 0.5f),
+                   shape.scale.z * (Random01() - 0.5f)};
         } else {
             const float z = 2.0f * Random01() - 1.0f;
             const float around = kTwoPi * Random01();
@@ -236,10 +247,26 @@ void ParticleSystem::EmitOne() {
     Particle& p = m_Particles[static_cast<size_t>(m_Count++)];
     p.position = pos;
     p.velocity = velocity;
-    p.color = main.startColor;
-    p.size = size;
+    p.startColor = main.startColor;
+    p.startSize = size;
     p.startLifetime = lifetime;
     p.remainingLifetime = lifetime;
+    ApplyLifetimeLooks(p);
+}
+
+void ParticleSystem::ApplyLifetimeLooks(Particle& p) const {
+    const float age =
+        p.startLifetime > 0.0f ? std::clamp(1.0f - p.remainingLifetime / p.startLifetime, 0.0f, 1.0f) : 1.0f;
+    p.color = p.startColor;
+    if (colorOverLifetime.enabled) {
+        const Color& a = colorOverLifetime.start;
+        const Color& b = colorOverLifetime.end;
+        p.color = {p.startColor.r * (a.r + (b.r - a.r) * age), p.startColor.g * (a.g + (b.g - a.g) * age),
+                   p.startColor.b * (a.b + (b.b - a.b) * age), p.startColor.a * (a.a + (b.a - a.a) * age)};
+    }
+    p.size = p.startSize;
+    if (sizeOverLifetime.enabled)
+        p.size *= sizeOverLifetime.start + (sizeOverLifetime.end - sizeOverLifetime.start) * age;
 }
 
 void ParticleSystem::CheckStopped() {

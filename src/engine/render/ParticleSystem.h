@@ -1,6 +1,7 @@
 // A simple particle system that simulates with or without a renderer: particles are born
 // by rate and by bursts over a cycle of `duration` seconds (repeated when looping), fly
-// with their start speed under gravity, and die when their lifetime runs out. Everything
+// with their start speed under gravity (slowed by drag), change size and colour over
+// their lifetime, and die when their lifetime runs out. Everything
 // random comes from the system's own generator seeded by `randomSeed`, so a run repeats
 // exactly. Particles live in an array of main.maxParticles slots made before play; the
 // frame step allocates nothing.
@@ -28,7 +29,7 @@ namespace engine {
 enum class ParticleSystemSimulationSpace { Local, World };
 enum class ParticleSystemStopAction { None, Disable, Destroy, Callback };
 enum class ParticleSystemStopBehavior { StopEmitting, StopEmittingAndClear };
-enum class ParticleSystemShapeType { Cone, Sphere };
+enum class ParticleSystemShapeType { Cone, Sphere, Box };
 
 // A value picked uniformly between min and max for each particle (a constant when equal).
 struct ParticleRange {
@@ -53,8 +54,10 @@ struct ParticleBurst {
 struct Particle {
     Vector3 position;  // in the simulation space
     Vector3 velocity;
-    Color color;
-    float size = 1.0f;
+    Color color;        // now: the start colour times the colour over lifetime
+    float size = 1.0f;  // now: the start size times the size over lifetime
+    Color startColor;
+    float startSize = 1.0f;
     float startLifetime = 1.0f;
     float remainingLifetime = 1.0f;
 };
@@ -74,7 +77,7 @@ public:
         ParticleSystemSimulationSpace simulationSpace = ParticleSystemSimulationSpace::Local;
         float simulationSpeed = 1.0f;
         bool playOnAwake = true;
-        int maxParticles = 1000;  // the slots are (re)made when a play starts
+        int maxParticles = 1000;  // the slots are (re)made, to this size exactly, when a play starts
         ParticleSystemStopAction stopAction = ParticleSystemStopAction::None;
     };
     struct EmissionModule {
@@ -85,13 +88,34 @@ public:
     struct ShapeModule {
         bool enabled = true;
         ParticleSystemShapeType shapeType = ParticleSystemShapeType::Cone;
-        float angle = 25.0f;  // cone: the widest angle from local +z, degrees
-        float radius = 1.0f;  // cone: base radius; sphere: radius
+        float angle = 25.0f;              // cone: the widest angle from local +z, degrees
+        float radius = 1.0f;              // cone: base radius; sphere: radius
+        Vector3 scale{1.0f, 1.0f, 1.0f};  // box: its size, centred on the object; particles fly along +z
+    };
+    // Linear over each particle's life, from start (at birth) to end (at death).
+    struct ColorOverLifetimeModule {
+        bool enabled = false;
+        Color start = Color::White();  // multiplies the start colour
+        Color end = Color::White();
+    };
+    struct SizeOverLifetimeModule {
+        bool enabled = false;
+        float start = 1.0f;  // multiplies the start size
+        float end = 1.0f;
+    };
+    // A burst that flies out fast and then hangs: the speed falls by the fraction drag
+    // every second (v' = -drag * v).
+    struct LimitVelocityOverLifetimeModule {
+        bool enabled = false;
+        float drag = 0.0f;
     };
 
     MainModule main;
     EmissionModule emission;
     ShapeModule shape;
+    ColorOverLifetimeModule colorOverLifetime;
+    SizeOverLifetimeModule sizeOverLifetime;
+    LimitVelocityOverLifetimeModule limitVelocityOverLifetime;
     uint32_t randomSeed = 1;
     // Called once when a play has ended and its last particle died, with main.stopAction
     // Callback.
@@ -112,6 +136,9 @@ public:
     void Simulate(float t, bool withChildren = true, bool restart = true);
     // Emits count particles now; a stopped system runs until they have died.
     void Emit(int count);
+    // Makes the particle slots for main.maxParticles now, as a play would: a system set
+    // up after it was added holds just what it needs, made before its first play.
+    void Prepare() { EnsureCapacity(); }
 
     // Running: emitting or with particles still alive, and not paused.
     bool IsPlaying() const { return m_State == State::Playing; }
@@ -151,6 +178,8 @@ private:
     void Advance(float dt);
     void EmitOverInterval(float dt);
     void EmitOne();
+    // The particle's colour and size for its age.
+    void ApplyLifetimeLooks(Particle& p) const;
     void CheckStopped();
     float Random01();
     float Sample(const ParticleRange& r);

@@ -10,6 +10,8 @@
 #include "game/car/CarKeySteering.h"
 #include "game/car/CarTemplates.h"
 #include "game/flow/GameRoot.h"
+#include "game/fx/StageConfetti.h"
+#include "game/fx/WorldFxCtrl.h"
 #include "game/props/PropCtrl.h"
 #include "game/props/PropTemplates.h"
 #include "game/road/RoadSceneryBuilder.h"
@@ -48,6 +50,9 @@ void LevelSceneBuilder::Build(engine::Scene& scene, GameRoot& root) {
     car->AddComponent<CarKeySteering>();
     car->SetActive(true);
     root.m_CarCtrl = carCtrl;
+    engine::GameObject* fx = scene.CreateGameObject("WorldFxCtrl");
+    fx->AddComponent<WorldFxCtrl>();
+    carCtrl->m_Fireworks.push_back(StageConfetti::Build(scene, &fx->GetTransform()));
 
     std::shared_ptr<const engine::Prefab> rig = assets->LoadNow(kCameraRigAddress, engine::AssetKind::Template).GetTemplate();
     if (rig == nullptr) {

@@ -14,6 +14,7 @@
 #include "game/flow/GameDataMgr.h"
 #include "game/flow/GameRoot.h"
 #include "game/flow/LevelClock.h"
+#include "game/fx/WorldFxCtrl.h"
 #include "game/props/PropFeedback.h"
 #include "game/props/PropLanes.h"
 #include "game/props/SweptContact.h"
@@ -215,6 +216,7 @@ void PropEntity::OnPropCollidedNotify(int obj) {
         default:
             break;
     }
+    if (obj == Id) WorldFxCtrl::OnPropTouched(*this);
     // A platform stays on the road under the car.
     if (NoteType() != NoteType::DivingPlatform) DestroyObj();
     OnPropCollided();

@@ -528,10 +528,10 @@ void SceneRenderer::DrawParticles(const Draw& d, const Camera& camera) {
     const Quaternion rot = camera.GetTransform().GetRotation();
     const Vector3 camRight = rot * Vector3::Right();
     const Vector3 camUp = rot * Vector3::Up();
-    const Vector3 camForward = rot * Vector3::Forward();
+    const Vector3 camPos = camera.GetTransform().GetPosition();
     const bool local = c.particles->main.simulationSpace == ParticleSystemSimulationSpace::Local;
     for (const Particle& p : c.particles->GetParticles()) {
-        const Vector3 pos = local ? c.model.MultiplyPoint(p.position) : p.position;
+        Vector3 pos = local ? c.model.MultiplyPoint(p.position) : p.position;
         const float half = p.size * 0.5f;
         Vector3 right = camRight * half;
         Vector3 up = camUp * half;
@@ -540,13 +540,10 @@ void SceneRenderer::DrawParticles(const Draw& d, const Camera& camera) {
             up = Vector3::Forward() * half;
         } else if (pr.renderMode == ParticleRenderMode::StretchedBillboard) {
             const Vector3 vel = local ? c.model.MultiplyVector(p.velocity) : p.velocity;
-            // Along the motion as seen by the camera, longer the faster it goes.
-            const Vector3 along = (vel - camForward * Vector3::Dot(vel, camForward));
-            const float speed = along.Magnitude();
-            if (speed > 1e-4f) {
-                up = along / speed * (half + 0.5f * speed * pr.lengthScale * p.size * 0.1f);
-                right = Vector3::Cross(camForward, along / speed) * half;
-            }
+            const ParticleQuadAxes q = StretchedParticleQuad(pos, vel, p.size, pr.lengthScale, camPos, camRight, camUp);
+            pos = q.center;
+            right = q.right;
+            up = q.up;
         }
         const Color col = p.color;
         m_Stream.PushQuad(V(pos - right - up, 0, 0, col), V(pos - right + up, 0, 1, col),
