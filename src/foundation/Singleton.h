@@ -3,6 +3,7 @@
 // destroyed, Instance() yields none for the rest of the scene's life.
 #pragma once
 
+#include <atomic>
 #include <mutex>
 #include <string>
 
@@ -17,6 +18,8 @@ template <class T>
 class Singleton : public engine::Component {
 public:
     static T* Instance() {
+        // Props ask many times a frame: once found, the answer is read without the lock.
+        if (T* found = published.load(std::memory_order_acquire)) return found;
         std::lock_guard lock(_lock);
         RegisterOnce();
         if (Destory) return nullptr;
@@ -29,6 +32,7 @@ public:
                 instance = go->AddComponent<T>();
             }
         }
+        published.store(instance, std::memory_order_release);
         return instance;
     }
 
@@ -44,6 +48,7 @@ protected:
     void OnDestroy() override {
         std::lock_guard lock(_lock);
         Destory = true;
+        published.store(nullptr, std::memory_order_release);
         if (instance == static_cast<T*>(this)) instance = nullptr;
     }
 
@@ -55,12 +60,15 @@ private:
                 std::lock_guard lock(_lock);
                 Destory = false;
                 instance = nullptr;
+                published.store(nullptr, std::memory_order_release);
             });
         }
     }
 
     static inline std::recursive_mutex _lock;
     static inline T* instance = nullptr;
+    // The instance while it may be handed out (none after a destruction until the reset).
+    static inline std::atomic<T*> published = nullptr;
     static inline bool registered = false;
 };
 

@@ -2,7 +2,9 @@
 //
 // The world values are kept once worked out, until this transform or one above it changes:
 // a change marks the transform and everything below it, and the next question works the
-// values out again from the parent's, by the same arithmetic as walking up the chain.
+// values out again from the parent's, by the same arithmetic as walking up the chain. A
+// move marks only the positions (world rotation and scale do not depend on positions), so
+// an object sliding along keeps its world rotation and scale worked out.
 #pragma once
 
 #include <vector>
@@ -42,7 +44,7 @@ public:
     Vector3 GetLocalEulerAngles() const { return m_LocalRotation.EulerAngles(); }
     void SetLocalPosition(const Vector3& p) {
         m_LocalPosition = p;
-        Changed();
+        Moved();
     }
     void SetLocalRotation(const Quaternion& r) {
         m_LocalRotation = r;
@@ -66,17 +68,23 @@ public:
     Vector3 InverseTransformPoint(const Vector3& world) const;
     void Translate(const Vector3& delta) {
         m_LocalPosition += delta;
-        Changed();
+        Moved();
     }
 
 private:
     friend class Scene;
     void DetachChild(Transform* child);
     // A marked transform has everything below it marked too, so marking stops there.
+    // Changed: rotation, scale or parent (everything below is worked out again); Moved:
+    // the local position only (the positions below).
     void Changed() {
-        if (!m_WorldStale) MarkStale();
+        if (!m_FrameStale) MarkStale();
+    }
+    void Moved() {
+        if (!m_WorldStale) MarkMoved();
     }
     void MarkStale();
+    void MarkMoved();
     void Refresh() const;
 
     GameObject* m_GameObject;
@@ -88,7 +96,8 @@ private:
     mutable Vector3 m_WorldPosition;
     mutable Quaternion m_WorldRotation;
     mutable Vector3 m_WorldScale;
-    mutable bool m_WorldStale = true;
+    mutable bool m_WorldStale = true;  // the world position is out of date
+    mutable bool m_FrameStale = true;  // the world rotation and scale too (implies m_WorldStale)
 };
 
 }  // namespace engine
