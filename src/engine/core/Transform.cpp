@@ -94,21 +94,6 @@ void Transform::Refresh() const {
     m_FrameStale = false;
 }
 
-Vector3 Transform::GetPosition() const {
-    Refresh();
-    return m_WorldPosition;
-}
-
-Quaternion Transform::GetRotation() const {
-    Refresh();
-    return m_WorldRotation;
-}
-
-Vector3 Transform::GetLossyScale() const {
-    Refresh();
-    return m_WorldScale;
-}
-
 void Transform::SetPosition(const Vector3& world) {
     SetLocalPosition(m_Parent ? m_Parent->InverseTransformPoint(world) : world);
 }

@@ -56,9 +56,19 @@ public:
     }
     void SetLocalEulerAngles(const Vector3& degrees) { SetLocalRotation(Quaternion::Euler(degrees)); }
 
-    Vector3 GetPosition() const;
-    Quaternion GetRotation() const;
-    Vector3 GetLossyScale() const;  // product of the scales up the chain (no shear)
+    Vector3 GetPosition() const {
+        if (m_WorldStale) Refresh();
+        return m_WorldPosition;
+    }
+    Quaternion GetRotation() const {
+        if (m_WorldStale) Refresh();
+        return m_WorldRotation;
+    }
+    // The product of the scales up the chain (no shear).
+    Vector3 GetLossyScale() const {
+        if (m_WorldStale) Refresh();
+        return m_WorldScale;
+    }
     Vector3 GetEulerAngles() const { return GetRotation().EulerAngles(); }
     void SetPosition(const Vector3& world);
     void SetRotation(const Quaternion& world);
