@@ -20,20 +20,7 @@ public:
     static T* Instance() {
         // Props ask many times a frame: once found, the answer is read without the lock.
         if (T* found = published.load(std::memory_order_acquire)) return found;
-        std::lock_guard lock(_lock);
-        RegisterOnce();
-        if (Destory) return nullptr;
-        if (instance == nullptr) {
-            engine::Scene* scene = GameScene::Get();
-            if (scene == nullptr) return nullptr;
-            instance = scene->FindObjectOfType<T>();
-            if (instance == nullptr) {
-                engine::GameObject* go = scene->CreateGameObject(std::string(TypeName<T>()));
-                instance = go->AddComponent<T>();
-            }
-        }
-        published.store(instance, std::memory_order_release);
-        return instance;
+        return Lookup();
     }
 
     // Set once the manager's object has been destroyed; never cleared in a scene.
@@ -53,6 +40,23 @@ protected:
     }
 
 private:
+    static T* Lookup() {
+        std::lock_guard lock(_lock);
+        RegisterOnce();
+        if (Destory) return nullptr;
+        if (instance == nullptr) {
+            engine::Scene* scene = GameScene::Get();
+            if (scene == nullptr) return nullptr;
+            instance = scene->FindObjectOfType<T>();
+            if (instance == nullptr) {
+                engine::GameObject* go = scene->CreateGameObject(std::string(TypeName<T>()));
+                instance = go->AddComponent<T>();
+            }
+        }
+        published.store(instance, std::memory_order_release);
+        return instance;
+    }
+
     static void RegisterOnce() {
         if (!registered) {
             registered = true;
