@@ -41,9 +41,9 @@ private:
     // fromZ to toZ.
     bool Blocked(float fromZ, float toZ, float until, float lateralSpeed) const;
 
-    std::vector<Seen> m_Obstacles;             // this frame's obstacles ahead
-    std::vector<Candidate> m_Collectibles;     // this frame's collectibles ahead
-    float m_PassSeconds = 0.0f;  // how long an obstacle stays within reach of the car as it passes
+    std::vector<Seen> m_Obstacles;          // this frame's obstacles ahead
+    std::vector<Candidate> m_Collectibles;  // this frame's collectibles ahead
+    float m_PassSeconds = 0.0f;             // how long an obstacle stays within reach of the car as it passes
 };
 
 }  // namespace sim
