@@ -16,10 +16,10 @@ namespace sim {
 namespace {
 using NoteType = CarGame::GlobalEnum::NoteType;
 
-// Pools can grow while a level runs; the list is looked up again now and then, in room
-// kept from the start so that the run stays free of heap work.
-constexpr int kRefreshFrames = 30;
+// Room kept from the start so that the run stays free of heap work.
 constexpr size_t kRoom = 8192;
+// Collectibles weighed in a frame, the nearest in creation order.
+constexpr size_t kMostCollectibles = 64;
 // Across the road an obstacle is dangerous nearer than this; a collectible is safe only
 // if no obstacle meets the car until this long after it.
 constexpr float kDangerZ = 0.55f;
@@ -31,16 +31,8 @@ bool IsCollectible(NoteType t) {
 }  // namespace
 
 AutoPilot::AutoPilot() {
-    m_Props.reserve(kRoom);
     m_Obstacles.reserve(kRoom);
-}
-
-void AutoPilot::Refresh(engine::Scene& scene) {
-    m_Props.clear();
-    for (const auto& object : scene.GetObjects()) {
-        if (object->IsDestroyed() || m_Props.size() == m_Props.capacity()) continue;
-        if (auto* prop = object->GetComponent<CarGame::PropEntity>()) m_Props.push_back(prop);
-    }
+    m_Collectibles.reserve(kRoom);
 }
 
 bool AutoPilot::Blocked(float fromZ, float toZ, float until, float lateralSpeed) const {
@@ -61,40 +53,40 @@ bool AutoPilot::Blocked(float fromZ, float toZ, float until, float lateralSpeed)
 
 std::optional<float> AutoPilot::Target(engine::Scene& scene, const CarGame::CarEntity& car,
                                        float lateralSpeed) {
-    if (--m_FramesToRefresh <= 0) {
-        Refresh(scene);
-        m_FramesToRefresh = kRefreshFrames;
-    }
     const float speed = CarGame::GameDataMgr::Instance()->MoveSpeed();
     if (speed <= 0.0f) return std::nullopt;
     const engine::Vector3 carPos = car.GetTransform().GetPosition();
     m_PassSeconds = CarGame::PropEntity::kReach / speed;
 
-    // This frame's props ahead, as moments and places across the road.
+    // This frame's props ahead, as moments and places across the road: the props on the
+    // road are the enabled ones of active objects, which the scene lists (pooled props
+    // put away are not there, props taken out or made are there at once).
     m_Obstacles.clear();
-    float bestAhead = kHorizon;
-    std::optional<float> best;
-    struct Candidate {
-        float ahead, z;
-    };
-    Candidate collectibles[64];
-    int count = 0;
-    for (CarGame::PropEntity* prop : m_Props) {
-        if (prop->m_IsCollision || !prop->GetGameObject().ActiveInHierarchy()) continue;
+    m_Collectibles.clear();
+    for (engine::Component* c : scene.GetListedEnabled()) {
+        if (!c->Is<CarGame::PropEntity>()) continue;
+        const auto* prop = static_cast<const CarGame::PropEntity*>(c);
+        if (prop->m_IsCollision) continue;
         const engine::Vector3 p = prop->GetTransform().GetPosition();
         const float ahead = (p.x - carPos.x) / speed;
         if (ahead < -m_PassSeconds || ahead > kHorizon) continue;
         const NoteType type = prop->NoteType();
         if (type == NoteType::RedObstacles) {
             if (m_Obstacles.size() < m_Obstacles.capacity()) m_Obstacles.push_back({ahead, p.z});
-        } else if (IsCollectible(type) && count < 64) {
-            collectibles[count++] = {ahead, p.z};
+        } else if (IsCollectible(type) && m_Collectibles.size() < m_Collectibles.capacity()) {
+            m_Collectibles.push_back({ahead, p.z, prop->GetGameObject().GetCreationOrder()});
         }
     }
+    // The scene lists in waking order; equally near collectibles are chosen among in the
+    // order their objects were made.
+    std::sort(m_Collectibles.begin(), m_Collectibles.end(),
+              [](const Candidate& a, const Candidate& b) { return a.order < b.order; });
+    if (m_Collectibles.size() > kMostCollectibles) m_Collectibles.resize(kMostCollectibles);
     // The earliest collectible the car can still reach in time, on a way that no obstacle
     // crosses before it is collected.
-    for (int i = 0; i < count; ++i) {
-        const Candidate& c = collectibles[i];
+    float bestAhead = kHorizon;
+    std::optional<float> best;
+    for (const Candidate& c : m_Collectibles) {
         if (c.ahead >= bestAhead) continue;
         if (std::fabs(c.z - carPos.z) > lateralSpeed * std::max(c.ahead, 0.0f) + CarGame::PropEntity::kReach)
             continue;

@@ -3,6 +3,7 @@
 // target across the road; the simulated finger does the steering.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -32,15 +33,17 @@ private:
         float ahead;  // seconds until it reaches the car
         float z;
     };
-    void Refresh(engine::Scene& scene);
+    struct Candidate {
+        float ahead, z;
+        uint64_t order;  // its object's creation order: equally near collectibles go by it
+    };
     // Whether an obstacle arriving within until seconds meets the car on its way from
     // fromZ to toZ.
     bool Blocked(float fromZ, float toZ, float until, float lateralSpeed) const;
 
-    std::vector<CarGame::PropEntity*> m_Props;  // every prop object of the pools
-    std::vector<Seen> m_Obstacles;              // this frame's obstacles ahead
-    int m_FramesToRefresh = 0;
-    float m_PassSeconds = 0.0f;  // how long an obstacle stays within reach of the car as it passes
+    std::vector<Seen> m_Obstacles;          // this frame's obstacles ahead
+    std::vector<Candidate> m_Collectibles;  // this frame's collectibles ahead
+    float m_PassSeconds = 0.0f;             // how long an obstacle stays within reach of the car as it passes
 };
 
 }  // namespace sim

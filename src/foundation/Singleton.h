@@ -3,6 +3,7 @@
 // destroyed, Instance() yields none for the rest of the scene's life.
 #pragma once
 
+#include <atomic>
 #include <mutex>
 #include <string>
 
@@ -17,19 +18,9 @@ template <class T>
 class Singleton : public engine::Component {
 public:
     static T* Instance() {
-        std::lock_guard lock(_lock);
-        RegisterOnce();
-        if (Destory) return nullptr;
-        if (instance == nullptr) {
-            engine::Scene* scene = GameScene::Get();
-            if (scene == nullptr) return nullptr;
-            instance = scene->FindObjectOfType<T>();
-            if (instance == nullptr) {
-                engine::GameObject* go = scene->CreateGameObject(std::string(TypeName<T>()));
-                instance = go->AddComponent<T>();
-            }
-        }
-        return instance;
+        // Props ask many times a frame: once found, the answer is read without the lock.
+        if (T* found = published.load(std::memory_order_acquire)) return found;
+        return Lookup();
     }
 
     // Set once the manager's object has been destroyed; never cleared in a scene.
@@ -44,10 +35,28 @@ protected:
     void OnDestroy() override {
         std::lock_guard lock(_lock);
         Destory = true;
+        published.store(nullptr, std::memory_order_release);
         if (instance == static_cast<T*>(this)) instance = nullptr;
     }
 
 private:
+    static T* Lookup() {
+        std::lock_guard lock(_lock);
+        RegisterOnce();
+        if (Destory) return nullptr;
+        if (instance == nullptr) {
+            engine::Scene* scene = GameScene::Get();
+            if (scene == nullptr) return nullptr;
+            instance = scene->FindObjectOfType<T>();
+            if (instance == nullptr) {
+                engine::GameObject* go = scene->CreateGameObject(std::string(TypeName<T>()));
+                instance = go->AddComponent<T>();
+            }
+        }
+        published.store(instance, std::memory_order_release);
+        return instance;
+    }
+
     static void RegisterOnce() {
         if (!registered) {
             registered = true;
@@ -55,12 +64,15 @@ private:
                 std::lock_guard lock(_lock);
                 Destory = false;
                 instance = nullptr;
+                published.store(nullptr, std::memory_order_release);
             });
         }
     }
 
     static inline std::recursive_mutex _lock;
     static inline T* instance = nullptr;
+    // The instance while it may be handed out (none after a destruction until the reset).
+    static inline std::atomic<T*> published = nullptr;
     static inline bool registered = false;
 };
 

@@ -104,6 +104,21 @@ TEST(PhaseLists, PooledObjectsWaitOutsideThePendingStarts) {
     EXPECT_EQ(f.scene.GetPendingStartCount(), 0u);
 }
 
+// Putting away leaves the entry in the list until it is next walked or read; an object
+// put away and then destroyed at once must still leave no entry to its freed components.
+TEST(PhaseLists, APutAwayObjectDestroyedAtOnceLeavesNoEntryBehind) {
+    Fixture f;
+    f.Make("a");
+    engine::GameObject* b = &f.Make("b")->GetGameObject();
+    f.Make("c");
+    f.Frame();
+    b->SetActive(false);
+    f.scene.DestroyImmediate(b);
+    for (int i = 0; i < 50; ++i) f.scene.CreateGameObject("filler")->AddComponent<Inert>();
+    EXPECT_EQ(f.Frame(), (Log{"a", "c"}));
+    EXPECT_EQ(f.scene.GetUpdateCount(), 2u);
+}
+
 TEST(PhaseLists, ChangesDuringUpdateTakeEffectAsTheWalkReachesThem) {
     Fixture f;
     Probe* a = f.Make("a");

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -103,7 +104,7 @@ TEST(Transform, KeptWorldValuesFollowEveryChangeAboveThem) {
             made.SetLocalScale(t->GetLocalScale());
             parent = &made;
         }
-        return std::make_pair(parent->GetPosition(), parent->GetRotation());
+        return std::make_tuple(parent->GetPosition(), parent->GetRotation(), parent->GetLossyScale());
     };
     struct Step {
         const char* what;
@@ -134,6 +135,12 @@ TEST(Transform, KeptWorldValuesFollowEveryChangeAboveThem) {
          [&] {
              a.SetPosition({-4, 0, 1});
          }},
+        {"move the root, then turn and scale it before anything is asked",
+         [&] {
+             a.Translate({1, 0, 0});
+             a.SetLocalEulerAngles({0, 45, 0});
+             a.SetLocalScale({1, 3, 1});
+         }},
         {"move the middle under another", [&] { b.SetParent(&other, false); }},
         {"move the new parent",
          [&] {
@@ -145,9 +152,10 @@ TEST(Transform, KeptWorldValuesFollowEveryChangeAboveThem) {
     for (const Step& step : steps) {
         (void)c.GetPosition();  // ask first, so the change must replace what was kept
         step.change();
-        const auto [position, rotation] = fresh(c);
+        const auto [position, rotation, scale] = fresh(c);
         EXPECT_EQ(c.GetPosition(), position) << step.what;
         EXPECT_EQ(c.GetRotation(), rotation) << step.what;
+        EXPECT_EQ(c.GetLossyScale(), scale) << step.what;
     }
 }
 

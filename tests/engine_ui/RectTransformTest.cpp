@@ -1,6 +1,9 @@
 // Rectangles from anchors, pivots, sizes and positions, through scales and canvases.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <vector>
+
 #include "UiTestHelpers.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/RectTransform.h"
@@ -159,4 +162,51 @@ TEST(RectTransform, RootCanvasCoversTheScreenAndObjectsOutsideCanvasesUsePixels)
     rt->pivot = {0.5f, 0.0f};
     rt->sizeDelta = {0.0f, 100.0f};
     ExpectRect(rt->GetScreenRect(), {0, 0, 720, 100}, "outside every canvas: screen pixels");
+}
+
+// Inside a memo, spaces come from those kept for parents: each must equal the space worked
+// out afresh, whichever object was asked first. The hierarchy has a canvas under a plain
+// object (the plain one's kept space must not stand in for that canvas), a canvas inside a
+// canvas (the topmost stays the root) and objects outside every canvas.
+TEST(RectTransform, KeptSpacesAnswerAsSpacesWorkedOutAfresh) {
+    Scene scene;
+    scene.GetScreen().SetSize(720, 1280);
+    GameObject* holder = scene.CreateGameObject("Holder");  // plain, above a canvas
+    holder->AddComponent<RectTransform>()->sizeDelta = {300.0f, 300.0f};
+    GameObject* canvas = uitest::MakeCanvas(scene, "Canvas", 0, 2.0f);
+    canvas->GetTransform().SetParent(&holder->GetTransform(), false);
+    GameObject* panel = uitest::MakeRect(scene, canvas, "Panel", 20, 40, 200, 100);
+    panel->GetTransform().SetLocalScale({0.5f, 2.0f, 1.0f});
+    GameObject* inner = uitest::MakeCanvas(scene, "Inner", 3, 4.0f);
+    inner->GetTransform().SetParent(&panel->GetTransform(), false);
+    GameObject* leaf = uitest::MakeRect(scene, inner, "Leaf", 5, 5, 10, 10);
+    GameObject* sibling = uitest::MakeRect(scene, panel, "Sibling", 0, 0, 50, 50);
+    GameObject* loose = scene.CreateGameObject("Loose");
+    loose->AddComponent<RectTransform>()->sizeDelta = {80.0f, 60.0f};
+    GameObject* looseChild = uitest::MakeRect(scene, loose, "LooseChild", 10, 10, 20, 20);
+
+    auto same = [](const RectTransform::Space& a, const RectTransform::Space& b) {
+        return a.localRect.x == b.localRect.x && a.localRect.y == b.localRect.y &&
+               a.localRect.width == b.localRect.width && a.localRect.height == b.localRect.height &&
+               a.scale == b.scale && a.offset == b.offset && a.screenScale == b.screenScale &&
+               a.rootCanvas == b.rootCanvas;
+    };
+    GameObject* const all[] = {holder, canvas, panel, inner, leaf, sibling, loose, looseChild};
+    std::map<const GameObject*, RectTransform::Space> fresh;
+    for (GameObject* object : all) fresh[object] = RectTransform::ResolveSpace(*object);
+
+    // Parents before children, children before parents, the plain holder first.
+    const std::vector<std::vector<GameObject*>> orders = {
+        {holder, leaf, sibling, panel, canvas, inner},
+        {leaf, holder, inner, sibling, panel},
+        {holder, loose, panel, leaf},
+        {looseChild, loose},
+        {loose, looseChild},
+    };
+    for (const auto& order : orders) {
+        RectTransform::SpaceMemo memo;
+        for (GameObject* object : order)
+            for (int ask = 0; ask < 2; ++ask)
+                EXPECT_TRUE(same(RectTransform::ResolveSpace(*object), fresh[object])) << object->GetName();
+    }
 }

@@ -67,7 +67,8 @@ public:
 
 protected:
     // Asks the scene to keep this component in its list of enabled listed components
-    // while it is enabled on an active object (the UI's graphics use it for hit testing).
+    // while it is enabled on an active object (the UI's graphics use it for hit testing;
+    // whatever a frame must find among the live objects may too).
     void ListWhileEnabled() { m_Listed = true; }
 
     virtual void Awake() {}

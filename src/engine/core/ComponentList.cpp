@@ -21,7 +21,7 @@ size_t ComponentList::LowerBound(uint32_t key) const {
 }
 
 bool ComponentList::Contains(const Component& c) const {
-    return (c.m_Lists & m_Bit) != 0;
+    return (c.m_Lists & m_Bit) != 0 && m_Qualifies(c);
 }
 
 void ComponentList::Add(Component& c) {
@@ -34,22 +34,16 @@ void ComponentList::Add(Component& c) {
 }
 
 void ComponentList::Remove(Component& c) {
-    uint8_t& flags = Flags(c);
-    if ((flags & m_Bit) == 0) return;
-    if (m_Walking) {
-        m_Dirty = true;
-        return;
-    }
-    flags &= static_cast<uint8_t>(~m_Bit);
-    const size_t at = LowerBound(KeyOf(c));
-    m_Items.erase(m_Items.begin() + static_cast<std::ptrdiff_t>(at));
+    // The entry stays, flagged, until the next compaction: added back before then it
+    // keeps its place.
+    if ((Flags(c) & m_Bit) != 0) m_Dirty = true;
 }
 
 void ComponentList::Reserve(size_t count) {
     if (m_Items.capacity() < count) m_Items.reserve(std::max(count, m_Items.capacity() * 2));
 }
 
-void ComponentList::Compact() {
+void ComponentList::Compact() const {
     m_Dirty = false;
     m_Items.erase(std::remove_if(m_Items.begin(), m_Items.end(),
                                  [this](Component* c) {

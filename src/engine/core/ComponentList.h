@@ -2,9 +2,10 @@
 // phase by the scene while the calls it makes add components to it or take them out.
 //
 // An entry sits in the list while its qualifier holds (the list cannot see the reasons, so
-// the scene adds and removes). Outside a walk a removal takes the entry out at once; during
-// a walk it only marks the list, the walk skips entries that no longer qualify, and the
-// list is compacted when the walk ends. An entry added during a walk behind the one being
+// the scene adds and removes). A removal only marks the list: walks skip entries that no
+// longer qualify, and the list is compacted when a walk ends or its entries are next read
+// (Settle), so putting away thousands of pooled objects costs no shifting per object. The
+// scene settles its lists before it frees components. An entry added during a walk behind the one being
 // called waits for the next walk; one added ahead of it is reached in this walk, as it
 // would be had it never left. Room is reserved ahead (Reserve), so adding during a run
 // touches no heap.
@@ -37,24 +38,35 @@ public:
     template <class Fn>
     void Walk(Fn&& fn);
 
-    size_t Size() const { return m_Items.size(); }
+    size_t Size() const {
+        Settle();
+        return m_Items.size();
+    }
     // The entries, in order; outside a walk of this list exactly those that qualify.
-    const std::vector<Component*>& GetItems() const { return m_Items; }
+    const std::vector<Component*>& GetItems() const {
+        Settle();
+        return m_Items;
+    }
     bool Contains(const Component& c) const;
+    // Drops the removed entries now (outside a walk).
+    void Settle() const {
+        if (m_Dirty && !m_Walking) Compact();
+    }
 
 private:
     size_t LowerBound(uint32_t key) const;
-    void Compact();
+    void Compact() const;
     uint8_t& Flags(Component& c) const;
     uint32_t KeyOf(const Component& c) const;
 
-    std::vector<Component*> m_Items;
+    // Mutable: reading the entries first drops those removed since the last compaction.
+    mutable std::vector<Component*> m_Items;
     uint8_t m_Bit;
     Key m_Key;
     Qualifier m_Qualifies;
     size_t m_Cursor = 0;  // the entry being called, during a walk
     bool m_Walking = false;
-    bool m_Dirty = false;
+    mutable bool m_Dirty = false;
 };
 
 template <class Fn>

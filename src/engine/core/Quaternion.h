@@ -23,8 +23,16 @@ struct Quaternion {
     Quaternion Inverse() const { return {-x, -y, -z, w}; }
     Quaternion Normalized() const;
 
-    Quaternion operator*(const Quaternion& o) const;
-    Vector3 operator*(const Vector3& v) const;  // rotates v
+    // Inline: every moving object rotates its step and its parent's offset each frame.
+    Quaternion operator*(const Quaternion& o) const {
+        return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y - x * o.z + y * o.w + z * o.x,
+                w * o.z + x * o.y - y * o.x + z * o.w, w * o.w - x * o.x - y * o.y - z * o.z};
+    }
+    Vector3 operator*(const Vector3& v) const {  // rotates v
+        Vector3 u{x, y, z};
+        Vector3 t = Vector3::Cross(u, v) * 2.0f;
+        return v + t * w + Vector3::Cross(u, t);
+    }
     constexpr bool operator==(const Quaternion&) const = default;
 };
 

@@ -138,6 +138,10 @@ void Scene::DestroyNow(GameObject& root) {
     for (auto& r : m_Routines)
         if (r.owner->m_Destroyed) r.stopped = true;
     CompactRoutines();
+    // The lists drop what was put away before its components are freed.
+    for (const ComponentList* list :
+         {&m_PendingStart, &m_FixedUpdateList, &m_UpdateList, &m_LateUpdateList, &m_ListedEnabled})
+        list->Settle();
     m_Objects.erase(std::remove_if(m_Objects.begin(), m_Objects.end(),
                                    [this](const std::unique_ptr<GameObject>& o) {
                                        if (!o->m_Destroyed) return false;

@@ -64,9 +64,16 @@ bool Transform::IsChildOf(const Transform& ancestor) const {
 }
 
 void Transform::MarkStale() {
+    m_FrameStale = true;
     m_WorldStale = true;
     for (Transform* child : m_Children)
-        if (!child->m_WorldStale) child->MarkStale();
+        if (!child->m_FrameStale) child->MarkStale();
+}
+
+void Transform::MarkMoved() {
+    m_WorldStale = true;
+    for (Transform* child : m_Children)
+        if (!child->m_WorldStale) child->MarkMoved();
 }
 
 void Transform::Refresh() const {
@@ -74,29 +81,17 @@ void Transform::Refresh() const {
     if (m_Parent != nullptr) {
         m_Parent->Refresh();
         m_WorldPosition = m_Parent->TransformPoint(m_LocalPosition);
-        m_WorldRotation = (m_Parent->m_WorldRotation * m_LocalRotation).Normalized();
-        m_WorldScale = Vector3::Scale(m_Parent->m_WorldScale, m_LocalScale);
+        if (m_FrameStale) {
+            m_WorldRotation = (m_Parent->m_WorldRotation * m_LocalRotation).Normalized();
+            m_WorldScale = Vector3::Scale(m_Parent->m_WorldScale, m_LocalScale);
+        }
     } else {
         m_WorldPosition = m_LocalPosition;
         m_WorldRotation = m_LocalRotation;
         m_WorldScale = m_LocalScale;
     }
     m_WorldStale = false;
-}
-
-Vector3 Transform::GetPosition() const {
-    Refresh();
-    return m_WorldPosition;
-}
-
-Quaternion Transform::GetRotation() const {
-    Refresh();
-    return m_WorldRotation;
-}
-
-Vector3 Transform::GetLossyScale() const {
-    Refresh();
-    return m_WorldScale;
+    m_FrameStale = false;
 }
 
 void Transform::SetPosition(const Vector3& world) {

@@ -2,7 +2,9 @@
 //
 // The world values are kept once worked out, until this transform or one above it changes:
 // a change marks the transform and everything below it, and the next question works the
-// values out again from the parent's, by the same arithmetic as walking up the chain.
+// values out again from the parent's, by the same arithmetic as walking up the chain. A
+// move marks only the positions (world rotation and scale do not depend on positions), so
+// an object sliding along keeps its world rotation and scale worked out.
 #pragma once
 
 #include <vector>
@@ -42,7 +44,7 @@ public:
     Vector3 GetLocalEulerAngles() const { return m_LocalRotation.EulerAngles(); }
     void SetLocalPosition(const Vector3& p) {
         m_LocalPosition = p;
-        Changed();
+        Moved();
     }
     void SetLocalRotation(const Quaternion& r) {
         m_LocalRotation = r;
@@ -54,9 +56,19 @@ public:
     }
     void SetLocalEulerAngles(const Vector3& degrees) { SetLocalRotation(Quaternion::Euler(degrees)); }
 
-    Vector3 GetPosition() const;
-    Quaternion GetRotation() const;
-    Vector3 GetLossyScale() const;  // product of the scales up the chain (no shear)
+    Vector3 GetPosition() const {
+        if (m_WorldStale) Refresh();
+        return m_WorldPosition;
+    }
+    Quaternion GetRotation() const {
+        if (m_WorldStale) Refresh();
+        return m_WorldRotation;
+    }
+    // The product of the scales up the chain (no shear).
+    Vector3 GetLossyScale() const {
+        if (m_WorldStale) Refresh();
+        return m_WorldScale;
+    }
     Vector3 GetEulerAngles() const { return GetRotation().EulerAngles(); }
     void SetPosition(const Vector3& world);
     void SetRotation(const Quaternion& world);
@@ -66,17 +78,23 @@ public:
     Vector3 InverseTransformPoint(const Vector3& world) const;
     void Translate(const Vector3& delta) {
         m_LocalPosition += delta;
-        Changed();
+        Moved();
     }
 
 private:
     friend class Scene;
     void DetachChild(Transform* child);
     // A marked transform has everything below it marked too, so marking stops there.
+    // Changed: rotation, scale or parent (everything below is worked out again); Moved:
+    // the local position only (the positions below).
     void Changed() {
-        if (!m_WorldStale) MarkStale();
+        if (!m_FrameStale) MarkStale();
+    }
+    void Moved() {
+        if (!m_WorldStale) MarkMoved();
     }
     void MarkStale();
+    void MarkMoved();
     void Refresh() const;
 
     GameObject* m_GameObject;
@@ -88,7 +106,8 @@ private:
     mutable Vector3 m_WorldPosition;
     mutable Quaternion m_WorldRotation;
     mutable Vector3 m_WorldScale;
-    mutable bool m_WorldStale = true;
+    mutable bool m_WorldStale = true;  // the world position is out of date
+    mutable bool m_FrameStale = true;  // the world rotation and scale too (implies m_WorldStale)
 };
 
 }  // namespace engine

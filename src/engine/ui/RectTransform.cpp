@@ -1,6 +1,7 @@
 #include "engine/ui/RectTransform.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -88,15 +89,68 @@ Rect RectTransform::Space::ScreenRect() const {
     return {r.x * screenScale, r.y * screenScale, r.width * screenScale, r.height * screenScale};
 }
 
+namespace {
+thread_local RectTransform::SpaceMemo* g_ActiveMemo = nullptr;
+
+size_t SlotOf(const GameObject* object) {
+    return (reinterpret_cast<uintptr_t>(object) >> 4) * 2654435761u;
+}
+constexpr size_t kProbes = 8;
+}  // namespace
+
+RectTransform::SpaceMemo::SpaceMemo() {
+    if (g_ActiveMemo != nullptr) return;
+    g_ActiveMemo = this;
+    m_Active = true;
+}
+
+RectTransform::SpaceMemo::~SpaceMemo() {
+    if (m_Active) g_ActiveMemo = nullptr;
+}
+
+const RectTransform::Space* RectTransform::SpaceMemo::Find(const GameObject* object) const {
+    const size_t start = SlotOf(object);
+    for (size_t i = 0; i < kProbes; ++i) {
+        const size_t slot = (start + i) & (kSlots - 1);
+        if (m_Keys[slot] == object) return &m_Spaces[slot];
+        if (m_Keys[slot] == nullptr) return nullptr;
+    }
+    return nullptr;
+}
+
+void RectTransform::SpaceMemo::Keep(const GameObject* object, const Space& space) {
+    const size_t start = SlotOf(object);
+    for (size_t i = 0; i < kProbes; ++i) {
+        const size_t slot = (start + i) & (kSlots - 1);
+        if (m_Keys[slot] == nullptr || m_Keys[slot] == object) {
+            m_Keys[slot] = object;
+            m_Spaces[slot] = space;
+            return;
+        }
+    }
+}
+
 RectTransform::Space RectTransform::ResolveSpace(const GameObject& object) {
+    SpaceMemo* memo = g_ActiveMemo;
+    if (memo != nullptr)
+        if (const Space* kept = memo->Find(&object)) return *kept;
     // The chain from the object up to its root canvas (the topmost canvas), or to the top
-    // of the hierarchy when no canvas encloses it.
+    // of the hierarchy when no canvas encloses it. With a memo the walk stops at the first
+    // object whose space is kept: a canvas at or above it is the root of both, and none
+    // there leaves the root to the part walked so far.
     ObjectChain chain;
     size_t rootIndex = 0;
     const Canvas* root = nullptr;
+    const Space* above = nullptr;  // the kept space of the chain's last element
     for (const Transform* t = &object.GetTransform(); t != nullptr; t = t->GetParent()) {
         const GameObject& o = t->GetGameObject();
         chain.push_back(&o);
+        if (memo != nullptr && &o != &object) {
+            if (const Space* kept = memo->Find(&o)) {
+                if (kept->rootCanvas != nullptr || root == nullptr) above = kept;
+                break;
+            }
+        }
         if (const auto* c = o.GetComponent<Canvas>()) {
             root = c;
             rootIndex = chain.size() - 1;
@@ -105,7 +159,10 @@ RectTransform::Space RectTransform::ResolveSpace(const GameObject& object) {
 
     Space space;
     size_t next;  // the first chain element laid out as a child
-    if (root != nullptr) {
+    if (above != nullptr) {
+        space = *above;
+        next = chain.size() - 1;  // the kept element is done; the ones below follow
+    } else if (root != nullptr) {
         const GameObject& canvasObject = *chain[rootIndex];
         chain.resize(rootIndex + 1);
         Vector2 lossy = ScaleXY(canvasObject.GetTransform().GetLossyScale());
@@ -134,7 +191,10 @@ RectTransform::Space RectTransform::ResolveSpace(const GameObject& object) {
                            static_cast<float>(screen.GetHeight())};
         next = chain.size();
     }
-    while (next-- > 0) space = ChildSpace(space, *chain[next]);
+    while (next-- > 0) {
+        space = ChildSpace(space, *chain[next]);
+        if (memo != nullptr) memo->Keep(chain[next], space);
+    }
     return space;
 }
 

@@ -66,6 +66,27 @@ public:
     // The size of the parent's rectangle in its own units (zero without a parent).
     Vector2 GetParentSize() const;
 
+    // While one lives, ResolveSpace keeps the spaces it works out (the object's and those
+    // on the way down from its root canvas) and answers from them: for one pass asking
+    // about many objects under shared parents while nothing is laid out anew, as a hit
+    // test does. A memo made while another lives leaves the outer one in charge.
+    class SpaceMemo {
+    public:
+        SpaceMemo();
+        ~SpaceMemo();
+        SpaceMemo(const SpaceMemo&) = delete;
+        SpaceMemo& operator=(const SpaceMemo&) = delete;
+
+    private:
+        friend class RectTransform;
+        static constexpr size_t kSlots = 512;  // a power of two
+        const Space* Find(const GameObject* object) const;
+        void Keep(const GameObject* object, const Space& space);
+        const GameObject* m_Keys[kSlots] = {};
+        Space m_Spaces[kSlots];
+        bool m_Active = false;
+    };
+
     // The same resolution for any object: one without a RectTransform fills its parent's
     // rectangle; one outside every canvas is placed in a screen-sized pixel rectangle.
     static Space ResolveSpace(const GameObject& object);

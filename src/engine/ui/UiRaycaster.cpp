@@ -48,8 +48,10 @@ bool Consider(const Graphic& g, Vector2 point, RaycastResult& r) {
 }
 
 // The enabled graphics on active objects; hierarchy order is settled among the hits only.
+// Nothing is laid out during a hit test, so the spaces of shared parents are worked out once.
 template <class Visit>
 void ForEachGraphic(const Scene& scene, Visit&& visit) {
+    RectTransform::SpaceMemo memo;
     for (Component* c : scene.GetListedEnabled())
         if (c->Is<Graphic>()) visit(*static_cast<const Graphic*>(c));
 }

@@ -33,6 +33,10 @@ public:
     static constexpr std::string_view kSpecularPropertyName = "_Specular";
     static constexpr std::string_view kEmissionColorPropertyName = "_EmissionColor";
 
+    // Listed by the scene while on the road, so the props there are found without a walk
+    // over every pooled object.
+    PropEntity() { ListWhileEnabled(); }
+
     // Places the prop for its chart row (position, lane, size, reach, looks).
     virtual void OnInit(const MusicScore& row);
     // A prop is set up from its chart row; without one it keeps its record only.
