@@ -2,9 +2,7 @@
 // over the whole window, its world-space canvases inside it behind nearer geometry, the
 // screen's UI at the window's own resolution; and the frame fence that keeps the GL
 // queue two frames deep.
-#include <cstdlib>
 #include <memory>
-#include <vector>
 
 #include "SceneFixture.h"
 #include "engine/render/gl/GlFrameFence.h"
@@ -80,55 +78,6 @@ TEST_F(SceneTargetTest, AtHalfScaleTheSceneFillsTheWindowFilteredAndTheUiStaysSh
     EXPECT_EQ(target.GetFramebuffer(), 0u);
     EXPECT_EQ(engine::SceneTarget::ScaledSide(64, 0.73f), 47);
     EXPECT_EQ(engine::SceneTarget::ScaledSide(1, 0.5f), 1);
-}
-
-// The scale moving down keeps the buffers made for the larger scale and draws into their
-// corner; what is shown is the same picture a target made at that size shows, with
-// nothing of the larger frame left beyond the corner leaking in. Only a larger scale, or
-// another window size, makes them again.
-TEST_F(SceneTargetTest, OneBufferPairServesEveryLowerScale) {
-    // A green floor along the bottom edge, so the scene's bottom and right edges differ
-    // from the sky that a leak from beyond the corner would bring in.
-    AddMesh(engine::MeshPrimitives::Cube(), {0, -1.9f, 4.0f}, kGreen)
-        ->GetGameObject()
-        .GetTransform()
-        .SetLocalScale({20.0f, 2.0f, 2.0f});
-    engine::SceneTarget fresh;
-    std::string error;
-    ASSERT_TRUE(fresh.Init(error)) << error;
-    std::vector<Frame> references;
-    for (float scale : {0.5f, 0.65f}) {
-        fresh.DrawFrame(*scene3d, *ui, scene, kWidth, kHeight, scale);
-        references.push_back(Frame::Read(kWidth, kHeight));
-        fresh.Release();
-    }
-
-    DrawAt(0.8f);
-    const GLuint framebuffer = target.GetFramebuffer();
-    ASSERT_NE(framebuffer, 0u);
-    const int bufferWidth = target.GetBufferWidth(), bufferHeight = target.GetBufferHeight();
-    EXPECT_EQ(bufferWidth, engine::SceneTarget::ScaledSide(kWidth, 0.8f));
-    const float lower[] = {0.5f, 0.65f};
-    for (size_t i = 0; i < 2; ++i) {
-        SCOPED_TRACE(lower[i]);
-        const Frame f = DrawAt(lower[i]);
-        EXPECT_EQ(target.GetFramebuffer(), framebuffer);
-        EXPECT_EQ(target.GetBufferWidth(), bufferWidth);
-        EXPECT_EQ(target.GetBufferHeight(), bufferHeight);
-        EXPECT_EQ(target.GetWidth(), engine::SceneTarget::ScaledSide(kWidth, lower[i]));
-        int differing = 0;
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x)
-                for (int c = 0; c < 3; ++c)
-                    differing += std::abs(f.At(x, y)[c] - references[i].At(x, y)[c]) > 3 ? 1 : 0;
-        EXPECT_EQ(differing, 0);
-    }
-
-    DrawAt(0.9f);
-    EXPECT_EQ(target.GetBufferWidth(), engine::SceneTarget::ScaledSide(kWidth, 0.9f)) << "grown";
-    // Another window: made again at its own size, though the old buffers would hold it.
-    target.DrawFrame(*scene3d, *ui, scene, kWidth / 2, kHeight / 2, 0.9f);
-    EXPECT_EQ(target.GetBufferWidth(), engine::SceneTarget::ScaledSide(kWidth / 2, 0.9f));
 }
 
 // A world canvas (a label in the road) belongs to the 3D frame: drawn into the scaled

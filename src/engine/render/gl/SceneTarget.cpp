@@ -20,15 +20,12 @@ void main() {
 }
 )";
 
-// uUvMax: where the scaled scene ends in the buffers, and the last texel centre it may
-// sample, so the filter never reaches into what a larger scale left beyond it.
 const char* kFragmentShader = R"(
 in vec2 vUv;
 uniform sampler2D uScene;
-uniform vec4 uUvMax;
 out vec4 oColor;
 void main() {
-    oColor = texture(uScene, min(vUv * uUvMax.xy, uUvMax.zw));
+    oColor = texture(uScene, vUv);
 }
 )";
 
@@ -43,7 +40,6 @@ bool SceneTarget::Init(std::string& error) {
     if (!m_Program.Build("scene target", kVertexShader, kFragmentShader, error)) return false;
     m_Program.Use();
     glUniform1i(m_Program.Uniform("uScene"), 0);
-    m_UvMax = m_Program.Uniform("uUvMax");
     glGenVertexArrays(1, &m_VertexArray);
     return true;
 }
@@ -74,7 +70,7 @@ void SceneTarget::Release() {
     if (m_Depth != 0) glDeleteRenderbuffers(1, &m_Depth);
     if (m_Color != 0) glDeleteTextures(1, &m_Color);
     m_Framebuffer = m_Depth = m_Color = 0;
-    m_Width = m_Height = m_BufferWidth = m_BufferHeight = m_ForWidth = m_ForHeight = 0;
+    m_Width = m_Height = 0;
 }
 
 bool SceneTarget::Make(int width, int height) {
@@ -104,29 +100,22 @@ bool SceneTarget::Make(int width, int height) {
         Release();
         return false;
     }
-    m_BufferWidth = width;
-    m_BufferHeight = height;
+    m_Width = width;
+    m_Height = height;
     return true;
 }
 
 bool SceneTarget::Bind(int windowWidth, int windowHeight, float scale) {
     const int w = ScaledSide(windowWidth, scale);
     const int h = ScaledSide(windowHeight, scale);
-    const bool fits = m_Framebuffer != 0 && windowWidth == m_ForWidth && windowHeight == m_ForHeight &&
-                      w <= m_BufferWidth && h <= m_BufferHeight;
-    if (!fits && !Make(w, h)) {
+    if ((m_Framebuffer == 0 || w != m_Width || h != m_Height) && !Make(w, h)) {
         if (!m_Warned)
             Log(LogLevel::Error, "renderer: no framebuffer for the scaled scene; drawing at full size");
         m_Warned = true;
         glBindFramebuffer(GL_FRAMEBUFFER, m_Outer);
         return false;
     }
-    m_ForWidth = windowWidth;
-    m_ForHeight = windowHeight;
-    m_Width = w;
-    m_Height = h;
     glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
-    glViewport(0, 0, w, h);
     return true;
 }
 
@@ -140,9 +129,6 @@ void SceneTarget::Present(int windowWidth, int windowHeight) {
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
     m_Program.Use();
-    const float bw = static_cast<float>(m_BufferWidth), bh = static_cast<float>(m_BufferHeight);
-    glUniform4f(m_UvMax, static_cast<float>(m_Width) / bw, static_cast<float>(m_Height) / bh,
-                (static_cast<float>(m_Width) - 0.5f) / bw, (static_cast<float>(m_Height) - 0.5f) / bh);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, m_Color);
     // The texture's own filter and clamp, not a sampler a renderer left bound.
