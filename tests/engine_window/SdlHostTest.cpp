@@ -55,6 +55,9 @@ TEST(SdlHost, OpensAWindowAndDrawsEveryFrameAtTheDrawableSize) {
 // render scale) is mapped on its own again, not carved out of the heap, which would keep
 // its pages after it is freed.
 TEST(SdlHost, LargeBlocksStayMappedAfterALargerOneIsFreed) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's own allocator serves malloc in this build";
+#endif
     SdlHost host(wintest::SmallWindow(200, 300));
     OPEN_OR_SKIP(host);
     auto mapped = [] { return static_cast<long long>(mallinfo2().hblkhd); };
