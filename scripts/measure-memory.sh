@@ -3,7 +3,8 @@
 # budgets: the game in a 1080x2160 window through SDL's offscreen driver playing the dense
 # test song by itself, the game headless for 12,000 frames, and the level runner over the
 # dense song. Also samples the window run's smaps_rollup every 100 ms (RSS, anonymous
-# memory, the heap) into the scratch folder, to show when the peak is reached.
+# memory, the heap) into the scratch folder, to show when the peak is reached, and prints
+# the window run's frame line (its frame rate, late frames and render scale).
 #   scripts/measure-memory.sh [BUILD_DIR] [SECONDS]   (defaults: build, 60)
 set -euo pipefail
 
@@ -54,5 +55,7 @@ if [ -s "$scratch/window.samples" ]; then
   echo "  highest sample: $(sort -k4 -n "$scratch/window.samples" | tail -1)"
   echo "  samples: $scratch/window.samples"
 fi
+frames="$(grep -h "frames in" "$scratch/window/quorrand.log" 2>/dev/null | tail -1 | sed 's/.*quorrand: //' || true)"
+[ -n "$frames" ] && echo "  frames: $frames"
 echo "headless, 12000 frames:  $(peak "$scratch/headless.time")   (budget 25 MB)"
 echo "quorrand-sim, dense song: $(peak "$scratch/sim.time")"

@@ -14,6 +14,7 @@ bool GameRenderer::Init(std::string& error) {
 }
 
 void GameRenderer::Render(engine::Scene& scene, int width, int height) {
+    m_Scale.Start(width, height);
     m_Fence.WaitForFrameBeforeLast();
     m_Target.DrawFrame(m_Scene, m_Ui, scene, width, height, m_Scale.GetScale());
     m_Ui.RenderScreenCanvases(scene, width, height);

@@ -110,3 +110,44 @@ TEST(RenderScaleController, AFixedScaleIsClampedAndNeverMoves) {
 }
 
 }  // namespace
+
+// A large window starts at about a 1280 x 720 frame's pixels, on the grid, so its first
+// frames are not all late; the frames then move it as ever. Only the first call counts,
+// and only before frames came in.
+TEST(RenderScaleController, ALargeWindowStartsBelowFullScale) {
+    struct Case {
+        int width, height;
+        float start;
+    } const cases[] = {
+        {540, 1080, 1.0f},   // under the mark: full scale
+        {720, 1440, 0.9f},   // 0.94 of the sides
+        {1080, 2160, 0.6f},  // 0.63
+        {2160, 4320, 0.5f},  // 0.31, held at the lowest
+        {0, 0, 1.0f},        // no size yet
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << k.width << "x" << k.height);
+        RenderScaleController c;
+        c.Start(k.width, k.height);
+        EXPECT_FLOAT_EQ(c.GetScale(), k.start);
+        EXPECT_FLOAT_EQ(c.GetLowest(), k.start);
+        EXPECT_FLOAT_EQ(c.GetHighest(), k.start);
+        c.Start(540, 1080);
+        EXPECT_FLOAT_EQ(c.GetScale(), k.start) << "a second call changes nothing";
+    }
+
+    RenderScaleController fixed;
+    fixed.Fix(0.8f);
+    fixed.Start(1080, 2160);
+    EXPECT_FLOAT_EQ(fixed.GetScale(), 0.8f);
+    RenderScaleController running;
+    running.OnFrame(0.004, kPeriod);
+    running.Start(1080, 2160);
+    EXPECT_FLOAT_EQ(running.GetScale(), 1.0f) << "too late once frames came in";
+
+    // With room at the start scale, it climbs back to full scale.
+    RenderScaleController roomy;
+    roomy.Start(1080, 2160);
+    Drive(roomy, {0.1, 0.3}, 60.0);
+    EXPECT_EQ(roomy.GetScale(), 1.0f);
+}

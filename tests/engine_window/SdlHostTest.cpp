@@ -7,6 +7,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "engine_window/WindowRig.h"
 
@@ -45,6 +48,31 @@ TEST(SdlHost, OpensAWindowAndDrawsEveryFrameAtTheDrawableSize) {
     EXPECT_GE(stats.workMaxMs, stats.workMeanMs);
     EXPECT_LE(stats.overBudget, stats.frames);
 }
+
+#if defined(__GLIBC__)
+// Once a window is open a large block freed goes back to the system, however large the
+// blocks freed before it: the next block of a few megabytes (a framebuffer remade at a new
+// render scale) is mapped on its own again, not carved out of the heap, which would keep
+// its pages after it is freed.
+TEST(SdlHost, LargeBlocksStayMappedAfterALargerOneIsFreed) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's own allocator serves malloc in this build";
+#endif
+    SdlHost host(wintest::SmallWindow(200, 300));
+    OPEN_OR_SKIP(host);
+    auto mapped = [] { return static_cast<long long>(mallinfo2().hblkhd); };
+    for (size_t bytes : {size_t{24} << 20, size_t{3} << 20, size_t{12} << 20, size_t{2} << 20}) {
+        SCOPED_TRACE(bytes);
+        const long long before = mapped();
+        char* volatile block = static_cast<char*>(std::malloc(bytes));
+        ASSERT_NE(block, nullptr);
+        block[bytes - 1] = 1;
+        EXPECT_GE(mapped() - before, static_cast<long long>(bytes));
+        std::free(block);
+        EXPECT_EQ(mapped(), before) << "given back when freed";
+    }
+}
+#endif
 
 TEST(SdlHost, ARendererThatCannotDrawIsRefusedWithItsReason) {
     SdlHost host(wintest::SmallWindow());

@@ -6,6 +6,9 @@
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
 #include <epoxy/gl.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <stb_image_write.h>
 
 #include "engine/audio/SdlAudioDevice.h"
@@ -52,6 +55,15 @@ SdlHost::~SdlHost() {
 
 bool SdlHost::Open(std::string& error) {
     if (IsOpen()) return true;
+#if defined(__GLIBC__)
+    // A software GL driver keeps its framebuffers and textures in malloc'd blocks of
+    // megabytes. The C library maps such blocks on their own, but raises that mark to the
+    // largest block freed so far: the next framebuffer (the scene remade at another render
+    // scale) then lands in the heap, whose pages stay resident after it is freed, and the
+    // heap grows by a framebuffer at each change. A fixed mark keeps them mapped, so a
+    // freed one goes back to the system.
+    mallopt(M_MMAP_THRESHOLD, kLargeBlockBytes);
+#endif
     if (!m_VideoUp) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             error = std::string("no display: ") + SDL_GetError();

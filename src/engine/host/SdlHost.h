@@ -62,6 +62,8 @@ public:
     // Height kept free for the window's title bar when the default window is sized to
     // the display.
     static constexpr int kWindowFrameAllowance = 40;
+    // Blocks of at least this size are mapped on their own once a window opens (see Open).
+    static constexpr int kLargeBlockBytes = 1 << 20;
 
     explicit SdlHost(const SdlHostConfig& config = {});
     ~SdlHost();

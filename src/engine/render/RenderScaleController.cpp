@@ -20,7 +20,18 @@ void RenderScaleController::Fix(float scale) {
     m_Lowest = m_Highest = m_Scale;
 }
 
+void RenderScaleController::Start(int windowWidth, int windowHeight) {
+    if (m_Started) return;
+    m_Started = true;
+    const double pixels = static_cast<double>(windowWidth) * static_cast<double>(windowHeight);
+    if (m_Fixed || !(pixels > kStartPixels)) return;
+    const float fit = static_cast<float>(std::sqrt(kStartPixels / pixels));
+    const float grid = std::floor(fit / kRaiseStep + 1e-4f) * kRaiseStep;
+    m_Scale = m_Lowest = m_Highest = std::clamp(grid, kMinScale, kMaxScale);
+}
+
 void RenderScaleController::OnFrame(double workSeconds, double periodSeconds) {
+    m_Started = true;
     if (m_Fixed || !(periodSeconds > 0.0)) return;
     const double load = std::max(0.0, workSeconds) / periodSeconds;
     m_Load += load;

@@ -7,7 +7,10 @@
 // mark after it: the gap between the two marks is what keeps the scale from flickering.
 // A scale that was raised and had to come down again within two seconds waits twice as
 // long before its next raise; half a minute without lowering halves the wait again. A
-// fixed scale (the player's choice) is never moved.
+// large window starts below full scale, at about the pixels of a 1280 x 720 frame: a
+// software rasteriser draws its full-scale frames late, every one, until the first
+// windows are judged, and a target that size would be the run's memory peak. A fixed
+// scale (the player's choice) is never moved.
 #pragma once
 
 namespace engine {
@@ -33,6 +36,8 @@ public:
     static constexpr int kFlickerWindows = 4;
     // Windows without a lowering that halve the wait for a raise.
     static constexpr int kCalmWindows = 60;
+    // The scene's pixels a large window starts at.
+    static constexpr double kStartPixels = 1280.0 * 720.0;
 
     // Starts automatic at full scale.
     RenderScaleController() = default;
@@ -41,6 +46,11 @@ public:
     void Fix(float scale);
     bool IsFixed() const { return m_Fixed; }
     float GetScale() const { return m_Scale; }
+
+    // Before the first frame, the window's size: an automatic scale starts at the grid
+    // scale nearest below kStartPixels of scene (full scale for a window that small).
+    // Later calls, and any on a fixed scale, change nothing.
+    void Start(int windowWidth, int windowHeight);
 
     // One frame's work (its start to after the swap) against its period, seconds.
     void OnFrame(double workSeconds, double periodSeconds);
@@ -56,6 +66,7 @@ private:
 
     float m_Scale = kMaxScale;
     bool m_Fixed = false;
+    bool m_Started = false;
     // The window being gathered.
     int m_Frames = 0;
     int m_Late = 0;
