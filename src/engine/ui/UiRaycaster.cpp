@@ -33,6 +33,10 @@ const Canvas* SortingCanvasFor(const GameObject& object) {
 bool Consider(const Graphic& g, Vector2 point, RaycastResult& r) {
     if (!g.raycastTarget) return false;
     GameObject& object = g.GetGameObject();
+    // Screens put away by scaling them to nothing (the run's hidden panels) cannot be hit:
+    // the kept world scale says so before any rectangle is worked out.
+    const Vector3 scale = object.GetTransform().GetLossyScale();
+    if (scale.x == 0.0f || scale.y == 0.0f) return false;
     const Canvas* canvas = SortingCanvasFor(object);
     if (canvas == nullptr) return false;
     if (!RectTransform::GetScreenRectOf(object).Contains(point)) return false;
