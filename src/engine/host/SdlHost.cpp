@@ -362,6 +362,13 @@ void SdlHost::RunFrame() {
     if (m_FrameTimes.GetFrames() == 0) m_FirstFrameStart = now;
     m_LastFrameEnd = end;
     m_FrameTimes.Add(work, nominal);
+    // A hitch a player would see is worth a line in the log: when it came says what caused it.
+    if (work > FrameTimeStats::kVeryLateSeconds)
+        Log(LogLevel::Info, "window: frame " + std::to_string(m_FrameTimes.GetFrames()) + " took " +
+                                std::to_string(static_cast<int>(work * 1000.0 + 0.5)) + " ms, " +
+                                std::to_string(static_cast<int>(
+                                    std::chrono::duration<double>(now - m_FirstFrameStart).count() * 1000.0)) +
+                                " ms after the first frame");
     for (const std::unique_ptr<IFrameRenderer>& r : m_Renderers) r->OnFrameTimed(work, nominal);
     if (!m_Config.paced) return;
     const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(nominal));
