@@ -166,9 +166,9 @@ void ParticleSystem::Advance(float dt) {
         }
         p.velocity = (p.velocity + gravity * dt) * keep;
         p.position += p.velocity * dt;
-        ApplyLifetimeLooks(p);
         ++i;
     }
+    m_LooksStale = true;
     if (m_Emitting) EmitOverInterval(dt);
 }
 
@@ -251,22 +251,28 @@ void ParticleSystem::EmitOne() {
     p.startSize = size;
     p.startLifetime = lifetime;
     p.remainingLifetime = lifetime;
-    ApplyLifetimeLooks(p);
+    m_LooksStale = true;
 }
 
-void ParticleSystem::ApplyLifetimeLooks(Particle& p) const {
-    const float age =
-        p.startLifetime > 0.0f ? std::clamp(1.0f - p.remainingLifetime / p.startLifetime, 0.0f, 1.0f) : 1.0f;
-    p.color = p.startColor;
-    if (colorOverLifetime.enabled) {
-        const Color& a = colorOverLifetime.start;
-        const Color& b = colorOverLifetime.end;
-        p.color = {p.startColor.r * (a.r + (b.r - a.r) * age), p.startColor.g * (a.g + (b.g - a.g) * age),
-                   p.startColor.b * (a.b + (b.b - a.b) * age), p.startColor.a * (a.a + (b.a - a.a) * age)};
+void ParticleSystem::ApplyLifetimeLooks() const {
+    m_LooksStale = false;
+    for (int i = 0; i < m_Count; ++i) {
+        Particle& p = m_Particles[static_cast<size_t>(i)];
+        const float age = p.startLifetime > 0.0f
+                              ? std::clamp(1.0f - p.remainingLifetime / p.startLifetime, 0.0f, 1.0f)
+                              : 1.0f;
+        p.color = p.startColor;
+        if (colorOverLifetime.enabled) {
+            const Color& a = colorOverLifetime.start;
+            const Color& b = colorOverLifetime.end;
+            p.color = {p.startColor.r * (a.r + (b.r - a.r) * age), p.startColor.g * (a.g + (b.g - a.g) * age),
+                       p.startColor.b * (a.b + (b.b - a.b) * age),
+                       p.startColor.a * (a.a + (b.a - a.a) * age)};
+        }
+        p.size = p.startSize;
+        if (sizeOverLifetime.enabled)
+            p.size *= sizeOverLifetime.start + (sizeOverLifetime.end - sizeOverLifetime.start) * age;
     }
-    p.size = p.startSize;
-    if (sizeOverLifetime.enabled)
-        p.size *= sizeOverLifetime.start + (sizeOverLifetime.end - sizeOverLifetime.start) * age;
 }
 
 void ParticleSystem::CheckStopped() {

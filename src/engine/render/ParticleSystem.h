@@ -150,8 +150,10 @@ public:
     int GetParticleCount() const { return m_Count; }
     // Seconds into the current cycle.
     float GetTime() const { return m_CycleTime; }
-    // The live particles, for a renderer.
+    // The live particles, for a renderer. Their colour and size for their age are worked
+    // out here, when someone looks, not at every step (headless runs never look).
     std::span<const Particle> GetParticles() const {
+        if (m_LooksStale) ApplyLifetimeLooks();
         return {m_Particles.data(), static_cast<size_t>(m_Count)};
     }
 
@@ -178,13 +180,15 @@ private:
     void Advance(float dt);
     void EmitOverInterval(float dt);
     void EmitOne();
-    // The particle's colour and size for its age.
-    void ApplyLifetimeLooks(Particle& p) const;
+    // The live particles' colour and size for their age.
+    void ApplyLifetimeLooks() const;
     void CheckStopped();
     float Random01();
     float Sample(const ParticleRange& r);
 
-    std::vector<Particle> m_Particles;
+    // Mutable for the looks worked out when the particles are read.
+    mutable std::vector<Particle> m_Particles;
+    mutable bool m_LooksStale = false;
     int m_Count = 0;
     State m_State = State::Stopped;
     bool m_Emitting = false;
