@@ -1,19 +1,11 @@
 #include "engine/render/gl/BloomPass.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/gl/FullScreenStrip.h"
 
 namespace engine {
 
 namespace {
-
-// The target's rectangle as a strip of two triangles; uv runs 0 to 1 across it.
-const char* kVertexShader = R"(
-out vec2 vUv;
-void main() {
-    vUv = vec2(float(gl_VertexID & 1), float((gl_VertexID >> 1) & 1));
-    gl_Position = vec4(vUv * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
 
 // Five taps along uStep with binomial weights; the first pass instead keeps only what is
 // above the threshold, rising smoothly to the whole pixel at full brightness, and the last
@@ -79,8 +71,8 @@ BloomPass::~BloomPass() {
 }
 
 bool BloomPass::Init(std::string& error) {
-    if (!m_Blur.Build("bloom blur", kVertexShader, kBlurShader, error)) return false;
-    if (!m_Combine.Build("bloom combine", kVertexShader, kCombineShader, error)) return false;
+    if (!m_Blur.Build("bloom blur", kFullScreenStripVertexShader, kBlurShader, error)) return false;
+    if (!m_Combine.Build("bloom combine", kFullScreenStripVertexShader, kCombineShader, error)) return false;
     m_Blur.Use();
     glUniform1i(m_Blur.Uniform("uSource"), 0);
     m_UStep = m_Blur.Uniform("uStep");

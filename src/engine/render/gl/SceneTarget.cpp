@@ -5,21 +5,13 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/gl/BloomPass.h"
+#include "engine/render/gl/FullScreenStrip.h"
 #include "engine/render/gl/SceneRenderer.h"
 #include "engine/render/gl/UiRenderer.h"
 
 namespace engine {
 
 namespace {
-
-// The window's rectangle as a strip of two triangles; uv runs 0 to 1 across it.
-const char* kVertexShader = R"(
-out vec2 vUv;
-void main() {
-    vUv = vec2(float(gl_VertexID & 1), float((gl_VertexID >> 1) & 1));
-    gl_Position = vec4(vUv * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
 
 const char* kFragmentShader = R"(
 in vec2 vUv;
@@ -38,7 +30,7 @@ SceneTarget::~SceneTarget() {
 }
 
 bool SceneTarget::Init(std::string& error) {
-    if (!m_Program.Build("scene target", kVertexShader, kFragmentShader, error)) return false;
+    if (!m_Program.Build("scene target", kFullScreenStripVertexShader, kFragmentShader, error)) return false;
     m_Program.Use();
     glUniform1i(m_Program.Uniform("uScene"), 0);
     glGenVertexArrays(1, &m_VertexArray);
