@@ -1,12 +1,15 @@
 // What the screens show of a run, played through the real level by the runner's autoplay
 // and going on from the settlement to the next song: the settlement's star slots show the
-// stars earned and no more, and the next run starts with no combo left from the last.
+// stars earned and no more, with confetti falling as they fill in, and the next run
+// starts with no combo left from the last.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "engine/core/GameObject.h"
 #include "engine/render/Animator.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "foundation/Action.h"
 #include "foundation/EventManager.h"
 #include "game/flow/GameDataMgr.h"
@@ -19,6 +22,7 @@
 #include "ui/screens/settlement/SettlementPanel.h"
 #include "ui/screens/settlement/SettlementPanelCtrl.h"
 #include "ui/widgets/CombeNum.h"
+#include "ui/widgets/ConfettiRain.h"
 
 namespace sim {
 namespace {
@@ -95,11 +99,24 @@ TEST(RunDisplay, TheSettlementShowsTheStarsEarnedAndTheNextRunStartsWithoutAComb
     ASSERT_TRUE(step([] { return OpenPanel<CarGame::SettlementPanel>() != nullptr; }, 60 * 60))
         << runner.Message();
     EXPECT_EQ(ComboDigits(), "no HUD");
+    // Confetti falls over the settlement as the star fills in, and is gone after its time.
+    const CarGame::ConfettiRain* confetti =
+        OpenPanel<CarGame::SettlementPanel>()->mPanelRoot->GetComponent<CarGame::ConfettiRain>();
+    ASSERT_NE(confetti, nullptr);
+    ASSERT_TRUE(frames(30)) << runner.Message();
+    EXPECT_TRUE(confetti->IsRaining());
+    const float before = confetti->PieceRect(0)->anchoredPosition.y;
+    ASSERT_TRUE(frames(10)) << runner.Message();
+    EXPECT_LT(confetti->PieceRect(0)->anchoredPosition.y, before) << "falling";
+    EXPECT_TRUE(confetti->PieceRect(0)->GetGameObject().ActiveInHierarchy());
     // Each slot turns 0.25 s after the last; a second later all have settled.
-    ASSERT_TRUE(frames(90)) << runner.Message();
+    ASSERT_TRUE(frames(50)) << runner.Message();
     EXPECT_EQ(runner.Report().stars, 1);
     EXPECT_GE(runner.Report().combo, 2) << "the run left a combo behind";
     EXPECT_EQ(SettlementStars(), "*--") << "one star earned: one filled slot, two empty";
+    ASSERT_TRUE(frames(static_cast<int>(CarGame::ConfettiRain::kSeconds * 60.0f))) << runner.Message();
+    EXPECT_FALSE(confetti->IsRaining());
+    EXPECT_FALSE(confetti->PieceRect(0)->GetGameObject().ActiveInHierarchy());
 
     ASSERT_TRUE(step([&] { return counter.begins == 2; }, 60 * 60)) << runner.Message();
     ASSERT_TRUE(frames(2)) << runner.Message();

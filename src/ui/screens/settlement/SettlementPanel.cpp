@@ -35,6 +35,7 @@
 #include "ui/screens/settlement/SettlementPanelCtrl.h"
 #include "ui/screens/settlement/SettlementSongScroller.h"
 #include "ui/widgets/ButtonTransition.h"
+#include "ui/widgets/ConfettiRain.h"
 #include "ui/widgets/UIButton.h"
 
 namespace CarGame {
@@ -88,6 +89,11 @@ void SettlementPanel::OnOpen(std::shared_ptr<UIOpenParameterBase> param) {
     m_Ctrl->RemoveAllListener();
     m_Ctrl->AutoRelease(
         EventManager::OnMusicItemPlayGame.Subscribe(Action<int>::Bind(this, &SettlementPanel::OnMusicItemPlayGame)));
+
+    // The confetti over the screen, falling as the first star fills in.
+    m_Confetti = mPanelRoot->GetComponent<ConfettiRain>();
+    if (m_Confetti == nullptr) m_Confetti = mPanelRoot->AddComponent<ConfettiRain>();
+    m_Confetti->Stop();
 
     m_NextId = 0;
     m_CurMuscId = PlayerDataMgr::Instance()->CurPlayMusicId();
@@ -235,6 +241,7 @@ void SettlementPanel::PlayCup(size_t index) {
     const bool filled = static_cast<int>(index) < m_CupStars;
     animator->CrossFade(filled ? SettlementPanelCtrl::kCupFilledState : SettlementPanelCtrl::kCupEmptyState, 0.0f);
     if (filled) EffectsAudioMgr::Instance()->Play(GlobalEnum::EffectAudioType::Progress);
+    if (filled && index == 0 && m_Confetti != nullptr) m_Confetti->Rain();
 }
 
 void SettlementPanel::CancelCupTasks() {

@@ -18,6 +18,8 @@ struct PointerEventData;
 
 namespace CarGame {
 
+class ConfettiRain;
+
 class SettlementPanelCtrl;
 class UIManager;
 
@@ -91,6 +93,7 @@ private:
 
     std::vector<CupTask> m_CupTasks;
     int m_CupStars = 0;
+    ConfettiRain* m_Confetti = nullptr;
     RunFigures m_RunFigures;
     bool m_Listening = false;
 };
