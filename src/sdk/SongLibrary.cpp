@@ -57,6 +57,14 @@ std::optional<long long> RecordId(const nlohmann::json& record) {
     return id;
 }
 
+// The list's records but the one with the id (moved out of songs).
+nlohmann::json Without(nlohmann::json& songs, long long id) {
+    nlohmann::json kept = nlohmann::json::array();
+    for (nlohmann::json& song : songs)
+        if (RecordId(song) != id) kept.push_back(std::move(song));
+    return kept;
+}
+
 // Staging folders are named after the process that made them; one whose process is gone
 // was left by an import that was killed.
 bool StagingOwnerGone(const std::string& name) {
@@ -234,9 +242,7 @@ bool SongLibrary::Commit(const fs::path& staging, const nlohmann::json& record, 
             return false;
         }
     }
-    nlohmann::json updated = nlohmann::json::array();
-    for (nlohmann::json& song : songs)
-        if (RecordId(song) != id) updated.push_back(std::move(song));
+    nlohmann::json updated = Without(songs, *id);
     updated.push_back(record);
     if (!WriteList(updated, error)) return false;
     Discard(staging);
@@ -256,9 +262,7 @@ bool SongLibrary::Remove(int id, std::string& error) const {
     bool ok = false;
     nlohmann::json songs = ReadListForWrite(error, ok);
     if (!ok) return false;
-    nlohmann::json updated = nlohmann::json::array();
-    for (nlohmann::json& song : songs)
-        if (RecordId(song) != id) updated.push_back(std::move(song));
+    const nlohmann::json updated = Without(songs, id);
     if (updated.size() == songs.size()) {
         error = "no song " + std::to_string(id) + " in the library";
         return false;

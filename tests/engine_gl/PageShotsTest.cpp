@@ -108,6 +108,22 @@ struct Shooter {
         }
         return false;
     }
+    // From a level, home and on to the car store; its turning car held still, so every
+    // picture shows the same view of it.
+    void OpenStoreHeldStill(CarGame::StorePanel*& page, CarGame::StorePanelCarCtrl*& turntable) {
+        CarGame::EventManager::OnSwitchPlayingPanelState.BroadCastEvent(
+            CarGame::GlobalEnum::PlayingPanelState::CloseToHome);
+        ASSERT_TRUE(WaitForHome());
+        ASSERT_TRUE(Click("HomeStoreBtn"));
+        game->host->RunFrames(30);
+        engine::Scene& scene = game->GetScene();
+        page = scene.FindObjectOfType<CarGame::StorePanel>();
+        turntable = scene.FindObjectOfType<CarGame::StorePanelCarCtrl>();
+        ASSERT_NE(page, nullptr);
+        ASSERT_NE(turntable, nullptr);
+        ASSERT_NE(page->m_CarRawImage, nullptr);
+        turntable->m_RotateSpeed = 0.0f;
+    }
 };
 
 TEST(PageShots, EveryHomePageIsDrawn) {
@@ -266,17 +282,10 @@ TEST(PageShots, AColourTappedInTheStoreRepaintsTheCarOnThePage) {
     ASSERT_TRUE(s.Start());
     ASSERT_TRUE(s.game->BuildLevel(false));
     ASSERT_TRUE(s.WaitFor("GuidePlayBtn", 300));
-    CarGame::EventManager::OnSwitchPlayingPanelState.BroadCastEvent(State::CloseToHome);
-    ASSERT_TRUE(s.WaitForHome());
-    ASSERT_TRUE(s.Click("HomeStoreBtn"));
-    s.game->host->RunFrames(30);
+    CarGame::StorePanel* page = nullptr;
+    CarGame::StorePanelCarCtrl* turntable = nullptr;
+    ASSERT_NO_FATAL_FAILURE(s.OpenStoreHeldStill(page, turntable));
     engine::Scene& scene = s.game->GetScene();
-    auto* page = scene.FindObjectOfType<CarGame::StorePanel>();
-    auto* turntable = scene.FindObjectOfType<CarGame::StorePanelCarCtrl>();
-    ASSERT_NE(page, nullptr);
-    ASSERT_NE(turntable, nullptr);
-    ASSERT_NE(page->m_CarRawImage, nullptr);
-    turntable->m_RotateSpeed = 0.0f;  // the same view of the car in every picture
     ASSERT_TRUE(s.Click("StoreColorTabBtn"));
     s.game->host->RunFrames(2);
 
@@ -376,17 +385,10 @@ TEST(PageShots, EachCarInTheStoreAndOnTheRoadInTwoColours) {
     }
 
     // The store page's turning car, held still, in the same colours.
-    CarGame::EventManager::OnSwitchPlayingPanelState.BroadCastEvent(State::CloseToHome);
-    ASSERT_TRUE(s.WaitForHome());
-    ASSERT_TRUE(s.Click("HomeStoreBtn"));
-    s.game->host->RunFrames(30);
+    CarGame::StorePanel* page = nullptr;
+    CarGame::StorePanelCarCtrl* turntable = nullptr;
+    ASSERT_NO_FATAL_FAILURE(s.OpenStoreHeldStill(page, turntable));
     engine::Scene& scene = s.game->GetScene();
-    auto* page = scene.FindObjectOfType<CarGame::StorePanel>();
-    auto* turntable = scene.FindObjectOfType<CarGame::StorePanelCarCtrl>();
-    ASSERT_NE(page, nullptr);
-    ASSERT_NE(turntable, nullptr);
-    ASSERT_NE(page->m_CarRawImage, nullptr);
-    turntable->m_RotateSpeed = 0.0f;
     const engine::Rect view = engine::RectTransform::GetScreenRectOf(page->m_CarRawImage->GetGameObject());
     ASSERT_FALSE(view.IsEmpty());
     for (CarShots& car : cars) {

@@ -39,13 +39,7 @@ struct CalibrationScreen : ::testing::Test {
 
     // A returning player on the calibration screen, its click track playing.
     void SetUp() override {
-        {
-            SimSession first(data, kShare / "content");
-            SimOptions o;
-            o.autoplay = true;
-            LevelRunner runner(first.host, *first.root, first.ads.get(), o, nullptr);
-            ASSERT_EQ(runner.Run(), LevelRunner::Outcome::Settled) << runner.Message();
-        }
+        ASSERT_TRUE(PlayFirstSong(data, kShare / "content"));
         s = std::make_unique<SimSession>(data, kShare / "content");
         ASSERT_TRUE(s->RunStartUp());
         ASSERT_TRUE(s->ClickWhenReady("HomeSettingBtn", 120));

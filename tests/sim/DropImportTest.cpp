@@ -39,13 +39,7 @@ TEST(DropImport, ADroppedSongIsImportedListedUnderMyMusicPlayedAndRemoved) {
     // The player's own file: a song of another name from elsewhere on the disk.
     const fs::path song = folder.path / "Evening Ride.ogg";
     fs::copy_file(kShare / "content" / "audio" / "2.ogg", song);
-    {
-        SimSession first(data, kShare / "content");
-        SimOptions o;
-        o.autoplay = true;
-        LevelRunner runner(first.host, *first.root, first.ads.get(), o, nullptr);
-        ASSERT_EQ(runner.Run(), LevelRunner::Outcome::Settled) << runner.Message();
-    }
+    ASSERT_TRUE(PlayFirstSong(data, kShare / "content"));
     SimSession s(data, kShare / "content");
     ASSERT_TRUE(s.RunStartUp());
     ASSERT_TRUE(s.host.RunUntil([] { return OpenHome() != nullptr; }, 60));

@@ -52,13 +52,7 @@ struct HomeScreen : ::testing::Test {
 
     // A returning player at the home screen after start-up.
     void SetUp() override {
-        {
-            SimSession first(data, kShare / "content");
-            SimOptions o;
-            o.autoplay = true;
-            LevelRunner runner(first.host, *first.root, first.ads.get(), o, nullptr);
-            ASSERT_EQ(runner.Run(), LevelRunner::Outcome::Settled) << runner.Message();
-        }
+        ASSERT_TRUE(PlayFirstSong(data, kShare / "content"));
         s = std::make_unique<SimSession>(data, kShare / "content");
         ASSERT_TRUE(s->RunStartUp());
         ASSERT_TRUE(s->host.RunUntil([] { return OpenHome() != nullptr; }, 60));

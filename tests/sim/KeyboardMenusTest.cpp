@@ -82,13 +82,7 @@ struct KeyboardMenus : ::testing::Test {
     // A returning player at the home screen.
     void SetUp() override {
         WriteLongSongList(content, 30);
-        {
-            SimSession first(data, content);
-            SimOptions o;
-            o.autoplay = true;
-            LevelRunner runner(first.host, *first.root, first.ads.get(), o, nullptr);
-            ASSERT_EQ(runner.Run(), LevelRunner::Outcome::Settled) << runner.Message();
-        }
+        ASSERT_TRUE(PlayFirstSong(data, content));
         s = std::make_unique<SimSession>(data, content);
         ASSERT_TRUE(s->RunStartUp());
         ASSERT_TRUE(s->host.RunUntil([] { return OpenPanel<CarGame::HomePanel>() != nullptr; }, 60));

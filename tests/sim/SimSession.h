@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "common/CommandLine.h"
 #include "common/SdkServices.h"
 #include "content/MusicData.h"
@@ -32,6 +34,7 @@
 #include "sdk/AnalyticsService.h"
 #include "sdk/ContentService.h"
 #include "sdk/DeviceTools.h"
+#include "sim/LevelRunner.h"
 #include "ui/framework/UIManager.h"
 #include "ui/screens/loading/LoadingPanel.h"
 #include "ui/widgets/UIButton.h"
@@ -145,6 +148,17 @@ struct SimSession {
         return false;
     }
 };
+
+// Makes the data folder a returning player's: the first song played by autoplay to its
+// settlement (the guide done, a record saved) in a session of its own.
+inline ::testing::AssertionResult PlayFirstSong(const fs::path& dataDir, const fs::path& contentDir) {
+    SimSession first(dataDir, contentDir);
+    SimOptions o;
+    o.autoplay = true;
+    LevelRunner runner(first.host, *first.root, first.ads.get(), o, nullptr);
+    if (runner.Run() == LevelRunner::Outcome::Settled) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the first song did not reach its settlement: " << runner.Message();
+}
 
 // The save file of a data folder, parsed; null when missing or broken.
 inline nlohmann::json ReadSave(const fs::path& dataDir) {

@@ -84,25 +84,32 @@ bool PngDecoder::ReadSize(std::string_view bytes, int& width, int& height, std::
     return true;
 }
 
-std::shared_ptr<Texture> PngDecoder::Placeholder(std::string_view bytes, std::string name,
-                                                 std::string& error) {
+namespace {
+
+// A texture of the picture's size from its header, without its pixels; null (and why)
+// when the header cannot be read.
+std::shared_ptr<Texture> SizedFromHeader(std::string_view bytes, std::string name, std::string& error) {
     int width = 0, height = 0;
-    if (!ReadSize(bytes, width, height, error)) return nullptr;
+    if (!PngDecoder::ReadSize(bytes, width, height, error)) return nullptr;
     auto texture = std::make_shared<Texture>();
     texture->name = std::move(name);
     texture->width = width;
     texture->height = height;
-    texture->isPlaceholder = true;
+    return texture;
+}
+
+}  // namespace
+
+std::shared_ptr<Texture> PngDecoder::Placeholder(std::string_view bytes, std::string name,
+                                                 std::string& error) {
+    std::shared_ptr<Texture> texture = SizedFromHeader(bytes, std::move(name), error);
+    if (texture != nullptr) texture->isPlaceholder = true;
     return texture;
 }
 
 std::shared_ptr<Texture> PngDecoder::Deferred(std::string bytes, std::string name, std::string& error) {
-    int width = 0, height = 0;
-    if (!ReadSize(bytes, width, height, error)) return nullptr;
-    auto texture = std::make_shared<Texture>();
-    texture->name = std::move(name);
-    texture->width = width;
-    texture->height = height;
+    std::shared_ptr<Texture> texture = SizedFromHeader(bytes, std::move(name), error);
+    if (texture == nullptr) return nullptr;
     texture->releasePixelsAfterUpload = true;
     texture->encoded = std::move(bytes);
     return texture;
