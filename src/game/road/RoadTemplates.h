@@ -33,9 +33,11 @@ public:
         engine::Color(0.20f, 0.85f, 1.00f), engine::Color(0.35f, 1.00f, 0.45f),
         engine::Color(1.00f, 0.85f, 0.15f), engine::Color(1.00f, 0.25f, 0.55f)};
     // The road light's colour per colour index: the light shows the set it brings in.
-    static constexpr std::array<engine::Color, 3> kLightColors = {engine::Color(0.45f, 0.80f, 1.00f),
-                                                                  engine::Color(1.00f, 0.60f, 0.40f),
-                                                                  engine::Color(0.80f, 0.60f, 1.00f)};
+    // Kept dim: a band passes right under the camera, where at full strength its light
+    // flooded half the screen; on a beat it rises to about full and blooms.
+    static constexpr std::array<engine::Color, 3> kLightColors = {engine::Color(0.18f, 0.32f, 0.40f),
+                                                                  engine::Color(0.40f, 0.24f, 0.16f),
+                                                                  engine::Color(0.32f, 0.24f, 0.40f)};
     // How much a road light brightens on a beat (its emission x (1 + this x the pulse)).
     static constexpr float kLightPulse = 1.5f;
     // Road length in mesh units: a segment scaled 8 along x covers the 32 between segments.
